@@ -1,0 +1,34 @@
+# make run: install what is needed, build and start vossmere.
+# make test: install, build with sanitizers and run every test under Xvfb.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+TEST_BUILD ?= build-test
+
+.PHONY: all deps build run test bench clean
+
+all: build
+
+deps:
+	./scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/src/ui/vossmere ]; then \
+		exec $(BUILD)/src/ui/vossmere; \
+	else \
+		echo "vossmere has no main window yet: nothing to start." >&2; exit 1; \
+	fi
+
+test: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)

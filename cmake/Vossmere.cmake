@@ -1,0 +1,55 @@
+# Shared build settings and the two helpers every subsystem uses:
+#   vx_library(<folder> SOURCES ... [DEPS ...])  -> static library vx_<folder>
+#   vx_test(<name> SOURCES ... [DEPS ...] [GUI])   -> GoogleTest executable registered with CTest
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS net core base)
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(GTest)
+include(GoogleTest)
+
+add_library(vx_wx INTERFACE)
+target_include_directories(vx_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(vx_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(vx_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(vx_wx INTERFACE ${wxWidgets_LIBRARIES} Threads::Threads)
+
+add_library(vx_warnings INTERFACE)
+target_compile_options(vx_warnings INTERFACE -Wall -Wextra)
+# Source paths in log lines are relative to the source tree.
+target_compile_options(vx_warnings INTERFACE "-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=")
+target_compile_definitions(vx_warnings INTERFACE VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+if(VX_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(vx_library folder)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    string(REPLACE "-" "_" name "${folder}")
+    add_library(vx_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(vx_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(vx_${name} PUBLIC vx_wx ${ARG_DEPS} PRIVATE vx_warnings)
+endfunction()
+
+# Leak detection is off for GUI tests: GTK and fontconfig keep allocations for the
+# process lifetime that LeakSanitizer reports as leaks.
+function(vx_test name)
+    cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    if(ARG_GUI)
+        target_link_libraries(${name} PRIVATE vx_test_main_gui)
+        set(leaks 0)
+    else()
+        target_link_libraries(${name} PRIVATE vx_test_main)
+        set(leaks 0)
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_warnings GTest::gtest GTest::gmock)
+    target_compile_definitions(${name} PRIVATE VX_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT
+            "ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

@@ -1,0 +1,86 @@
+#include "core/platform.h"
+
+#include "core/conversion.h"
+
+#include <wx/dir.h>
+#include <wx/dynlib.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/textfile.h>
+
+namespace {
+const char* const kVersionText = "0.0.1.10446 on Linux";
+}
+
+wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path)
+{
+    long best = 0;
+    bool found = false;
+    wxTextFile file;
+    if (wxFileName::FileExists(path) && file.Open(path)) {
+        for (wxString line = file.GetFirstLine(); !file.Eof(); line = file.GetNextLine()) {
+            if (!line.StartsWith("cpu MHz"))
+                continue;
+            double mhz = 0;
+            if (line.AfterFirst(':').Trim(false).Trim(true).ToCDouble(&mhz)) {
+                best = std::max(best, static_cast<long>(mhz));
+                found = true;
+            }
+        }
+    }
+    return found ? ValueToString<long>(best) : wxString("0");
+}
+
+wxString GetCpuSpeedMHz()
+{
+    return GetCpuSpeedMHzFromCpuInfo("/proc/cpuinfo");
+}
+
+wxString GetProgramVersion()
+{
+    return ValueToString(kVersionText).BeforeFirst(' ');
+}
+
+wxString GetExecutableFolder()
+{
+    const wxString path = wxStandardPaths::Get().GetExecutablePath();
+    const int pos = path.Find(wxFileName::GetPathSeparator(), true);
+    if (pos == wxNOT_FOUND)
+        return wxString();
+    return path.Left(pos);
+}
+
+wxString GetLibraryExtension()
+{
+    return wxDynamicLibrary::CanonicalizeName(wxString(), wxDL_MODULE);
+}
+
+bool CopyDirectory(wxString from, wxString to, bool overwrite)
+{
+    const wxString sep = wxFileName::GetPathSeparator();
+    if (!from.EndsWith(sep))
+        from += sep;
+    if (!to.EndsWith(sep))
+        to += sep;
+    if (!wxDirExists(from)) {
+        wxLogError("%s does not exist.  Can not copy directory.", from);
+        return false;
+    }
+    if (!wxDirExists(to))
+        wxMkdir(to, 0777);
+
+    wxDir dir(from);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        if (wxDirExists(from + name)) {
+            wxMkdir(to + name, 0777);
+            CopyDirectory(from + name, to + name, overwrite);
+        } else if (overwrite || !wxFileExists(to + name)) {
+            wxCopyFile(from + name, to + name, overwrite);
+        }
+    }
+    return true;
+}

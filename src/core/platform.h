@@ -1,0 +1,19 @@
+#ifndef VX_CORE_PLATFORM_H
+#define VX_CORE_PLATFORM_H
+
+// Facts about the running system, and the directory copy of the self-updater.
+
+#include <wx/string.h>
+
+// Largest processor clock in MHz as decimal text, "0" when unknown.
+wxString GetCpuSpeedMHz();
+// Same, from a given cpuinfo file (the platform source of GetCpuSpeedMHz).
+wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path);
+
+wxString GetProgramVersion();
+wxString GetExecutableFolder();
+wxString GetLibraryExtension();
+
+bool CopyDirectory(wxString from, wxString to, bool overwrite);
+
+#endif

@@ -1,0 +1,161 @@
+#include "core/conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+struct CutCase
+{
+    const char* input;
+    std::vector<const char*> words;  // what successive TakeWordParam calls return
+    const char* rest;
+};
+
+TEST(Conversion, TakeWordParamCutsOneSeparatorAtATime)
+{
+    const CutCase cases[] = {
+        {"JOIN  main", {"JOIN", "", "main"}, ""},
+        {"word", {"word"}, ""},
+        {"", {""}, ""},
+        {" lead", {"", "lead"}, ""},
+        {"a b c", {"a", "b"}, "c"},
+    };
+    for (const CutCase& c : cases) {
+        wxString params = c.input;
+        for (const char* word : c.words)
+            EXPECT_EQ(TakeWordParam(params), word) << "input '" << c.input << "'";
+        EXPECT_EQ(params, c.rest) << "input '" << c.input << "'";
+    }
+}
+
+TEST(Conversion, SentenceIntAndBoolParams)
+{
+    wxString params = "first sentence\tsecond\tthird";
+    EXPECT_EQ(TakeSentenceParam(params), "first sentence");
+    EXPECT_EQ(TakeSentenceParam(params), "second");
+    EXPECT_EQ(params, "third");
+
+    params = "12x 5";
+    EXPECT_EQ(TakeIntParam(params), 12);
+    EXPECT_EQ(params, "5");
+    params = "x";
+    EXPECT_EQ(TakeIntParam(params), 0);
+
+    params = "0 1";
+    EXPECT_FALSE(TakeBoolParam(params));
+    EXPECT_TRUE(TakeBoolParam(params));
+
+    params = "a,b";
+    EXPECT_EQ(TakeParam(params, ','), "a");
+    EXPECT_EQ(params, "b");
+}
+
+TEST(Conversion, LongReadsSaturateLikeA32BitBuild)
+{
+    const struct {
+        const char* text;
+        long value;
+    } cases[] = {
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {" 7", 7},
+        {"-15", -15},
+        {"2147483647", 2147483647L},
+        {"2147483648", 2147483647L},
+        {"99999999999999999999", 2147483647L},
+        {"-2147483648", -2147483647L - 1},
+        {"-2147483649", -2147483647L - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StringToLong(c.text), c.value) << c.text;
+
+    wxString params = "4294967296 1";
+    EXPECT_EQ(TakeIntParam(params), 2147483647L);
+}
+
+TEST(Conversion, HashTexts)
+{
+    const struct {
+        const char* input;
+        const char* sign;
+        const char* unsign;
+    } cases[] = {
+        {"2147483648", "-2147483648", "2147483648"},
+        {"-2147483648", "-2147483648", "2147483648"},
+        {"4294967295", "-1", "4294967295"},
+        {"-1", "-1", "4294967295"},
+        {"abc", "0", "0"},
+        {"0042", "42", "42"},
+        {"+17", "17", "17"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HashToSignedText(c.input), c.sign) << c.input;
+        EXPECT_EQ(HashToUnsignedText(c.input), c.unsign) << c.input;
+    }
+}
+
+TEST(Conversion, ValueToStringFormats)
+{
+    EXPECT_EQ(ValueToString<bool>(true), "1");
+    EXPECT_EQ(ValueToString(false), "0");
+    EXPECT_EQ(ValueToString<double>(0.1), "0.1");
+    EXPECT_EQ(ValueToString<double>(0.5), "0.5");
+    EXPECT_EQ(ValueToString<double>(123456789.0), "1.23457e+08");
+    EXPECT_EQ(ValueToString<double>(1234567.0), "1.23457e+06");
+    EXPECT_EQ(ValueToString<double>(1000000.0), "1e+06");
+    EXPECT_EQ(ValueToString<float>(2.5f), "2.5");
+    EXPECT_EQ(FloatToString(2.5f), "2.5");
+    EXPECT_EQ(IntToString(-42), "-42");
+    EXPECT_EQ(ValueToString<long>(-7L), "-7");
+    EXPECT_EQ(UnsignedToString(4294967295u), "4294967295");
+    EXPECT_EQ(ValueToString("gr\xC3\xBC\xC3\x9F"), wxString::FromUTF8("gr\xC3\xBC\xC3\x9F"));
+    EXPECT_EQ(ValueToString(std::string("\xFF\xFE")), "");  // not UTF-8
+    EXPECT_EQ(ValueToString(L"wide"), "wide");
+
+    enum Rank { RankNone = 0, RankThree = 3 };
+    EXPECT_EQ(ValueToString(RankThree), "3");
+}
+
+TEST(Conversion, DecimalPointIgnoresLocaleWhenWriting)
+{
+    const char* old = setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no comma locale installed";
+    std::locale::global(std::locale(""));
+    EXPECT_EQ(ValueToString<double>(0.5), "0.5");
+    std::locale::global(std::locale::classic());
+    setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(Conversion, StringToValueKeepsLow32Bits)
+{
+    EXPECT_EQ(StringToValue<int>("4294967295"), -1);
+    EXPECT_EQ(StringToValue<unsigned int>("-1"), 4294967295u);
+    EXPECT_EQ(StringToValue<int>("  12 and more"), 12);
+    EXPECT_EQ(StringToValue<int>("nothing"), 0);
+    EXPECT_DOUBLE_EQ(StringToDouble("2.25"), 2.25);
+    EXPECT_DOUBLE_EQ(StringToDouble("x"), 0.0);
+}
+
+TEST(Conversion, ClampAndCopyToStringArray)
+{
+    EXPECT_EQ(Clamp(5, 0, 3), 3);
+    EXPECT_EQ(Clamp(-5, 0, 3), 0);
+    EXPECT_EQ(Clamp(2, 0, 3), 2);
+    EXPECT_EQ(Clamp<unsigned int>(9u, 1u, 4u), 4u);
+
+    wxArrayString source;
+    source.Add("one");
+    source.Add("two");
+    wxString* copy = nullptr;
+    ASSERT_EQ(CopyToStringArray(source, copy), 2);
+    EXPECT_EQ(copy[0], "one");
+    EXPECT_EQ(copy[1], "two");
+    delete[] copy;
+}
+
+} // namespace

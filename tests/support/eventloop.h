@@ -1,0 +1,13 @@
+#ifndef VX_TESTS_SUPPORT_EVENTLOOP_H
+#define VX_TESTS_SUPPORT_EVENTLOOP_H
+
+#include <functional>
+
+// Runs the toolkit's event loop (sockets, timers, queued events) until done() holds
+// or the timeout runs out. Returns done()'s last value.
+bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 5000);
+
+// Runs the event loop for the given time, for checks that something does not happen.
+void PumpFor(int ms);
+
+#endif

@@ -1,0 +1,96 @@
+#include "support/fakeui/fakeui.h"
+
+#include "downloads/updater.h"
+#include "ui/customdialogs.h"
+#include "ui/ui.h"
+
+#include <wx/defs.h>
+
+namespace FakeUi {
+
+std::vector<FakeUiCall>& Calls()
+{
+    static std::vector<FakeUiCall> calls;
+    return calls;
+}
+
+void Clear()
+{
+    Calls().clear();
+}
+
+std::vector<FakeUiCall> CallsTo(const wxString& what)
+{
+    std::vector<FakeUiCall> found;
+    for (const FakeUiCall& call : Calls())
+        if (call.what == what)
+            found.push_back(call);
+    return found;
+}
+
+void Record(const FakeUiCall& call)
+{
+    Calls().push_back(call);
+}
+
+namespace {
+int g_answer = wxOK;
+}
+
+void SetMessageBoxAnswer(int answer)
+{
+    g_answer = answer;
+}
+
+int MessageBoxAnswer()
+{
+    return g_answer;
+}
+
+} // namespace FakeUi
+
+int ShowCustomMessageBox(int, const wxString& message, const wxString& caption, long style, int, int)
+{
+    FakeUi::Record({"ShowCustomMessageBox", message, caption, style, 0});
+    return FakeUi::MessageBoxAnswer();
+}
+
+void ShowCustomMessageBoxNoModal(int, const wxString& message, const wxString& caption, long style, int, int)
+{
+    FakeUi::Record({"ShowCustomMessageBoxNoModal", message, caption, style, 0});
+}
+
+int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString&, int selection,
+                           wxWindow*, int, int, bool)
+{
+    FakeUi::Record({"ShowSingleChoiceDialog", message, caption, 0, selection});
+    return selection;
+}
+
+Ui::Ui() = default;
+Ui::~Ui() = default;
+
+void Ui::ReloadCorvane()
+{
+    FakeUi::Record({"Ui::ReloadCorvane", {}, {}, 0, 0});
+}
+
+Ui& ui()
+{
+    static Ui instance;
+    return instance;
+}
+
+UpdaterClass::UpdaterClass() = default;
+UpdaterClass::~UpdaterClass() = default;
+
+void UpdaterClass::OnDownloadEvent(int code)
+{
+    FakeUi::Record({"UpdaterClass::OnDownloadEvent", {}, {}, 0, code});
+}
+
+UpdaterClass& updater()
+{
+    static UpdaterClass instance;
+    return instance;
+}

@@ -1,0 +1,33 @@
+#ifndef VX_TESTS_SUPPORT_FAKEUI_H
+#define VX_TESTS_SUPPORT_FAKEUI_H
+
+// Records what the lower layers ask of the user interface. Tests read and clear it.
+
+#include <wx/string.h>
+
+#include <vector>
+
+struct FakeUiCall
+{
+    wxString what;     // "ShowCustomMessageBox", "ShowCustomMessageBoxNoModal", "Ui::ReloadCorvane", ...
+    wxString message;  // the message or the main argument
+    wxString caption;
+    long style = 0;
+    int number = 0;    // an integer argument, where the call has one
+};
+
+namespace FakeUi {
+
+std::vector<FakeUiCall>& Calls();
+void Clear();
+// Calls whose `what` equals the name.
+std::vector<FakeUiCall> CallsTo(const wxString& what);
+void Record(const FakeUiCall& call);
+
+// What the modal boxes answer next (wxOK by default).
+void SetMessageBoxAnswer(int answer);
+int MessageBoxAnswer();
+
+} // namespace FakeUi
+
+#endif
