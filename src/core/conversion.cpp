@@ -1,6 +1,8 @@
 #include "core/conversion.h"
 
+
 #include <climits>
+#include <cwchar>
 
 wxString ValueToString(const char* text)
 {
@@ -44,8 +46,9 @@ wxString FloatToString(float value)
 
 long StringToLong(const wxString& text)
 {
-    long value = 0;
-    text.ToLong(&value, 10);
+    // Like wxString::ToLong, the leading number counts even when text follows; unlike it,
+    // an out-of-range number gives the nearest limit rather than nothing.
+    const long value = std::wcstol(text.wc_str(), nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
     if (value < INT_MIN)

@@ -6,13 +6,17 @@
 
 namespace {
 
+int g_line = 0;
+
 void FailRuntime()
 {
+    g_line = __LINE__ + 1;
     ASSERT_EXCEPTION(1 + 1 == 3, "Map does not exist.");
 }
 
 void FailLogic()
 {
+    g_line = __LINE__ + 1;
     ASSERT_LOGIC(false, wxString("Server does not exist in settings"));
 }
 
@@ -28,15 +32,17 @@ TEST(Checks, RuntimeCheckLogsPositionAndThrows)
     const std::vector<LogLine> lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].level, wxLOG_Message);
-    EXPECT_EQ(lines[0].text, "runtime assertion ( tests/core/test_checks.cpp:12 ): Map does not exist.");
+    EXPECT_EQ(lines[0].text,
+              wxString::Format("runtime assertion ( tests/core/test_checks.cpp:%d ): Map does not exist.", g_line));
 }
 
 TEST(Checks, LogicCheckLogsErrorAndThrows)
 {
     LogCapture log;
     EXPECT_THROW(FailLogic(), std::logic_error);
-    EXPECT_TRUE(log.Has("logic error ( tests/core/test_checks.cpp:17 ): Server does not exist in settings",
-                        wxLOG_Error));
+    EXPECT_TRUE(log.Has(
+        wxString::Format("logic error ( tests/core/test_checks.cpp:%d ): Server does not exist in settings", g_line),
+        wxLOG_Error));
 }
 
 TEST(Checks, PassingChecksDoNothing)

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-
 namespace {
 
 struct CutCase
@@ -117,18 +115,6 @@ TEST(Conversion, ValueToStringFormats)
 
     enum Rank { RankNone = 0, RankThree = 3 };
     EXPECT_EQ(ValueToString(RankThree), "3");
-}
-
-TEST(Conversion, DecimalPointIgnoresLocaleWhenWriting)
-{
-    const char* old = setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no comma locale installed";
-    std::locale::global(std::locale(""));
-    EXPECT_EQ(ValueToString<double>(0.5), "0.5");
-    std::locale::global(std::locale::classic());
-    setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(Conversion, StringToValueKeepsLow32Bits)

@@ -34,7 +34,7 @@ Late& late();
 struct First
 {
     First() { Events().push_back("First()"); }
-    ~First()
+    ~First() noexcept(false)
     {
         Events().push_back("~First()");
         second();  // reaches another global while the second pass runs

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/utils.h>
+
 #include <atomic>
 #include <mutex>
 #include <vector>

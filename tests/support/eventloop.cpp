@@ -6,19 +6,20 @@
 #include <wx/log.h>
 #include <wx/stopwatch.h>
 
-#include <memory>
 
 namespace {
 
 wxEventLoopBase& Loop()
 {
-    static std::unique_ptr<wxEventLoopBase> loop;
+    // Kept for the whole process: destroying it after the toolkit's cleanup would crash.
+    static wxEventLoopBase* loop = nullptr;
     if (!wxEventLoopBase::GetActive()) {
         if (!loop) {
-            wxAppTraits* traits = wxTheApp ? wxTheApp->GetTraits() : nullptr;
-            loop.reset(traits ? traits->CreateEventLoop() : new wxEventLoop);
+            wxAppConsole* app = wxAppConsole::GetInstance();
+            wxAppTraits* traits = app ? app->GetTraits() : nullptr;
+            loop = traits ? traits->CreateEventLoop() : new wxEventLoop;
         }
-        wxEventLoopBase::SetActive(loop.get());
+        wxEventLoopBase::SetActive(loop);
     }
     return *wxEventLoopBase::GetActive();
 }
@@ -28,11 +29,11 @@ void Step(int ms)
     wxEventLoopBase& loop = Loop();
     while (loop.Pending())
         loop.Dispatch();
-    if (wxTheApp)
-        wxTheApp->ProcessPendingEvents();
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->ProcessPendingEvents();
     loop.DispatchTimeout(ms);
-    if (wxTheApp)
-        wxTheApp->ProcessPendingEvents();
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->ProcessPendingEvents();
     wxLog::FlushActive();
 }
 

@@ -1,6 +1,8 @@
 #ifndef VX_TESTS_SUPPORT_EVENTLOOP_H
 #define VX_TESTS_SUPPORT_EVENTLOOP_H
 
+#include "support/wxprint.h"
+
 #include <functional>
 
 // Runs the toolkit's event loop (sockets, timers, queued events) until done() holds

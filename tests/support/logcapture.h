@@ -4,6 +4,8 @@
 // Captures log records while in scope and restores the previous target afterwards.
 // Lines logged from other threads arrive after a flush: Lines() flushes first.
 
+#include "support/wxprint.h"
+
 #include <wx/log.h>
 
 #include <mutex>

@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "failed to initialise wxWidgets\n");
         return 1;
     }
-    wxTheApp->CallOnInit();
+    wxAppConsole::GetInstance()->CallOnInit();
     int rc = RUN_ALL_TESTS();
     wxEntryCleanup();
     return rc;
