@@ -19,4 +19,7 @@ void ShowCustomMessageBoxNoModal(int kind, const wxString& message, const wxStri
 int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString& choices, int selection,
                            wxWindow* parent = nullptr, int x = -1, int y = -1, bool centre = true);
 
+// Shows the mute-list window, created once, and adds the message to it.
+void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int x = -1, int y = -1);
+
 #endif

@@ -9,6 +9,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new wxAppConsole);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "failed to initialise wxWidgets\n");

@@ -5,6 +5,17 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/image.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+
+// GTK, fontconfig and D-Bus keep allocations for the life of the process that
+// LeakSanitizer would report; this also covers the test discovery run, which gets no
+// environment from CTest.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
 
 namespace {
 class TestApp : public wxApp
@@ -21,6 +32,13 @@ public:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // No accessibility bus under Xvfb: its warnings would arrive from other threads as log
+    // messages, and a GUI log target would show them in a modal box.
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GTK_A11Y", "none", 1);
+    // Log to standard error: the GUI log target would show pending messages in a modal
+    // box at exit and block the test.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "failed to initialise wxWidgets (no display?)\n");

@@ -15,6 +15,8 @@ struct FakeUiCall
     long style = 0;
     int number = 0;    // an integer argument, where the call has one
 };
+// Ui's calls about a battle carry its id in `number`; those about a user his nick in `message`
+// (or `message` holds the text and `caption` the channel or nick beside it).
 
 namespace FakeUi {
 

@@ -1,0 +1,4 @@
+return {
+  { name = "Meridian", startUnit = "mer_commander" },
+  { name = "Ashfall", startUnit = "ash_commander" },
+}

@@ -1,0 +1,219 @@
+// The recording half of the fake user interface whose calls carry lobby model objects.
+// Kept apart so that suites below the model link without it.
+#include "support/fakeui/fakeui.h"
+
+#include "model/battle.h"
+#include "model/channel.h"
+#include "model/user.h"
+#include "ui/customdialogs.h"
+#include "ui/mainwindow.h"
+#include "ui/ui.h"
+
+// Only inline members of the model are used here, so this library needs no model library.
+namespace {
+
+void RecordUser(const char* what, User& user)
+{
+    FakeUi::Record({what, user.GetNick(), {}, 0, 0});
+}
+
+void RecordBattle(const char* what, IBattle& battle, const wxString& message = wxString(),
+                  const wxString& caption = wxString())
+{
+    FakeUi::Record({what, message, caption, 0, battle.GetBattleId()});
+}
+
+} // namespace
+
+void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int, int)
+{
+    FakeUi::Record({"ShowMutelistWindow", message, caption, style, 0});
+}
+
+void MainWindow::OnChannelList(const wxString& channel, const int& numusers, const wxString& topic)
+{
+    FakeUi::Record({"MainWindow::OnChannelList", channel, topic, 0, numusers});
+}
+
+MainWindow& Ui::mw()
+{
+    static MainWindow window;
+    return window;
+}
+
+void Ui::OnConnected(Server&, const wxString& server_name, const wxString& server_ver, bool supported)
+{
+    FakeUi::Record({"Ui::OnConnected", server_name, server_ver, 0, supported ? 1 : 0});
+}
+
+void Ui::OnDisconnected(Server&)
+{
+    FakeUi::Record({"Ui::OnDisconnected", {}, {}, 0, 0});
+}
+
+void Ui::OnLoggedIn()
+{
+    FakeUi::Record({"Ui::OnLoggedIn", {}, {}, 0, 0});
+}
+
+void Ui::OnUserOnline(User& user)
+{
+    RecordUser("Ui::OnUserOnline", user);
+}
+
+void Ui::OnUserOffline(User& user)
+{
+    RecordUser("Ui::OnUserOffline", user);
+}
+
+void Ui::OnUserStatusChanged(User& user)
+{
+    RecordUser("Ui::OnUserStatusChanged", user);
+}
+
+void Ui::OnMotd(Server&, const wxString& message)
+{
+    FakeUi::Record({"Ui::OnMotd", message, {}, 0, 0});
+}
+
+void Ui::OnUnknownCommand(Server&, const wxString& command, const wxString& params)
+{
+    FakeUi::Record({"Ui::OnUnknownCommand", command, params, 0, 0});
+}
+
+void Ui::OnAcceptAgreement(const wxString& agreement)
+{
+    FakeUi::Record({"Ui::OnAcceptAgreement", agreement, {}, 0, 0});
+}
+
+void Ui::OnRing(const wxString& from)
+{
+    FakeUi::Record({"Ui::OnRing", from, {}, 0, 0});
+}
+
+void Ui::OnServerMessage(Server&, const wxString& message)
+{
+    FakeUi::Record({"Ui::OnServerMessage", message, {}, 0, 0});
+}
+
+void Ui::ShowMessage(const wxString& heading, const wxString& message)
+{
+    FakeUi::Record({"Ui::ShowMessage", message, heading, 0, 0});
+}
+
+void Ui::DoConnect(const wxString& servername, const wxString& username, const wxString& password)
+{
+    // The password is not recorded: a test has no need to see it.
+    FakeUi::Record({"Ui::DoConnect", servername, username, 0, password.empty() ? 0 : 1});
+}
+
+void Ui::OnJoinedChannelSuccessful(Channel& chan)
+{
+    FakeUi::Record({"Ui::OnJoinedChannelSuccessful", chan.GetName(), {}, 0, 0});
+}
+
+void Ui::OnChannelMessage(const wxString& channel, const wxString& msg)
+{
+    FakeUi::Record({"Ui::OnChannelMessage", msg, channel, 0, 0});
+}
+
+void Ui::OnChannelTopic(Channel& channel, const wxString& user, const wxString& topic)
+{
+    FakeUi::Record({"Ui::OnChannelTopic", topic, channel.GetName() + " " + user, 0, 0});
+}
+
+void Ui::OnChannelSaid(Channel& channel, User& user, const wxString& message)
+{
+    FakeUi::Record({"Ui::OnChannelSaid", message, channel.GetName() + " " + user.GetNick(), 0, 0});
+}
+
+void Ui::OnChannelDidAction(Channel& channel, User& user, const wxString& action)
+{
+    FakeUi::Record({"Ui::OnChannelDidAction", action, channel.GetName() + " " + user.GetNick(), 0, 0});
+}
+
+void Ui::OnUserJoinedChannel(Channel& chan, User& user)
+{
+    FakeUi::Record({"Ui::OnUserJoinedChannel", user.GetNick(), chan.GetName(), 0, 0});
+}
+
+void Ui::OnChannelJoin(Channel& chan, User& user)
+{
+    FakeUi::Record({"Ui::OnChannelJoin", user.GetNick(), chan.GetName(), 0, 0});
+}
+
+void Ui::OnUserLeftChannel(Channel& chan, User& user, const wxString& reason)
+{
+    FakeUi::Record({"Ui::OnUserLeftChannel", user.GetNick(), chan.GetName() + " " + reason, 0, 0});
+}
+
+void Ui::OnUserSaid(User& user, const wxString& message, bool fromme)
+{
+    FakeUi::Record({"Ui::OnUserSaid", message, user.GetNick(), 0, fromme ? 1 : 0});
+}
+
+void Ui::OnBattleOpened(IBattle& battle)
+{
+    RecordBattle("Ui::OnBattleOpened", battle);
+}
+
+void Ui::OnBattleClosed(IBattle& battle)
+{
+    RecordBattle("Ui::OnBattleClosed", battle);
+}
+
+void Ui::OnBattleInfoUpdated(IBattle& battle)
+{
+    RecordBattle("Ui::OnBattleInfoUpdated", battle);
+}
+
+void Ui::OnBattleInfoUpdated(IBattle& battle, const wxString& key)
+{
+    RecordBattle("Ui::OnBattleInfoUpdated", battle, key);
+}
+
+void Ui::OnUserJoinedBattle(IBattle& battle, User& user)
+{
+    RecordBattle("Ui::OnUserJoinedBattle", battle, user.GetNick());
+}
+
+void Ui::OnUserLeftBattle(IBattle& battle, User& user)
+{
+    RecordBattle("Ui::OnUserLeftBattle", battle, user.GetNick());
+}
+
+void Ui::OnUserBattleStatus(IBattle& battle, User& user)
+{
+    RecordBattle("Ui::OnUserBattleStatus", battle, user.GetNick());
+}
+
+void Ui::OnJoinedBattle(Battle& battle)
+{
+    RecordBattle("Ui::OnJoinedBattle", battle);
+}
+
+void Ui::OnHostedBattle(Battle& battle)
+{
+    RecordBattle("Ui::OnHostedBattle", battle);
+}
+
+void Ui::OnBattleStarted(Battle& battle)
+{
+    RecordBattle("Ui::OnBattleStarted", battle);
+}
+
+void Ui::OnRequestBattleStatus(Battle& battle)
+{
+    RecordBattle("Ui::OnRequestBattleStatus", battle);
+}
+
+void Ui::OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg)
+{
+    RecordBattle("Ui::OnSaidBattle", battle, msg, nick);
+}
+
+void Ui::OnBattleAction(IBattle& battle, const wxString& nick, const wxString& msg)
+{
+    RecordBattle("Ui::OnBattleAction", battle, msg, nick);
+}
+
