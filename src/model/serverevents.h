@@ -1,0 +1,111 @@
+#ifndef VX_MODEL_SERVEREVENTS_H
+#define VX_MODEL_SERVEREVENTS_H
+
+// The receiving end of the lobby protocol: one handler per decoded event, each bringing
+// the lobby model up to date and telling the user interface. The handlers are virtual
+// so that a subclass can watch the order of events.
+
+#include "model/userstatus.h"
+
+#include <wx/string.h>
+
+#include <map>
+
+class Battle;
+class Server;
+class User;
+
+class ServerEvents
+{
+public:
+    explicit ServerEvents(Server& serv) : m_serv(serv) {}
+    virtual ~ServerEvents() = default;
+
+    ServerEvents(const ServerEvents&) = delete;
+    ServerEvents& operator=(const ServerEvents&) = delete;
+
+    // Connection, login and users.
+    virtual void OnConnected(const wxString& server_name, const wxString& server_ver, bool supported,
+                             const wxString& server_engine_ver, bool lanmode = false);
+    virtual void OnDisconnected();
+    virtual void OnLogin();
+    virtual void OnLoginInfoComplete();
+    virtual void OnNewUser(const wxString& nick, const wxString& country, int cpu);
+    virtual void OnUserStatus(const wxString& nick, UserStatus status);
+    virtual void OnUserQuit(const wxString& nick);
+    virtual void OnMotd(const wxString& msg);
+    virtual void OnPong(int ping_time);
+    virtual void OnUnknownCommand(const wxString& command, const wxString& params);
+    virtual void OnAcceptAgreement(const wxString& agreement);
+    virtual void OnRing(const wxString& from);
+
+    // Channels and private messages.
+    virtual void OnJoinChannelResult(bool success, const wxString& channel, const wxString& reason);
+    virtual void OnChannelJoin(const wxString& channel, const wxString& who);
+    virtual void OnUserJoinChannel(const wxString& channel, const wxString& who);
+    virtual void OnChannelPart(const wxString& channel, const wxString& who, const wxString& message);
+    virtual void OnChannelTopic(const wxString& channel, const wxString& who, const wxString& message);
+    virtual void OnChannelSaid(const wxString& channel, const wxString& who, const wxString& message);
+    virtual void OnChannelAction(const wxString& channel, const wxString& who, const wxString& action);
+    virtual void OnChannelMessage(const wxString& channel, const wxString& msg);
+    virtual void OnChannelList(const wxString& channel, const int& numusers, const wxString& topic);
+    virtual void OnPrivateMessage(const wxString& user, const wxString& message, bool fromme);
+
+    // Battles and battle membership.
+    virtual void OnBattleOpened(int id, int type, int nat, const wxString& nick, const wxString& host, int port,
+                                int maxplayers, bool haspass, int rank, const wxString& maphash, const wxString& map,
+                                const wxString& title, const wxString& mod);
+    virtual void OnBattleClosed(int battleid);
+    virtual void OnBattleInfoUpdated(int battleid);
+    virtual void OnBattleInfoUpdated(int battleid, int spectators, bool locked, const wxString& maphash,
+                                     const wxString& map);
+    virtual void OnUserJoinedBattle(int battleid, const wxString& nick);
+    virtual void OnUserLeftBattle(int battleid, const wxString& nick);
+    virtual void OnJoinedBattle(int battleid, const wxString& hash);
+    virtual void OnHostedBattle(int battleid);
+    virtual void OnStartHostedBattle(int battleid);
+    virtual void OnClientBattleStatus(int battleid, const wxString& nick, UserBattleStatus status);
+    virtual void OnBattleUpdateBot(int battleid, const wxString& nick, UserBattleStatus status);
+    virtual void OnRequestBattleStatus(int battleid);
+
+    // Battle settings.
+    virtual void OnSetBattleInfo(int battleid, const wxString& param, const wxString& value);
+    virtual void OnBattleStartRectAdd(int battleid, int allyno, int left, int top, int right, int bottom);
+    virtual void OnBattleStartRectRemove(int battleid, int allyno);
+    virtual void OnBattleEnableAllUnits(int battleid);
+    virtual void OnBattleEnableUnit(int battleid, const wxString& unitname);
+    virtual void OnBattleDisableUnit(int battleid, const wxString& unitname, int count = 0);
+    virtual void OnBattleAddBot(int battleid, const wxString& nick, UserBattleStatus status);
+    virtual void OnBattleRemoveBot(int battleid, const wxString& nick);
+    virtual void OnSaidBattle(int battleid, const wxString& nick, const wxString& msg);
+    virtual void OnBattleAction(int battleid, const wxString& nick, const wxString& msg);
+
+    // NAT traversal, redirects, kicks, mute lists and server messages.
+    virtual void OnHostExternalUdpPort(const int udpport);
+    virtual void OnMyExternalUdpSourcePort(const unsigned int udpport);
+    virtual void OnMyInternalUdpSourcePort(const unsigned int udpport);
+    virtual void OnClientIPPort(const wxString& username, const wxString& ip, unsigned int udpport);
+    virtual void OnRedirect(const wxString& address, unsigned int port, const wxString& CurrentNick,
+                            const wxString& CurrentPassword);
+    virtual void OnKickedFromBattle();
+    virtual void OnServerMessage(const wxString& message);
+    virtual void OnServerMessageBox(const wxString& message);
+    virtual void OnMutelistBegin(const wxString& channel);
+    virtual void OnMutelistItem(const wxString& mutee, const wxString& description);
+    virtual void OnMutelistEnd(const wxString& channel);
+
+protected:
+    // Kicks a member who changes his battle status eight times within one clock second.
+    void CheckCommandSpam(Battle& battle, User& user);
+
+    Server& m_serv;
+
+    struct SpamCounter
+    {
+        int last_second = 0;
+        int count = 0;
+    };
+    std::map<wxString, SpamCounter> m_command_spam;
+};
+
+#endif

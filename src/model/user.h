@@ -1,0 +1,83 @@
+#ifndef VX_MODEL_USER_H
+#define VX_MODEL_USER_H
+
+// What the system knows about a lobby user (CommonUser), and an online user with the
+// server he is reached through and the battle he is in (User).
+
+#include "model/userstatus.h"
+
+#include <wx/string.h>
+
+class Battle;
+class ChatPanel;
+class Server;
+
+// The private chat panel bound to a user; the panel sets and clears it.
+struct UserUiData
+{
+    ChatPanel* panel = nullptr;
+};
+
+// Not virtually destructible: users are always destroyed through their own type.
+class CommonUser
+{
+public:
+    CommonUser(const wxString& nick, const wxString& country, int cpu)
+        : m_nick(nick), m_country(country), m_cpu(cpu)
+    {
+    }
+
+    virtual void SetNick(const wxString& nick) { m_nick = nick; }
+    virtual void SetCountry(const wxString& country) { m_country = country; }
+    virtual void SetStatus(const UserStatus& status) { m_status = status; }
+
+    wxString GetNick() const { return m_nick; }
+    wxString GetCountry() const { return m_country; }
+    void SetCpu(int cpu) { m_cpu = cpu; }
+    int GetCpu() const { return m_cpu; }
+
+    UserStatus& GetStatus() { return m_status; }
+    UserStatus GetStatus() const { return m_status; }
+
+    UserBattleStatus& GetBattleStatus() { return m_bstatus; }
+    const UserBattleStatus& GetBattleStatus() const { return m_bstatus; }
+
+    bool Equals(const CommonUser& other) const { return m_nick == other.GetNick(); }
+
+protected:
+
+    wxString m_nick;
+    wxString m_country;
+    int m_cpu;
+    UserStatus m_status;
+    UserBattleStatus m_bstatus;
+};
+
+class User : public CommonUser
+{
+public:
+    explicit User(const wxString& nick = wxEmptyString);
+    User(const wxString& nick, Server& serv);
+    User(const User&) = default;
+    User& operator=(const User&) = default;
+    virtual ~User();
+
+    Server* GetServer() const { return m_serv; }
+    Battle* GetBattle() const { return m_battle; }
+    void SetBattle(Battle* battle) { m_battle = battle; }
+
+    int GetRank() const { return m_status.rank; }
+
+    // Merges a received battle status into the held one: a status line from the server
+    // carries no AI, position or address data, so those only replace what is held when
+    // they are given.
+    void UpdateBattleStatus(const UserBattleStatus& status);
+
+    UserUiData uidata;
+
+private:
+    Server* m_serv = nullptr;
+    Battle* m_battle = nullptr;
+};
+
+#endif

@@ -1,0 +1,133 @@
+// The server base: the model's lists, owned by the server.
+#include "test_naxserver_support.h"
+
+#include "core/checks.h"
+#include "model/battle.h"
+#include "model/channel.h"
+#include "model/user.h"
+#include "support/fakeui/fakeui.h"
+#include "support/logcapture.h"
+
+#include <stdexcept>
+
+namespace {
+
+class ServerBase : public testing::Test
+{
+protected:
+    void SetUp() override { FakeUi::Clear(); }
+
+    TempHome home;
+    NaxServer server;
+};
+
+TEST_F(ServerBase, CreateOrGetNeverCreatesTwice)
+{
+    User& bob = server._AddUser("bob");
+    EXPECT_EQ(&bob, &server._AddUser("bob"));
+    EXPECT_EQ(&bob, &server.GetUser("bob"));
+    EXPECT_EQ(1, server.GetUserList().GetNumUsers());
+    EXPECT_EQ(&server, static_cast<Server*>(bob.GetServer()));
+
+    Battle& battle = server._AddBattle(4);
+    EXPECT_EQ(&battle, &server._AddBattle(4));
+    EXPECT_TRUE(server.BattleExists(4));
+    EXPECT_EQ(&battle, &server.GetBattle(4));
+
+    Channel& main = server._AddChannel("main");
+    EXPECT_EQ(&main, &server._AddChannel("main"));
+    EXPECT_EQ("main", main.GetName());
+    EXPECT_EQ(1, server.GetNumChannels());
+}
+
+TEST_F(ServerBase, UnknownEntriesRaiseTheListsErrors)
+{
+    LogCapture log;
+    EXPECT_THROW(server.GetUser("nobody"), assert_exception);
+    EXPECT_THROW(server.GetChannel("nowhere"), std::logic_error);
+    EXPECT_THROW(server.GetBattle(99), std::logic_error);
+    EXPECT_THROW(server._RemoveBattle(99), std::logic_error);
+    EXPECT_FALSE(server.UserExists("nobody"));
+    EXPECT_FALSE(server.BattleExists(99));
+}
+
+TEST_F(ServerBase, RemovingAUserTakesHimOutOfEveryChannel)
+{
+    User& bob = server._AddUser("bob");
+    server._AddUser("carol");
+    Channel& main = server._AddChannel("main");
+    Channel& dev = server._AddChannel("dev");
+    Channel& quiet = server._AddChannel("quiet");
+    main.AddUser(bob);
+    dev.AddUser(bob);
+
+    server._RemoveUser("bob");
+    EXPECT_FALSE(server.UserExists("bob"));
+    EXPECT_FALSE(main.UserExists("bob"));
+    EXPECT_FALSE(dev.UserExists("bob"));
+    EXPECT_EQ(0, quiet.GetNumUsers());
+    const auto left = FakeUi::CallsTo("Ui::OnUserLeftChannel");
+    ASSERT_EQ(2u, left.size());
+    EXPECT_EQ("dev server idiocy", left[0].caption);
+    EXPECT_EQ("main server idiocy", left[1].caption);
+
+    // An unknown nick changes nothing and raises nothing.
+    LogCapture log;
+    EXPECT_NO_THROW(server._RemoveUser("bob"));
+    EXPECT_TRUE(server.UserExists("carol"));
+}
+
+TEST_F(ServerBase, ChannelsByIndexFollowNameOrder)
+{
+    server._AddChannel("m");
+    server._AddChannel("c");
+    EXPECT_EQ("c", server.GetChannel(0).GetName());
+    server._AddChannel("a");
+    EXPECT_EQ("a", server.GetChannel(0).GetName());
+    EXPECT_EQ("m", server.GetChannel(2).GetName());
+}
+
+TEST_F(ServerBase, RemovingABattleDeletesIt)
+{
+    server._AddBattle(1);
+    server._AddBattle(2);
+    server._RemoveBattle(1);
+    EXPECT_FALSE(server.BattleExists(1));
+    EXPECT_TRUE(server.BattleExists(2));
+}
+
+TEST(ServerBaseLifetime, DestructionDeletesEverything)
+{
+    TempHome home;
+    auto server = std::make_unique<NaxServer>();
+    User& bob = server->_AddUser("bob");
+    server->_AddUser("alice");
+    server->_AddBattle(3);
+    server->_AddBattle(5);
+    server->_AddChannel("main").AddUser(bob);
+    EXPECT_NO_THROW(server.reset());
+}
+
+TEST_F(ServerOverSocket, NewSocketRefusedWhileConnected)
+{
+    ConnectAndWaitForLogin();
+    LogCapture log;
+    Socket other(server);
+    EXPECT_THROW(server.SetSocket(&other), std::logic_error);
+    EXPECT_TRUE(log.HasContaining("Not connected"));
+    EXPECT_EQ(&sock, server.GetSocket());
+    EXPECT_NO_THROW(server.SetSocket(nullptr));
+    EXPECT_EQ(nullptr, server.GetSocket());
+    server.SetSocket(&sock);
+}
+
+TEST_F(ServerBase, KeepaliveAndCredentials)
+{
+    EXPECT_EQ(15, server.GetKeepaliveInterval());
+    server.SetKeepaliveInterval(30);
+    EXPECT_EQ(30, server.GetKeepaliveInterval());
+    server.SetRequiredEngineVersion("0.82.7");
+    EXPECT_EQ("0.82.7", server.GetRequiredEngineVersion());
+}
+
+} // namespace
