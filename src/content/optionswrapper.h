@@ -1,0 +1,53 @@
+#ifndef VX_CONTENT_OPTIONSWRAPPER_H
+#define VX_CONTENT_OPTIONSWRAPPER_H
+
+// The options of a battle by group. Until the content library's options can be loaded
+// the groups hold only what is put into them, in insertion order.
+
+#include <wx/string.h>
+
+#include <utility>
+#include <vector>
+
+enum OptionGroupId { ModOptions = 0, MapOptions = 1, EngineOptions = 2, PrivateOptions = 3 };
+
+class OptionsWrapper
+{
+public:
+    // (key, (name, value text)) of one group, in the wrapper's order.
+    typedef std::vector<std::pair<wxString, std::pair<wxString, wxString>>> wxStringTripleVec;
+
+    wxStringTripleVec GetKeyNameValueList(int group) const
+    {
+        return Valid(group) ? m_groups[group] : wxStringTripleVec();
+    }
+
+    // Empty when the key is absent.
+    wxString GetValue(const wxString& key, int group) const
+    {
+        if (Valid(group))
+            for (const auto& entry : m_groups[group])
+                if (entry.first == key)
+                    return entry.second.second;
+        return wxString();
+    }
+
+    // Stores the value only for a key the group declares.
+    bool SetValue(const wxString& key, const wxString& value, int group)
+    {
+        if (Valid(group))
+            for (auto& entry : m_groups[group])
+                if (entry.first == key) {
+                    entry.second.second = value;
+                    return true;
+                }
+        return false;
+    }
+
+private:
+    static bool Valid(int group) { return group >= ModOptions && group <= PrivateOptions; }
+
+    wxStringTripleVec m_groups[PrivateOptions + 1];
+};
+
+#endif
