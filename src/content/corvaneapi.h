@@ -57,8 +57,15 @@ enum CorvaneOptionType {
     CORVANE_OPTION_SECTION = 5
 };
 
-/* The exports in binding order (130 entries). */
+/* The exports in binding order (130 entries), in four runs so that a binder can keep
+ * the two settings-file exports elsewhere in its own layout. */
 #define CORVANE_EXPORT_LIST(X) \
+    CORVANE_EXPORTS_UP_TO_OPTIONS(X) \
+    CORVANE_EXPORTS_CONFIG_FILE(X) \
+    CORVANE_EXPORTS_ARCHIVE_FILES(X) \
+    CORVANE_EXPORTS_FROM_CONFIG_VALUES(X)
+
+#define CORVANE_EXPORTS_UP_TO_OPTIONS(X) \
     X(int, Init, (int isServer, int id)) \
     X(void, UnInit, (void)) \
     X(const char*, GetNextError, (void)) \
@@ -130,16 +137,22 @@ enum CorvaneOptionType {
     X(const char*, GetOptionListDef, (int optIndex)) \
     X(const char*, GetOptionListItemKey, (int optIndex, int itemIndex)) \
     X(const char*, GetOptionListItemName, (int optIndex, int itemIndex)) \
-    X(const char*, GetOptionListItemDesc, (int optIndex, int itemIndex)) \
+    X(const char*, GetOptionListItemDesc, (int optIndex, int itemIndex))
+
+#define CORVANE_EXPORTS_CONFIG_FILE(X) \
     X(void, SetTarnelConfigFile, (const char* path)) \
-    X(const char*, GetTarnelConfigFile, (void)) \
+    X(const char*, GetTarnelConfigFile, (void))
+
+#define CORVANE_EXPORTS_ARCHIVE_FILES(X) \
     X(int, OpenArchive, (const char* name)) \
     X(void, CloseArchive, (int archive)) \
     X(int, FindFilesArchive, (int archive, int cur, char* nameBuf, int* size)) \
     X(int, OpenArchiveFile, (int archive, const char* name)) \
     X(int, ReadArchiveFile, (int archive, int handle, void* buffer, int numBytes)) \
     X(void, CloseArchiveFile, (int archive, int handle)) \
-    X(int, SizeArchiveFile, (int archive, int handle)) \
+    X(int, SizeArchiveFile, (int archive, int handle))
+
+#define CORVANE_EXPORTS_FROM_CONFIG_VALUES(X) \
     X(void, SetTarnelConfigFloat, (const char* name, float value)) \
     X(float, GetTarnelConfigFloat, (const char* name, float defValue)) \
     X(int, GetTarnelConfigInt, (const char* name, int defValue)) \

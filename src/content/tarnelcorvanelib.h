@@ -67,8 +67,13 @@ private:
     wxString m_path;
     wxString m_current_mod;
 
+    // One pointer per export, in binding order except that the settings-file pair
+    // follows the archive-file exports.
 #define VX_CORVANE_EXPORT_FIELD(ret, name, params) corvane_##name##_fn m_##name = nullptr;
-    CORVANE_EXPORT_LIST(VX_CORVANE_EXPORT_FIELD)
+    CORVANE_EXPORTS_UP_TO_OPTIONS(VX_CORVANE_EXPORT_FIELD)
+    CORVANE_EXPORTS_ARCHIVE_FILES(VX_CORVANE_EXPORT_FIELD)
+    CORVANE_EXPORTS_CONFIG_FILE(VX_CORVANE_EXPORT_FIELD)
+    CORVANE_EXPORTS_FROM_CONFIG_VALUES(VX_CORVANE_EXPORT_FIELD)
 #undef VX_CORVANE_EXPORT_FIELD
 };
 

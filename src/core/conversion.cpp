@@ -16,7 +16,7 @@ wxString ValueToString(const wchar_t* text)
 
 wxString ValueToString(const std::string& text)
 {
-    return wxString::FromUTF8(text.c_str());
+    return wxString::FromUTF8(text.data(), text.size());
 }
 
 wxString ValueToString(bool value)

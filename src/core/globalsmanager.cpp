@@ -36,7 +36,8 @@ GlobalsManager::GlobalsManager()
 
 bool GlobalsManager::RegisterGlobal(IGlobalObjectHolder* holder)
 {
-    wxLogVerbose("GlobalsManager::RegisterGlobal ( )");
+    // The common trace form: name, " ( ", no parameters, " )".
+    wxLogVerbose("GlobalsManager::RegisterGlobal ( " " )");
     std::lock_guard<std::recursive_mutex> lock(g_registrationLock);
     if (m_destroyed)
         return false;

@@ -10,6 +10,8 @@
 #include <wx/stdpaths.h>
 #include <wx/textfile.h>
 
+#include <algorithm>
+
 namespace {
 const char* const kVersionText = "0.0.1.10446 on Linux";
 }
@@ -20,7 +22,8 @@ wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path)
     bool found = false;
     wxTextFile file;
     if (wxFileName::FileExists(path) && file.Open(path)) {
-        for (wxString line = file.GetFirstLine(); !file.Eof(); line = file.GetNextLine()) {
+        for (size_t i = 0; i < file.GetLineCount(); ++i) {
+            const wxString& line = file.GetLine(i);
             if (!line.StartsWith("cpu MHz"))
                 continue;
             double mhz = 0;
@@ -76,7 +79,9 @@ bool CopyDirectory(wxString from, wxString to, bool overwrite)
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN); more;
          more = dir.GetNext(&name)) {
         if (wxDirExists(from + name)) {
-            wxMkdir(to + name, 0777);
+            // Copying over an installed tree is the normal case: an existing folder is no failure.
+            if (!wxDirExists(to + name))
+                wxMkdir(to + name, 0777);
             CopyDirectory(from + name, to + name, overwrite);
         } else if (overwrite || !wxFileExists(to + name)) {
             wxCopyFile(from + name, to + name, overwrite);

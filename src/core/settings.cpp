@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -222,7 +223,15 @@ wxString Settings::ReadString(const wxString& key, const wxString& def)
 long Settings::ReadLong(const wxString& key, long def)
 {
     long value = def;
-    m_config->Read(key, &value, def);
+    if (!m_config->Read(key, &value, def))
+        return value;  // absent or not a number: the default, recorded
+    // Numbers are 32-bit: a text beyond that range is no number (and would not fit
+    // the int the getters return), so it reads as the default like any other text.
+    if (value < INT32_MIN || value > INT32_MAX) {
+        if (m_config->IsRecordingDefaults())
+            WriteLong(key, def);
+        return def;
+    }
     return value;
 }
 
@@ -267,9 +276,13 @@ wxColour Settings::ReadColour(const wxString& key, const wxString& def_html)
     return wxColour(ReadString(key, def_html));
 }
 
+// Both forms carry red, green and blue only; the toolkit would add an alpha to the CSS
+// form ("rgba(...)") and assert on it in the HTML form. An unset colour gives "".
 wxString Settings::ColourToHtml(const wxColour& colour)
 {
-    return colour.GetAsString(wxC2S_HTML_SYNTAX).Upper();
+    if (!colour.IsOk())
+        return wxString();
+    return wxString::Format("#%02X%02X%02X", colour.Red(), colour.Green(), colour.Blue());
 }
 
 void Settings::WriteColourHtml(const wxString& key, const wxColour& colour)
@@ -279,7 +292,11 @@ void Settings::WriteColourHtml(const wxString& key, const wxColour& colour)
 
 void Settings::WriteColourCss(const wxString& key, const wxColour& colour)
 {
-    WriteString(key, colour.GetAsString(wxC2S_CSS_SYNTAX));
+    if (!colour.IsOk()) {
+        WriteString(key, wxString());
+        return;
+    }
+    WriteString(key, wxString::Format("rgb(%d, %d, %d)", colour.Red(), colour.Green(), colour.Blue()));
 }
 
 SecretBox& Settings::Secrets()

@@ -33,7 +33,6 @@ extern const wxString kDefaultServerHost;
 // Port of the built-in lobby servers (the test server uses 8300).
 constexpr int kDefaultServerPort = 8200;
 
-// BEGIN keys: types of the saved interface state
 // Records of the filter panels (battlelist/battlelistfiltervalues.h,
 // replays/replayfilterprofile.h).
 struct BattleListFilterValues;
@@ -44,7 +43,6 @@ struct SortOrderEntry {
     int col = 0;
     int direction = 1;
 };
-// END keys: types of the saved interface state
 
 class Settings {
 public:
@@ -182,13 +180,9 @@ public:
     void SetGroupHLColor(const wxColour& colour, const wxString& group);
     bool NeedsDefaultGroups();
 
-    // ===========================================================================
-    // BEGIN keys: general, interface and chat options (settings_general.cpp etc.)
-    // ===========================================================================
-    // Declarations of the general, GUI, chat and server scalar keys go here.
-    // Already declared and defined by the store (do not define again):
-    // IsFirstRun, Get/SetSettingsVersion, Get/SetCacheVersion (settings.cpp),
-    // GetDefaultServer and SetDefaultServer (settings_servers.cpp).
+    // ---------------------------------------------------------------------------
+    // General, interface and chat options
+    // ---------------------------------------------------------------------------
     void SetLastMapCachingThreadIndex(int index);
     void SetLastModCachingThreadIndex(int index);
     int GetLanguageID();
@@ -264,12 +258,10 @@ public:
 
     bool GetAutoConnect();
     void SetAutoConnect(bool enabled);
-    // END keys: general, interface and chat options
 
-    // ===========================================================================
-    // BEGIN keys: hosting, downloads, engine and editor options
-    // ===========================================================================
-    // (GetLastHostPassword / SetLastHostPassword use ReadPassword / WritePassword.)
+    // ---------------------------------------------------------------------------
+    // Hosting, downloads, engine and editor options
+    // ---------------------------------------------------------------------------
     wxString GetLastHostDescription();
     void SetLastHostDescription(const wxString& description);
     wxString GetLastHostMod();
@@ -351,11 +343,10 @@ public:
     wxString GetKelvaneSimpleQuality();
     void SetKelvaneSimpleQuality(const wxString& quality);
     void SetKelvaneSimpleRes(const wxString& resolution);
-    // END keys: hosting, downloads, engine and editor options
 
-    // ===========================================================================
-    // BEGIN keys: saved interface state and profiles
-    // ===========================================================================
+    // ---------------------------------------------------------------------------
+    // Saved interface state and profiles
+    // ---------------------------------------------------------------------------
     // Window geometry under "/GUI/" + window name; the setters clamp to the screen.
     wxPoint GetWindowPos(const wxString& window, const wxPoint& def);
     wxSize GetWindowSize(const wxString& window, const wxSize& def);
@@ -403,7 +394,6 @@ public:
     // Downloads to request again at the next connection.
     wxArrayString GetTorrentResumeList();
     void SetTorrentResumeList(const wxArrayString& names);
-    // END keys: saved interface state and profiles
 
 private:
     void Open(const wxString& user_data_dir, const wxString& executable_dir);
@@ -424,9 +414,7 @@ Settings& settings();
 wxString EscapeKeyName(const wxString& name);
 wxString UnescapeKeyName(const wxString& key);
 
-// BEGIN keys: tooltips
 // The text itself while "/GUI/ShowTooltips" is on, else an empty text.
 const wxChar* TooltipIfEnabled(const wxChar* input);
-// END keys: tooltips
 
 #endif

@@ -9,6 +9,16 @@ wxString ChannelKey(long index, const wxString& entry)
     return wxString::Format("/Channels/AutoJoin/Channel%ld/", index) + entry;
 }
 
+// A channel name as an entry name. The toolkit refuses entry names that start
+// with "!" (its mark of immutable entries), so that one character is written "%21".
+wxString DisplayJoinLeaveKey(const wxString& channel)
+{
+    wxString name = EscapeKeyName(channel);
+    if (name.StartsWith("!"))
+        name = "%21" + name.Mid(1);
+    return "/Channels/DisplayJoinLeave/" + name;
+}
+
 } // namespace
 
 unsigned int Settings::GetNumChannelsJoin()
@@ -72,10 +82,10 @@ bool Settings::NeedsDefaultChannels()
 
 bool Settings::GetDisplayJoinLeave(const wxString& channel)
 {
-    return ReadBool("/Channels/DisplayJoinLeave/" + EscapeKeyName(channel), true);
+    return ReadBool(DisplayJoinLeaveKey(channel), true);
 }
 
 void Settings::SetDisplayJoinLeave(bool display, const wxString& channel)
 {
-    WriteBool("/Channels/DisplayJoinLeave/" + EscapeKeyName(channel), display);
+    WriteBool(DisplayJoinLeaveKey(channel), display);
 }

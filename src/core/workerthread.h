@@ -13,7 +13,8 @@ class WorkItem
 {
 public:
     WorkItem() = default;
-    virtual ~WorkItem() = default;
+    // An item's destructor may throw: the worker catches and logs it.
+    virtual ~WorkItem() noexcept(false) {}
     virtual void Run() = 0;
 
     int GetPriority() const { return m_priority; }

@@ -2,6 +2,7 @@
 
 #include "core/checks.h"
 #include "core/conversion.h"
+#include "core/globalobjectholder.h"
 #include "core/settings.h"
 #include "model/battle.h"
 #include "model/channel.h"
@@ -34,9 +35,13 @@ void ServerEvents::OnConnected(const wxString& server_name, const wxString& serv
 
 void ServerEvents::OnDisconnected()
 {
-    wxLogVerbose("OnDisconnected ( )");
+    wxLogVerbose("OnDisconnected (  )");
     m_serv.SetRequiredEngineVersion(wxEmptyString);
-    ui().OnDisconnected(m_serv);
+    // Also reached from the socket's destructor while the globals are torn down at exit.
+    try {
+        ui().OnDisconnected(m_serv);
+    } catch (const GlobalDestroyedError&) {
+    }
 }
 
 void ServerEvents::OnLogin()
@@ -45,7 +50,7 @@ void ServerEvents::OnLogin()
 
 void ServerEvents::OnLoginInfoComplete()
 {
-    wxLogVerbose("OnLoginInfoComplete ( )");
+    wxLogVerbose("OnLoginInfoComplete (  )");
     for (const ChannelJoinInfo& chan : settings().GetChannelsJoin())
         m_serv.JoinChannel(chan.name, chan.password);
     ui().OnLoggedIn();
@@ -53,12 +58,8 @@ void ServerEvents::OnLoginInfoComplete()
 
 void ServerEvents::OnNewUser(const wxString& nick, const wxString& country, int cpu)
 {
-    wxLogVerbose("OnNewUser ( )");
-    try {
-        ASSERT_LOGIC(!m_serv.UserExists(nick), "New user from server, but already exists!");
-    } catch (...) {
-        return;
-    }
+    wxLogVerbose("OnNewUser (  )");
+    ASSERT_LOGIC(!m_serv.UserExists(nick), "New user from server, but already exists!");
     User& user = m_serv._AddUser(nick);
     user.SetCountry(country);
     user.SetCpu(cpu);
@@ -67,7 +68,7 @@ void ServerEvents::OnNewUser(const wxString& nick, const wxString& country, int 
 
 void ServerEvents::OnUserStatus(const wxString& nick, UserStatus status)
 {
-    wxLogVerbose("OnUserStatus ( )");
+    wxLogVerbose("OnUserStatus (  )");
     try {
         wxLogMessage("calling m_serv.GetUser( %s ) ", nick);
         User& user = m_serv.GetUser(nick);
@@ -92,7 +93,7 @@ void ServerEvents::OnUserStatus(const wxString& nick, UserStatus status)
 
 void ServerEvents::OnUserQuit(const wxString& nick)
 {
-    wxLogVerbose("OnUserQuit ( )");
+    wxLogVerbose("OnUserQuit (  )");
     try {
         User& user = m_serv.GetUser(nick);
         Battle* battle = user.GetBattle();
@@ -124,7 +125,7 @@ void ServerEvents::OnUserQuit(const wxString& nick)
 
 void ServerEvents::OnMotd(const wxString& msg)
 {
-    wxLogVerbose("OnMotd ( )");
+    wxLogVerbose("OnMotd (  )");
     ui().OnMotd(m_serv, msg);
 }
 
@@ -140,7 +141,7 @@ void ServerEvents::OnPong(int ping_time)
 
 void ServerEvents::OnUnknownCommand(const wxString& command, const wxString& params)
 {
-    wxLogVerbose("OnUnknownCommand ( )");
+    wxLogVerbose("OnUnknownCommand (  )");
     ui().OnUnknownCommand(m_serv, command, params);
 }
 
@@ -156,7 +157,7 @@ void ServerEvents::OnRing(const wxString& from)
 
 void ServerEvents::OnJoinChannelResult(bool success, const wxString& channel, const wxString& reason)
 {
-    wxLogVerbose("OnJoinChannelResult ( )");
+    wxLogVerbose("OnJoinChannelResult (  )");
     if (success) {
         Channel& chan = m_serv._AddChannel(channel);
         chan.SetPassword(m_serv.m_channel_keys[channel]);
@@ -169,7 +170,7 @@ void ServerEvents::OnJoinChannelResult(bool success, const wxString& channel, co
 
 void ServerEvents::OnChannelJoin(const wxString& channel, const wxString& who)
 {
-    wxLogVerbose("OnChannelJoin ( )");
+    wxLogVerbose("OnChannelJoin (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).OnChannelListed(user);
@@ -179,7 +180,7 @@ void ServerEvents::OnChannelJoin(const wxString& channel, const wxString& who)
 
 void ServerEvents::OnUserJoinChannel(const wxString& channel, const wxString& who)
 {
-    wxLogVerbose("OnUserJoinChannel ( )");
+    wxLogVerbose("OnUserJoinChannel (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).Joined(user);
@@ -189,7 +190,7 @@ void ServerEvents::OnUserJoinChannel(const wxString& channel, const wxString& wh
 
 void ServerEvents::OnChannelPart(const wxString& channel, const wxString& who, const wxString& message)
 {
-    wxLogVerbose("OnChannelPart ( )");
+    wxLogVerbose("OnChannelPart (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).Left(user, message);
@@ -199,7 +200,7 @@ void ServerEvents::OnChannelPart(const wxString& channel, const wxString& who, c
 
 void ServerEvents::OnChannelTopic(const wxString& channel, const wxString& who, const wxString& message)
 {
-    wxLogVerbose("OnChannelTopic ( )");
+    wxLogVerbose("OnChannelTopic (  )");
     try {
         m_serv.GetChannel(channel).SetTopic(message, who);
     } catch (std::runtime_error&) {
@@ -208,7 +209,7 @@ void ServerEvents::OnChannelTopic(const wxString& channel, const wxString& who, 
 
 void ServerEvents::OnChannelSaid(const wxString& channel, const wxString& who, const wxString& message)
 {
-    wxLogVerbose("OnChannelSaid ( )");
+    wxLogVerbose("OnChannelSaid (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).Said(user, message);
@@ -218,7 +219,7 @@ void ServerEvents::OnChannelSaid(const wxString& channel, const wxString& who, c
 
 void ServerEvents::OnChannelAction(const wxString& channel, const wxString& who, const wxString& action)
 {
-    wxLogVerbose("OnChannelAction ( )");
+    wxLogVerbose("OnChannelAction (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).DidAction(user, action);
@@ -238,7 +239,7 @@ void ServerEvents::OnChannelList(const wxString& channel, const int& numusers, c
 
 void ServerEvents::OnPrivateMessage(const wxString& user, const wxString& message, bool fromme)
 {
-    wxLogVerbose("OnPrivateMessage ( )");
+    wxLogVerbose("OnPrivateMessage (  )");
     try {
         User& who = m_serv.GetUser(user);
         ui().OnUserSaid(who, message, fromme);
@@ -250,7 +251,7 @@ void ServerEvents::OnBattleOpened(int id, int type, int nat, const wxString& nic
                                   int maxplayers, bool haspass, int rank, const wxString& maphash,
                                   const wxString& map, const wxString& title, const wxString& mod)
 {
-    wxLogVerbose("OnBattleOpened ( )");
+    wxLogVerbose("OnBattleOpened (  )");
     try {
         ASSERT_EXCEPTION(!m_serv.BattleExists(id), "New battle from server, but already exists!");
         Battle& battle = m_serv._AddBattle(id);
@@ -278,7 +279,7 @@ void ServerEvents::OnBattleOpened(int id, int type, int nat, const wxString& nic
 
 void ServerEvents::OnBattleClosed(int battleid)
 {
-    wxLogVerbose("OnBattleClosed ( )");
+    wxLogVerbose("OnBattleClosed (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         ui().OnBattleClosed(battle);
@@ -289,7 +290,7 @@ void ServerEvents::OnBattleClosed(int battleid)
 
 void ServerEvents::OnBattleInfoUpdated(int battleid)
 {
-    wxLogVerbose("OnBattleInfoUpdated ( )");
+    wxLogVerbose("OnBattleInfoUpdated (  )");
     try {
         ui().OnBattleInfoUpdated(m_serv.GetBattle(battleid));
     } catch (assert_exception&) {
@@ -299,7 +300,7 @@ void ServerEvents::OnBattleInfoUpdated(int battleid)
 void ServerEvents::OnBattleInfoUpdated(int battleid, int spectators, bool locked, const wxString& maphash,
                                        const wxString& map)
 {
-    wxLogVerbose("OnBattleInfoUpdated ( )");
+    wxLogVerbose("OnBattleInfoUpdated (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.SetSpectators(spectators);
@@ -317,7 +318,7 @@ void ServerEvents::OnBattleInfoUpdated(int battleid, int spectators, bool locked
 
 void ServerEvents::OnUserJoinedBattle(int battleid, const wxString& nick)
 {
-    wxLogVerbose("OnUserJoinedBattle ( )");
+    wxLogVerbose("OnUserJoinedBattle (  )");
     try {
         User& user = m_serv.GetUser(nick);
         Battle& battle = m_serv.GetBattle(battleid);
@@ -333,7 +334,7 @@ void ServerEvents::OnUserJoinedBattle(int battleid, const wxString& nick)
 
 void ServerEvents::OnUserLeftBattle(int battleid, const wxString& nick)
 {
-    wxLogVerbose("OnUserLeftBattle ( )");
+    wxLogVerbose("OnUserLeftBattle (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         User& user = battle.GetUser(nick);
@@ -345,7 +346,7 @@ void ServerEvents::OnUserLeftBattle(int battleid, const wxString& nick)
 
 void ServerEvents::OnJoinedBattle(int battleid, const wxString& hash)
 {
-    wxLogVerbose("OnJoinedBattle ( )");
+    wxLogVerbose("OnJoinedBattle (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.SetHostMod(battle.GetHostModName(), hash);
@@ -357,7 +358,7 @@ void ServerEvents::OnJoinedBattle(int battleid, const wxString& hash)
 
 void ServerEvents::OnHostedBattle(int battleid)
 {
-    wxLogVerbose("OnHostedBattle ( )");
+    wxLogVerbose("OnHostedBattle (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         m_serv.SendHostInfo(HI_Send_All_opts);
@@ -368,7 +369,7 @@ void ServerEvents::OnHostedBattle(int battleid)
 
 void ServerEvents::OnStartHostedBattle(int battleid)
 {
-    wxLogVerbose("OnStartHostedBattle ( )");
+    wxLogVerbose("OnStartHostedBattle ( %d )", battleid);
     Battle& battle = m_serv.GetBattle(battleid);
     battle.SetInGame(true);
     ui().OnBattleStarted(battle);
@@ -464,7 +465,7 @@ void ServerEvents::OnBattleStartRectRemove(int battleid, int allyno)
 
 void ServerEvents::OnBattleEnableAllUnits(int battleid)
 {
-    wxLogVerbose("OnBattleEnableAllUnits ( )");
+    wxLogVerbose("OnBattleEnableAllUnits (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.UnrestrictAllUnits();
@@ -475,7 +476,7 @@ void ServerEvents::OnBattleEnableAllUnits(int battleid)
 
 void ServerEvents::OnBattleEnableUnit(int battleid, const wxString& unitname)
 {
-    wxLogVerbose("OnBattleEnableUnit ( )");
+    wxLogVerbose("OnBattleEnableUnit (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.UnrestrictUnit(unitname);
@@ -486,7 +487,7 @@ void ServerEvents::OnBattleEnableUnit(int battleid, const wxString& unitname)
 
 void ServerEvents::OnBattleDisableUnit(int battleid, const wxString& unitname, int count)
 {
-    wxLogVerbose("OnBattleDisableUnit ( )");
+    wxLogVerbose("OnBattleDisableUnit (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.RestrictUnit(unitname, count);
@@ -497,7 +498,7 @@ void ServerEvents::OnBattleDisableUnit(int battleid, const wxString& unitname, i
 
 void ServerEvents::OnBattleAddBot(int battleid, const wxString& nick, UserBattleStatus status)
 {
-    wxLogVerbose("OnBattleAddBot ( )");
+    wxLogVerbose("OnBattleAddBot (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.OnBotAdded(nick, status);
@@ -509,7 +510,7 @@ void ServerEvents::OnBattleAddBot(int battleid, const wxString& nick, UserBattle
 
 void ServerEvents::OnBattleRemoveBot(int battleid, const wxString& nick)
 {
-    wxLogVerbose("OnBattleRemoveBot ( )");
+    wxLogVerbose("OnBattleRemoveBot (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         User& bot = battle.GetUser(nick);
@@ -617,12 +618,12 @@ void ServerEvents::OnMutelistItem(const wxString& mutee, const wxString& descrip
         message += _(" indefinite time remaining");
     else
         message += wxString::Format(_(" %d minutes remaining"), static_cast<int>(StringToLong(description) / 60 + 1));
-    ShowMutelistWindow(message, "Mutelist", wxOK | wxICON_INFORMATION, -1, -1);
+    ShowMutelistWindow(message, _("Mutelist"), wxOK | wxICON_INFORMATION, -1, -1);
 }
 
 void ServerEvents::OnMutelistEnd(const wxString& channel)
 {
-    ShowMutelistWindow(_("End mutelist for ") + channel, "Mutelist", wxOK | wxICON_INFORMATION, -1, -1);
+    ShowMutelistWindow(_("End mutelist for ") + channel, _("Mutelist"), wxOK | wxICON_INFORMATION, -1, -1);
 }
 
 void ServerEvents::CheckCommandSpam(Battle& battle, User& user)

@@ -152,8 +152,6 @@ bool NaxServer::ParseLine(const wxString& line)
     }
 
     wxString text = line;
-    if (text.EndsWith("\n"))
-        text.RemoveLast();
 
     // A reply id ("#" and digits) may lead the line; "#" alone or "# " is the code of PING.
     int replyid = 0;

@@ -6,6 +6,7 @@
 // turns every request of the model and the user interface into one protocol line.
 
 #include "net/server.h"
+#include "net/statusencoding.h"
 
 #include "core/crc.h"
 
@@ -117,7 +118,7 @@ public:
 
     static wxString CommandToCode(const wxString& command);
     static wxString CodeToCommand(const wxString& code);
-    static int IntToNatType(int nat);
+    static NatType IntToNatType(int nat);
 
     // The user id sent at log-on and on request.
     unsigned int GetUserIdCrc() const { return m_user_id_crc.GetCrc(); }
@@ -151,6 +152,7 @@ private:
     void UdpPingTheServer(const wxString& message);
     void UdpPingAllClients();
 
+protected:
     Crc32 m_user_id_crc;
     ServerEvents* m_server_events;
     double m_protocol_version = 0;

@@ -57,17 +57,17 @@ bool NaxServer::SupportsSkirmishAi()
     return corvanelib().SupportsFeature(3);
 }
 
-int NaxServer::IntToNatType(int nat)
+NatType NaxServer::IntToNatType(int nat)
 {
     switch (nat) {
-    case 0:
-    case 1:
-    case 2:
-        return nat;
+    case NAT_NONE:
+    case NAT_HOLE_PUNCHING:
+    case NAT_SECOND_MODE:
+        return static_cast<NatType>(nat);
     default:
         ASSERT_EXCEPTION(false, "invalid value");
     }
-    return 0;
+    return NAT_NONE;
 }
 
 void NaxServer::SendStatsReport()

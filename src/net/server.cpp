@@ -1,5 +1,6 @@
 #include "net/server.h"
 
+#include "chat/chatpanel.h"
 #include "core/checks.h"
 #include "model/battle.h"
 #include "model/channel.h"
@@ -37,6 +38,9 @@ Server::~Server()
         delete channel;
     }
     delete m_battles_iter;
+    // The panel would otherwise keep showing, and logging for, a server that is gone.
+    if (m_ui.panel != nullptr)
+        m_ui.panel->SetServer(nullptr);
 }
 
 bool Server::UserExists(const wxString& nick) const

@@ -10,6 +10,14 @@
 
 #include <cstdint>
 
+// A battle's NAT traversal type as the protocol numbers it.
+enum NatType
+{
+    NAT_NONE = 0,
+    NAT_HOLE_PUNCHING = 1,
+    NAT_SECOND_MODE = 2,
+};
+
 UserStatus ParseUserStatus(int status);
 int PackUserStatus(const UserStatus& status);
 

@@ -1,6 +1,7 @@
 // The stand-in content library, called directly through dlopen: the content it
 // serves, the lifetime of its texts, its engine settings file, its variants and hooks.
 #include "content/corvaneapi.h"
+#include "support/commalocale.h"
 #include "support/corvane/corvanetesthooks.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -397,6 +399,185 @@ TEST_F(StandinTest, TestHooksCountInjectAndQueue)
     m_lib.Fn<corvane_test_Reset_fn>("corvane_test_Reset")();
     EXPECT_EQ(0, count("Init"));
     EXPECT_NE(nullptr, FN(m_lib, GetMinimap)("Cinder Reach v2", 0));
+}
+
+TEST_F(StandinTest, SearchEndsWithTheLastNameAgain)
+{
+    // A caller that keeps the name of every call, the last one included, gets a
+    // duplicate it can drop, never an empty entry.
+    std::vector<std::string> names;
+    char buf[1025] = {};
+    int handle = FN(m_lib, InitFindVFS)("demos/*.trp");
+    do {
+        handle = FN(m_lib, FindFilesVFS)(handle, buf, 1024);
+        names.push_back(buf);
+    } while (handle != 0);
+    ASSERT_EQ(4u, names.size());
+    EXPECT_EQ(names[2], names[3]);
+    EXPECT_EQ(3u, std::set<std::string>(names.begin(), names.end()).size());
+
+    std::strcpy(buf, "left over");
+    EXPECT_EQ(0, FN(m_lib, FindFilesVFS)(FN(m_lib, InitFindVFS)("nothing/*"), buf, 1024));
+    EXPECT_STREQ("", buf);
+}
+
+TEST_F(StandinTest, LuaParserRefusesWhatItCannotHold)
+{
+    const std::string deep = "return " + std::string(100000, '{') + std::string(100000, '}');
+    const std::string fine = "return " + std::string(150, '{') + std::string(150, '}');
+    const std::string refused[] = {deep, "return { [1e20] = 1 }", "return { [2147483648] = 1 }",
+                                   "return { 'unfinished }", "return 5", "return { a = 1 } extra"};
+    for (const std::string& source : refused) {
+        ASSERT_EQ(1, FN(m_lib, lpOpenSource)(source.c_str(), "r"));
+        EXPECT_EQ(0, FN(m_lib, lpExecute)()) << source.substr(0, 40);
+        EXPECT_NE("", Text(FN(m_lib, lpErrorLog)())) << source.substr(0, 40);
+        EXPECT_EQ(0, FN(m_lib, lpRootTable)());
+    }
+    ASSERT_EQ(1, FN(m_lib, lpOpenSource)(fine.c_str(), "r"));
+    EXPECT_EQ(1, FN(m_lib, lpExecute)());
+    ASSERT_EQ(1, FN(m_lib, lpOpenSource)("return { [2147483647] = 'top', [-2147483648] = 'bottom' }", "r"));
+    ASSERT_EQ(1, FN(m_lib, lpExecute)());
+    ASSERT_EQ(1, FN(m_lib, lpRootTable)());
+    EXPECT_EQ("top", Text(FN(m_lib, lpGetIntKeyStrVal)(2147483647, "")));
+    EXPECT_EQ("bottom", Text(FN(m_lib, lpGetIntKeyStrVal)(-2147483647 - 1, "")));
+    FN(m_lib, lpClose)();
+}
+
+TEST_F(StandinTest, NumbersKeepTheirPointInEveryLocale)
+{
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma can be set up here";
+    // The content is read anew under the comma locale.
+    FN(m_lib, UnInit)();
+    ASSERT_EQ(1, FN(m_lib, Init)(1, 1));
+    UseGame("Veldt Wars 3.1");
+    ASSERT_GT(FN(m_lib, GetModOptionCount)(), 4);
+    ASSERT_EQ("incomemult", Text(FN(m_lib, GetOptionKey)(4)));
+    EXPECT_FLOAT_EQ(0.25f, FN(m_lib, GetOptionNumberMin)(4));
+    EXPECT_FLOAT_EQ(0.05f, FN(m_lib, GetOptionNumberStep)(4));
+
+    const std::string file = m_writable + "comma.cfg";
+    FN(m_lib, SetTarnelConfigFile)(file.c_str());
+    FN(m_lib, SetTarnelConfigFloat)("GammaCorrection", 1.25f);
+    EXPECT_EQ("GammaCorrection=1.25\n", ReadFile(file));
+    EXPECT_FLOAT_EQ(1.25f, FN(m_lib, GetTarnelConfigFloat)("GammaCorrection", 0));
+
+    ASSERT_EQ(1, FN(m_lib, lpOpenSource)("return { f = 0.6, s = '2.5', n = 0x10, big = 1e3 }", "r"));
+    ASSERT_EQ(1, FN(m_lib, lpExecute)());
+    ASSERT_EQ(1, FN(m_lib, lpRootTable)());
+    EXPECT_FLOAT_EQ(0.6f, FN(m_lib, lpGetStrKeyFloatVal)("f", 0));
+    EXPECT_FLOAT_EQ(2.5f, FN(m_lib, lpGetStrKeyFloatVal)("s", 0));
+    EXPECT_EQ(16, FN(m_lib, lpGetStrKeyIntVal)("n", 0));
+    EXPECT_EQ("0.6", Text(FN(m_lib, lpGetStrKeyStrVal)("f", "")));
+    EXPECT_EQ("1000", Text(FN(m_lib, lpGetStrKeyStrVal)("big", "")));
+    FN(m_lib, lpClose)();
+}
+
+TEST_F(StandinTest, BadIndexesAndNullArgumentsAreAnsweredQuietly)
+{
+    UseGame("Veldt Wars 3.1");
+    ASSERT_GT(FN(m_lib, GetModOptionCount)(), 0);
+    ASSERT_GT(FN(m_lib, GetSkirmishAIInfoCount)(0), 0);
+    FN(m_lib, GetMapArchiveCount)("Korrigan Steppe");
+    FN(m_lib, GetPrimaryModArchiveCount)(0);
+    FN(m_lib, GetModValidMapCount)();
+    FN(m_lib, ProcessUnitsNoChecksum)();
+    char name[1025] = {};
+    char data[16] = {};
+    int size = 1024;
+    const int archive = FN(m_lib, OpenArchive)("tarnel_base.sdd");
+    ASSERT_NE(0, archive);
+
+    for (int bad : {-1, 1000000, -2147483647 - 1, 2147483647}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(nullptr, FN(m_lib, GetMapName)(bad));
+        EXPECT_EQ(0u, FN(m_lib, GetMapChecksum)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetMapArchiveName)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetPrimaryModName)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetPrimaryModArchive)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetPrimaryModDescription)(bad));
+        EXPECT_EQ(0u, FN(m_lib, GetPrimaryModChecksum)(bad));
+        EXPECT_EQ(0, FN(m_lib, GetPrimaryModArchiveCount)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetPrimaryModArchiveList)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetSideName)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetUnitName)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetFullUnitName)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetModValidMap)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetLuaAIName)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetLuaAIDesc)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetOptionKey)(bad));
+        EXPECT_EQ(0, FN(m_lib, GetOptionType)(bad));
+        EXPECT_EQ(0.0f, FN(m_lib, GetOptionNumberMax)(bad));
+        EXPECT_EQ(0, FN(m_lib, GetOptionListCount)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetOptionListItemKey)(bad, 0));
+        EXPECT_EQ(nullptr, FN(m_lib, GetOptionListItemName)(2, bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetInfoKey)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetInfoDescription)(bad));
+        EXPECT_EQ(0, FN(m_lib, GetSkirmishAIOptionCount)(bad));
+        EXPECT_EQ(nullptr, FN(m_lib, GetMinimap)("Korrigan Steppe", bad));
+        EXPECT_EQ(-1, FN(m_lib, FileSizeVFS)(bad));
+        EXPECT_EQ(-1, FN(m_lib, ReadFileVFS)(bad, data, sizeof data));
+        FN(m_lib, CloseFileVFS)(bad);
+        EXPECT_EQ(0, FN(m_lib, FindFilesVFS)(bad, name, 1024));
+        EXPECT_EQ(0, FN(m_lib, FindFilesArchive)(bad, 0, name, &size));
+        size = 1024;
+        EXPECT_EQ(0, FN(m_lib, FindFilesArchive)(archive, bad, name, &size));
+        size = 1024;
+        EXPECT_EQ(0, FN(m_lib, OpenArchiveFile)(bad, "readme.txt"));
+        EXPECT_EQ(-1, FN(m_lib, ReadArchiveFile)(archive, bad, data, sizeof data));
+        EXPECT_EQ(-1, FN(m_lib, SizeArchiveFile)(bad, bad));
+        FN(m_lib, CloseArchiveFile)(archive, bad);
+        FN(m_lib, CloseArchive)(bad);
+        EXPECT_EQ(0, FN(m_lib, lpGetIntKeyListEntry)(bad));
+        EXPECT_EQ("", Text(FN(m_lib, lpGetStrKeyListEntry)(bad)));
+    }
+
+    EXPECT_EQ(0, FN(m_lib, GetMapInfoEx)(nullptr, nullptr, 1));
+    CorvaneRawMapInfo info{};   // no text buffers
+    EXPECT_EQ(1, FN(m_lib, GetMapInfoEx)("Korrigan Steppe", &info, 1));
+    EXPECT_GT(info.width, 0);
+    EXPECT_EQ(1, FN(m_lib, GetInfoMapSize)("Korrigan Steppe", "height", nullptr, nullptr));
+    EXPECT_EQ(0, FN(m_lib, GetInfoMapSize)(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(0, FN(m_lib, GetInfoMap)("Korrigan Steppe", "height", nullptr, 2));
+    EXPECT_EQ(nullptr, FN(m_lib, GetMinimap)(nullptr, 0));
+    EXPECT_EQ(-1, FN(m_lib, GetPrimaryModIndex)(nullptr));
+    EXPECT_EQ(0u, FN(m_lib, GetPrimaryModChecksumFromName)(nullptr));
+    FN(m_lib, AddAllArchives)(nullptr);
+    FN(m_lib, AddArchive)(nullptr);
+    EXPECT_EQ(0, FN(m_lib, GetMapArchiveCount)(nullptr));
+    EXPECT_EQ(0, FN(m_lib, GetMapOptionCount)(nullptr));
+    EXPECT_EQ(0, FN(m_lib, FindFilesVFS)(FN(m_lib, InitFindVFS)(nullptr), nullptr, 1024));
+    EXPECT_EQ(0, FN(m_lib, OpenFileVFS)(nullptr));
+    EXPECT_EQ(nullptr, FN(m_lib, GetArchivePath)(nullptr));
+    EXPECT_EQ(0, FN(m_lib, OpenArchive)(nullptr));
+    EXPECT_NE(0, FN(m_lib, FindFilesArchive)(archive, 0, nullptr, nullptr));
+    EXPECT_EQ(0, FN(m_lib, OpenArchiveFile)(archive, nullptr));
+    FN(m_lib, SetTarnelConfigString)(nullptr, nullptr);
+    EXPECT_EQ(nullptr, FN(m_lib, GetTarnelConfigString)(nullptr, nullptr));
+    EXPECT_EQ(7, FN(m_lib, GetTarnelConfigInt)(nullptr, 7));
+    FN(m_lib, SetTarnelConfigFile)(nullptr);
+    EXPECT_EQ(m_writable + "tarnelsettings.cfg", Text(FN(m_lib, GetTarnelConfigFile)()));
+    EXPECT_EQ(0, FN(m_lib, lpOpenFile)(nullptr, nullptr, nullptr));
+    FN(m_lib, lpOpenSource)(nullptr, nullptr);
+    EXPECT_EQ(0, FN(m_lib, lpExecute)());
+    FN(m_lib, lpPopTable)();
+    FN(m_lib, lpEndTable)();
+    FN(m_lib, lpAddStrKeyStrVal)(nullptr, nullptr);
+    EXPECT_EQ(0, FN(m_lib, lpRootTableExpr)(nullptr));
+    EXPECT_EQ(0, FN(m_lib, lpSubTableStr)(nullptr));
+    EXPECT_EQ(0, FN(m_lib, lpSubTableExpr)(nullptr));
+    EXPECT_EQ(nullptr, FN(m_lib, lpGetStrKeyStrVal)(nullptr, nullptr));
+    FN(m_lib, lpClose)();
+    FN(m_lib, CloseArchive)(archive);
+
+    // The refusals went to the error queue, and the library still serves.
+    int errors = 0;
+    while (FN(m_lib, GetNextError)())
+        ++errors;
+    EXPECT_GT(errors, 0);
+    EXPECT_EQ(5, FN(m_lib, GetMapCount)());
+    EXPECT_EQ("Meridian", Text(FN(m_lib, GetSideName)(0)));
 }
 
 TEST(StandinVariants, EachLeavesOutItsExports)

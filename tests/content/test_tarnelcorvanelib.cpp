@@ -124,6 +124,32 @@ TEST_F(TarnelCorvaneLibTest, MissingExportIsLoggedAndOnlyItsWrapperFails)
     EXPECT_FALSE(lib.GetTarnelVersion().empty());
 }
 
+TEST_F(TarnelCorvaneLibTest, MissingExportsAreLoggedInBindingOrderAndRefusedByTheirWrappers)
+{
+    calls.Attach(kNoFeatures);
+    lib.Load(kNoFeatures);
+    ASSERT_TRUE(lib.IsLoaded());
+    EXPECT_EQ(LinesStartingWith(log, "Couldn't load "),
+              (std::vector<wxString>{"Couldn't load GetWritableDataDirectory from corvane library",
+                                     "Couldn't load GetInfoMapSize from corvane library",
+                                     "Couldn't load SetTarnelConfigString from corvane library",
+                                     "Couldn't load GetSkirmishAICount from corvane library"}));
+
+    const std::vector<std::function<void()>> missing = {
+        [&] { lib.GetWritableDataDirectory(); },
+        [&] { lib.SetTarnelConfigString("name", "value"); },
+    };
+    for (size_t i = 0; i < missing.size(); ++i) {
+        log.Clear();
+        EXPECT_EQ(CorvaneFailure(missing[i]), "Function was not in corvane library.") << "wrapper " << i;
+        EXPECT_EQ(AssertionLines(log, "Function was not in corvane library.").size(), 1u) << "wrapper " << i;
+    }
+    EXPECT_EQ(calls.Count(kNoFeatures, "SetTarnelConfigString"), 0);
+    // The library's other exports still serve.
+    EXPECT_EQ(lib.GetTarnelConfigString("NoSuchSetting", "fallback"), "fallback");
+    EXPECT_FALSE(lib.GetTarnelVersion().empty());
+}
+
 TEST_F(TarnelCorvaneLibTest, MissingFileFailsAndKeepsTheWorkingDirectory)
 {
     lib.Load(kFull);
@@ -200,6 +226,18 @@ TEST_F(TarnelCorvaneLibTest, LoadingTheSameLibraryAgainOnlyReinitialises)
     EXPECT_TRUE(lib.IsLoaded());
     EXPECT_EQ(calls.Count(kFull, "Init"), inits + 1);
     EXPECT_FALSE(log.HasContaining("Loading from: "));
+
+    // A forced settings file is handed over again, without a new binding.
+    const int forced = calls.Count(kFull, "SetTarnelConfigFile");
+    const wxString temp = wxFileName::CreateTempFileName("corvane-again");
+    const wxString path = temp + ".cfg";
+    lib.Load(kFull, path);
+    EXPECT_EQ(calls.Count(kFull, "SetTarnelConfigFile"), forced + 1);
+    EXPECT_EQ(calls.LastArgs(kFull, "SetTarnelConfigFile"), path);
+    EXPECT_EQ(calls.Count(kFull, "Init"), inits + 2);
+    EXPECT_FALSE(log.HasContaining("Loading from: "));
+    wxRemoveFile(temp);
+    wxRemoveFile(path);
 }
 
 TEST_F(TarnelCorvaneLibTest, ForcedEngineSettingsFileIsHandedToTheLibrary)

@@ -40,8 +40,12 @@ TEST(GlobalEvtHandler, EventsFromAnotherThreadReachTheMainThread)
     EXPECT_EQ(calls[0].message, "Map Dunes was downloaded.");
     EXPECT_EQ(calls[0].caption, "Download complete");
     EXPECT_EQ(calls[0].style, wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(calls[0].number, 1);  // the lobby's box
+    EXPECT_EQ(calls[1].what, "ShowCustomMessageBoxNoModal");
     EXPECT_EQ(calls[1].caption, "Download failed");
     EXPECT_EQ(calls[1].message, "");
+    EXPECT_EQ(calls[1].style, wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(calls[1].number, 1);
     EXPECT_EQ(calls[2].what, "UpdaterClass::OnDownloadEvent");
     EXPECT_EQ(calls[2].number, 3);
     EXPECT_EQ(calls[3].what, "Ui::ReloadCorvane");

@@ -140,7 +140,9 @@ TEST(Globals, ManagerRefusesRegistrationAfterDestroyAll)
         void Destroy() override { ++destroyed; }
     } a, b;
     GlobalsManager manager;
+    LogCapture log;
     EXPECT_TRUE(manager.RegisterGlobal(&a));
+    EXPECT_TRUE(log.Has("GlobalsManager::RegisterGlobal (  )", wxLOG_Info));
     EXPECT_TRUE(manager.RegisterGlobal(&b));
     manager.DestroyAll();
     EXPECT_EQ(a.nullified + a.destroyed + b.nullified + b.destroyed, 4);

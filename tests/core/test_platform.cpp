@@ -1,3 +1,4 @@
+#include "core/logtargets.h"
 #include "core/platform.h"
 
 #include "support/logcapture.h"
@@ -7,6 +8,12 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -46,13 +53,25 @@ TEST(Platform, CpuSpeedIsTheLargestCpuMHz)
                                "processor\t: 2\ncpu MHz\t\t: 800.0\n");
     EXPECT_EQ(GetCpuSpeedMHzFromCpuInfo(dir.Path("cpuinfo")), "3400");
 
+    // The last line counts too, also without a line end.
+    Write(dir.Path("lastline"), "processor\t: 0\ncpu MHz\t\t: 800.0\nprocessor\t: 1\ncpu MHz\t\t: 2600.1");
+    EXPECT_EQ(GetCpuSpeedMHzFromCpuInfo(dir.Path("lastline")), "2600");
+    Write(dir.Path("single"), "cpu MHz\t\t: 1800.000\n");
+    EXPECT_EQ(GetCpuSpeedMHzFromCpuInfo(dir.Path("single")), "1800");
+
     Write(dir.Path("nospeed"), "processor\t: 0\nmodel name\t: something\n");
     EXPECT_EQ(GetCpuSpeedMHzFromCpuInfo(dir.Path("nospeed")), "0");
     EXPECT_EQ(GetCpuSpeedMHzFromCpuInfo(dir.Path("missing")), "0");
 
+    // The system's own file, which reports no size, is read whole.
     long mhz = -1;
     EXPECT_TRUE(GetCpuSpeedMHz().ToLong(&mhz));
-    EXPECT_GE(mhz, 0);
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    const std::string text((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+    if (text.find("cpu MHz") != std::string::npos)
+        EXPECT_GT(mhz, 0);
+    else
+        EXPECT_EQ(mhz, 0);
 }
 
 TEST(Platform, Facts)
@@ -80,8 +99,12 @@ TEST(Platform, CopyDirectoryCopiesTreeAndKeepsFilesWithoutOverwrite)
     EXPECT_EQ(Read(dir.Path("to/.hidden")), "hidden");
     EXPECT_EQ(Read(dir.Path("to/sub/b.txt")), "b");
 
+    LogCapture log;
     EXPECT_TRUE(CopyDirectory(dir.Path("from") + "/", dir.Path("to"), true));
     EXPECT_EQ(Read(dir.Path("to/a.txt")), "new a");
+    // Folders and files that already exist are no failures the user would see.
+    for (const LogLine& line : log.Lines())
+        EXPECT_GT(line.level, wxLOG_Warning) << line.text;
 
     EXPECT_TRUE(CopyDirectory(dir.Path("from"), dir.Path("fresh"), false));
     EXPECT_EQ(Read(dir.Path("fresh/sub/b.txt")), "b");
@@ -94,6 +117,28 @@ TEST(Platform, CopyDirectoryOfMissingFolderFails)
     EXPECT_FALSE(CopyDirectory(dir.Path("nothing"), dir.Path("to"), true));
     EXPECT_TRUE(log.Has(dir.Path("nothing") + "/ does not exist.  Can not copy directory.", wxLOG_Error));
     EXPECT_FALSE(wxDirExists(dir.Path("to")));
+}
+
+TEST(LogTargets, StandardOutputAtTraceLevelAndThePreviousTargetStillServed)
+{
+    LogCapture previous;
+    wxLog::SetLogLevel(wxLOG_Warning);
+    wxLog::SetVerbose(false);
+    std::ostringstream out;
+    std::streambuf* const stdoutBuffer = std::cout.rdbuf(out.rdbuf());
+
+    SetupLogTargets();
+    EXPECT_EQ(wxLog::GetLogLevel(), wxLOG_Trace);
+    EXPECT_TRUE(wxLog::GetVerbose());
+    wxLogVerbose("verbose line");
+    wxLog::FlushActive();
+    EXPECT_NE(out.str().find("verbose line"), std::string::npos);
+    EXPECT_TRUE(previous.Has("verbose line", wxLOG_Info));
+
+    // The chain puts the previous target back and frees the stream target.
+    delete wxLog::GetActiveTarget();
+    std::cout.rdbuf(stdoutBuffer);
+    EXPECT_EQ(wxLog::GetActiveTarget(), &previous);
 }
 
 } // namespace

@@ -198,7 +198,9 @@ TEST_F(SettingsTest, NumbersBooleansAndColoursStoredForms)
     ASSERT_TRUE(wxFileName::Mkdir(m_user_dir));
     WriteFile(m_user_dir + "/vossmere.conf",
               "[GUI]\nUseTabIcons=abc\nShowTooltips=5\nMapFlag=0\n"
-              "[Torrent]\nDownloadRate=x\nPort= 8453 \nMaxConnections=12abc\n");
+              "[Torrent]\nDownloadRate=x\nPort= 8453 \nMaxConnections=12abc\n"
+              "[Range]\nTop=2147483647\nBottom=-2147483648\nAbove=2147483648\nBelow=-2147483649\n"
+              "Wrapped=4294975749\n");
     auto s = Open();
 
     // Hand-edited texts that are not numbers read as the default, which replaces them.
@@ -215,6 +217,12 @@ TEST_F(SettingsTest, NumbersBooleansAndColoursStoredForms)
         { "/Torrent/Port", 8453, 8453, "8453 " },  // spaces around a number are allowed
         { "/Torrent/MaxConnections", 250, 250, "250" },
         { "/Torrent/Missing", 7, 7, "7" },
+        // Numbers are 32-bit: beyond that range a text is no number.
+        { "/Range/Top", 0, 2147483647, "2147483647" },
+        { "/Range/Bottom", 0, -2147483648L, "-2147483648" },
+        { "/Range/Above", 5, 5, "5" },
+        { "/Range/Below", 5, 5, "5" },
+        { "/Range/Wrapped", 8453, 8453, "8453" },
     };
     for (const auto& row : numbers) {
         EXPECT_EQ(s->ReadLong(row.key, row.def), row.value) << row.key;
@@ -243,6 +251,11 @@ TEST_F(SettingsTest, NumbersBooleansAndColoursStoredForms)
     s->WriteColourCss("/Forms/Css", wxColour(255, 0, 0));
     EXPECT_EQ(RawValue(*s, "/Forms/Css"), "rgb(255, 0, 0)");
     EXPECT_EQ(s->ReadColour("/Forms/Css", "#000000"), wxColour("#FF0000"));
+    // A translucent colour keeps both forms: red, green and blue only.
+    s->WriteColourCss("/Forms/Css", wxColour(1, 2, 3, 128));
+    EXPECT_EQ(RawValue(*s, "/Forms/Css"), "rgb(1, 2, 3)");
+    s->WriteColourHtml("/Forms/Html", wxColour(1, 2, 3, 128));
+    EXPECT_EQ(RawValue(*s, "/Forms/Html"), "#010203");
     EXPECT_EQ(s->ReadColour("/Forms/NoColour", "#FFFF00"), wxColour(255, 255, 0));
     EXPECT_EQ(RawValue(*s, "/Forms/NoColour"), "#FFFF00");
 

@@ -205,4 +205,14 @@ TEST_F(SettingsTest, OutsideNamesStayInsideTheirGroup)
     s->SetDisplayJoinLeave(false, "../../General/firstrun");
     EXPECT_FALSE(s->GetDisplayJoinLeave("../../General/firstrun"));
     EXPECT_EQ(RawValue(*s, "/General/firstrun"), "<absent>");
+
+    // The toolkit refuses entry names that start with "!" (with an error message).
+    LogCapture log;
+    s->SetDisplayJoinLeave(false, "!bang");
+    EXPECT_FALSE(s->GetDisplayJoinLeave("!bang"));
+    s->SaveSettings();
+    EXPECT_FALSE(Open()->GetDisplayJoinLeave("!bang"));
+    EXPECT_FALSE(HasError(log)) << AllLines(log);
+    s->AddGroup("!group");
+    EXPECT_NE(s->GetGroups().Index("!group"), wxNOT_FOUND);
 }

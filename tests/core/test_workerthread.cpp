@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -144,6 +145,24 @@ TEST(WorkerThread, StopDeletesQueuedItemsWithoutRunningThem)
     EXPECT_TRUE(journal.Ran().empty());
     EXPECT_EQ(journal.Deleted().size(), 2u);
     EXPECT_TRUE(log.Has("WorkerThread stopped"));
+}
+
+TEST(WorkerThread, ItemWhoseDestructorThrowsIsLoggedAndTheNextRuns)
+{
+    struct Throwing : WorkItem
+    {
+        ~Throwing() noexcept(false) override { throw std::runtime_error("cleanup failed"); }
+        void Run() override {}
+    };
+    LogCapture log;
+    Journal journal;
+    Worker worker;
+    worker.thread.Schedule(new Throwing, 5);
+    worker.thread.Schedule(new Item(journal, 1), 1);
+    worker.Start();
+    ASSERT_TRUE(PumpUntil([&] { return journal.Deleted().size() == 1; }));
+    EXPECT_EQ(journal.Ran(), std::vector<int>{1});
+    EXPECT_TRUE(log.Has("WorkerThread caught exception thrown by WorkItem::~WorkItem", wxLOG_Message));
 }
 
 TEST(WorkItemQueue, IgnoresNull)

@@ -57,6 +57,18 @@ TEST_F(ServerEventsTest, ConnectedStoresTheEngineVersionTellsTheUiAndLogsIn)
     EXPECT_EQ(1u, FakeUi::CallsTo("Ui::OnDisconnected").size());
 }
 
+TEST_F(ServerEventsTest, DisconnectedWhileTheUiIsAlreadyGone)
+{
+    // At exit the socket's destructor still reports the disconnection.
+    events.OnConnected("nax", "0.35", true, "83.0");
+    FakeUi::Clear();
+    FakeUi::SetUiGone(true);
+    EXPECT_NO_THROW(events.OnDisconnected());
+    FakeUi::SetUiGone(false);
+    EXPECT_EQ("", serv.GetRequiredEngineVersion());
+    EXPECT_TRUE(FakeUi::Calls().empty());
+}
+
 TEST_F(ServerEventsTest, NewUserOnceAndDuplicateLogged)
 {
     events.OnNewUser("alice", "DE", 2400);
@@ -66,7 +78,8 @@ TEST_F(ServerEventsTest, NewUserOnceAndDuplicateLogged)
     EXPECT_EQ(2400, serv.GetUser("alice").GetCpu());
 
     LogCapture log;
-    events.OnNewUser("alice", "FR", 1);
+    EXPECT_THROW(events.OnNewUser("alice", "FR", 1), std::logic_error);
+    EXPECT_TRUE(log.HasContaining("logic error ( src/model/serverevents.cpp:"));
     EXPECT_TRUE(log.HasContaining("New user from server, but already exists!"));
     EXPECT_EQ("DE", serv.GetUser("alice").GetCountry());
     EXPECT_EQ(1u, FakeUi::CallsTo("Ui::OnUserOnline").size());

@@ -1,8 +1,11 @@
 // Framing, command codes, sending and the dispatcher's handling of single lines.
 #include "test_naxserver_support.h"
 
+#include "content/tarnelcorvanelib.h"
+#include "support/commalocale.h"
 #include "support/logcapture.h"
 
+#include <wx/filefn.h>
 #include <wx/utils.h>
 
 #include <clocale>
@@ -301,6 +304,19 @@ TEST_F(ParsedLines, AddBotTakesOwnerAndAi)
     EXPECT_EQ("OnBattleRemoveBot(3|Bot1)", Last());
 }
 
+TEST_F(ParsedLines, AddBotWithTheSkirmishAiInterfaceSplitsTheAi)
+{
+    const wxString cwd = wxGetCwd(); // loading moves into the library's folder
+    corvanelib().Load(wxString::FromUTF8(CORVANE_STANDIN_FULL));
+    ASSERT_TRUE(corvanelib().SupportsFeature(3));
+    server.ParseLine("ADDBOT 3 Bot1 alice 1024 255 KAIK|0.13");
+    EXPECT_EQ("OnBattleAddBot(3|Bot1|0 0 0 0 0 0 0 255,0,0|alice|KAIK|0.13)", Last());
+    server.ParseLine("ADDBOT 3 Bot2 alice 1024 255 NullAI");
+    EXPECT_EQ("OnBattleAddBot(3|Bot2|0 0 0 0 0 0 0 255,0,0|alice|NullAI|)", Last());
+    corvanelib().Unload();
+    wxSetWorkingDirectory(cwd);
+}
+
 TEST_F(ParsedLines, RelayAnswersAndManagerList)
 {
     server.SetRelayManager("Manager1");
@@ -350,50 +366,6 @@ TEST_F(ParsedLines, EchoFilterHidesProtocolTraffic)
         EXPECT_EQ(c.shown ? 1u : 0u, events->calls.size());
     }
 }
-
-// Switches LC_NUMERIC to a locale with a decimal comma for its lifetime, building one
-// into a temporary folder when none is installed.
-class CommaLocale
-{
-public:
-    CommaLocale() : m_previous(setlocale(LC_NUMERIC, nullptr))
-    {
-        if (Try())
-            return;
-        char pattern[] = "/tmp/vx-locale-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return;
-        m_dir = pattern;
-        const wxString command = "localedef -i de_DE -f UTF-8 " + wxString(m_dir) + "/de_DE.UTF-8";
-        wxArrayString output, errors;
-        if (wxExecute(command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
-            return;
-        setenv("LOCPATH", m_dir.c_str(), 1);
-        Try();
-    }
-    ~CommaLocale()
-    {
-        setlocale(LC_NUMERIC, m_previous.c_str());
-        if (!m_dir.empty()) {
-            unsetenv("LOCPATH");
-            wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
-        }
-    }
-    bool Active() const { return m_active; }
-
-private:
-    bool Try()
-    {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
-            if (setlocale(LC_NUMERIC, name) != nullptr && localeconv()->decimal_point[0] == ',')
-                return m_active = true;
-        return false;
-    }
-
-    std::string m_previous;
-    std::string m_dir;
-    bool m_active = false;
-};
 
 TEST(NaxServerVersion, ReadWithADotInEveryLocale)
 {
@@ -515,8 +487,11 @@ TEST_F(ServerOverSocket, LineBreaksInParametersCannotStartAnotherCommand)
     server.SendCmd("SAYPRIVATE", "bob hi\r\nLOGIN mallory x\nEXIT");
     server.SendCmd("SAY", "main end");
     ASSERT_TRUE(lobby.WaitForLineStartingWith("SAY main end"));
-    EXPECT_EQ((std::vector<std::string>{"SAYPRIVATE bob hi  LOGIN mallory x EXIT", "SAY main end"}),
-              lobby.LineTexts());
+    // The keep-alive thread's first "PING" may come at any point; it is not under test.
+    std::vector<std::string> commands;
+    for (const FakeLobbyLine& line : lobby.LinesMatching([](const FakeLobbyLine& l) { return l.text != "PING"; }))
+        commands.push_back(line.text);
+    EXPECT_EQ((std::vector<std::string>{"SAYPRIVATE bob hi  LOGIN mallory x EXIT", "SAY main end"}), commands);
 }
 
 TEST_F(ServerOverSocket, RelayCmdGoesToTheRelayBotAsPrivateMessage)

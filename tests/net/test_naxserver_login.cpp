@@ -3,13 +3,18 @@
 
 #include "core/platform.h"
 #include "core/settings.h"
+#include "model/battle.h"
 #include "model/user.h"
+#include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
 
 #include <wx/platinfo.h>
 #include <wx/version.h>
 
 #include <zlib.h>
+
+#include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -257,14 +262,23 @@ TEST(NaxServerConnect, FailedAttemptNeverReachesTheEvents)
         FakeLobbyServer closed;
         port = closed.Port();
     }
-    TestNaxServer server;
+    // Counts the socket's lost event, so the test waits for the outcome of the attempt.
+    struct LostCounter : TestNaxServer
+    {
+        int lost = 0;
+        void OnDisconnected(Socket* sock) override
+        {
+            ++lost;
+            TestNaxServer::OnDisconnected(sock);
+        }
+    } server;
     RecordingEvents* events = new RecordingEvents(server);
     server.SetServerEvents(events);
     Socket sock(server);
     server.SetSocket(&sock);
     server.Connect("127.0.0.1", port);
-    ASSERT_TRUE(PumpUntil([&] { return sock.State() != Socket::STATE_CONNECTED; }));
-    PumpFor(300);
+    ASSERT_TRUE(PumpUntil([&] { return server.lost == 1; }));
+    EXPECT_NE(Socket::STATE_CONNECTED, sock.State());
     EXPECT_EQ(0u, events->Count("OnDisconnected"));
     EXPECT_FALSE(server.IsOnline());
     server.SetSocket(nullptr);
@@ -283,6 +297,83 @@ TEST(NaxServerConnect, WithoutSocketOperationsLogAndReturn)
     EXPECT_FALSE(server.IsConnected());
     EXPECT_FALSE(server.IsOnline());
     EXPECT_TRUE(log.HasContaining("m_sock = 0"));
+}
+
+TEST_F(ServerOverSocket, RelayHostedBattleFromSpawnToJoin)
+{
+    ConnectAndWaitForLogin();
+    settings().SetLastHostPassword("hostpw");
+    server.SetRelayManager("Manager1");
+    server.SetPendingOpenBattle("0 0 hostpw 8452 8 0 0 123 Small Map\tdesc\tGame");
+    lobby.SendLine("SAIDPRIVATE Manager1 RelayBot7");
+    ASSERT_TRUE(PumpUntil([&] { return server.GetRelayBot() == "RelayBot7"; }));
+
+    // The bot logs on: the kept opening goes to it and is forgotten.
+    lobby.SendLine("ADDUSER RelayBot7 XX 0");
+    ASSERT_TRUE(lobby.WaitForLine(
+        [](const FakeLobbyLine& l) { return l.text == "SAYPRIVATE RelayBot7 !openbattle 0 0 hostpw 8452 8 0 0 123 Small Map\tdesc\tGame"; }));
+    EXPECT_EQ("", server.GetPendingOpenBattle());
+
+    // The echo of the relayed opening is not shown; the bot's battle is relay-hosted and joined.
+    LogCapture log;
+    lobby.SendLine("SAYPRIVATE RelayBot7 !openbattle 0 0 hostpw 8452 8 0 0 123 Small Map\tdesc\tGame");
+    lobby.SendLine("BATTLEOPENED 13 0 0 bob 10.0.0.3 8452 8 0 0 1 m\tt\tg");
+    lobby.SendLine("BATTLEOPENED 12 0 0 RelayBot7 10.0.0.2 8452 8 1 0 123 Small Map\tdesc\tGame");
+    ASSERT_TRUE(PumpUntil([&] { return server.BattleExists(12); }));
+    EXPECT_TRUE(server.GetBattle(12).IsRelayHosted());
+    EXPECT_FALSE(server.GetBattle(13).IsRelayHosted());
+    const std::vector<LogLine> lines = log.Lines();
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const LogLine& l) { return l.text == "JoinBattle (  )"; }));
+    EXPECT_EQ(0u, events->Count("OnPrivateMessage"));
+
+    lobby.SendLine("FORCEQUITBATTLE");
+    ASSERT_TRUE(WaitForCall("OnKickedFromBattle()"));
+    EXPECT_EQ("", server.GetRelayBot());
+}
+
+TEST_F(ServerOverSocket, HeldBackJoinGoesOutOnceOnUdpPortOrDeadline)
+{
+    ConnectAndWaitForLogin();
+    // The server saw the NAT ping: the join goes out at once.
+    server.HoldJoinForUdpPort(7, "pw");
+    lobby.SendLine("UDPSOURCEPORT 5000");
+    ASSERT_TRUE(lobby.WaitForLine([](const FakeLobbyLine& l) { return l.text == "JOINBATTLE 7 pw"; }));
+    EXPECT_FALSE(server.JoinWaitsForUdpPort());
+
+    // No answer within 10 seconds: the user is told, and the join goes out without the punch.
+    FakeUi::Clear();
+    server.HoldJoinForUdpPort(8, "");
+    server.SetUdpClock(int(time(nullptr)) - 11);
+    ASSERT_TRUE(lobby.WaitForLine([](const FakeLobbyLine& l) { return l.text == "JOINBATTLE 8 "; }));
+    const auto boxes = FakeUi::CallsTo("ShowCustomMessageBoxNoModal");
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Error", boxes[0].caption);
+    EXPECT_EQ("Failed to punch through NAT, playing this battle might not work for you or for other players.",
+              boxes[0].message);
+    EXPECT_EQ(long(wxICON_ERROR), boxes[0].style);
+
+    // A late answer after the give-up sends nothing more.
+    lobby.SendLine("UDPSOURCEPORT 5001");
+    ASSERT_TRUE(WaitForCall("OnMyExternalUdpSourcePort(5001)"));
+    server.SendCmd("SAY", "main marker");
+    ASSERT_TRUE(lobby.WaitForLineStartingWith("SAY main marker"));
+    EXPECT_EQ(2u, lobby.CountLines([](const FakeLobbyLine& l) { return StartsWith(l, "JOINBATTLE"); }));
+    EXPECT_EQ(1u, FakeUi::CallsTo("ShowCustomMessageBoxNoModal").size());
+}
+
+TEST_F(ServerOverSocket, KeepAliveWithoutNatMovesTheClockAndPingsNothing)
+{
+    ConnectAndWaitForLogin();
+    server._AddBattle(7).SetNatType(0);
+    lobby.SendLine("JOINBATTLE 7 0");
+    ASSERT_TRUE(WaitForCall("OnBattleInfoUpdated(7)"));
+
+    LogCapture log;
+    const int before = int(time(nullptr)) - 100;
+    server.SetUdpClock(before);
+    ASSERT_TRUE(PumpUntil([&] { return server.GetUdpClock() > before; }));
+    EXPECT_FALSE(log.HasContaining("UdpPing"));
+    EXPECT_EQ(0u, events->Count("OnMyInternalUdpSourcePort"));
 }
 
 // --- Registration: a blocking exchange without the event loop.

@@ -117,6 +117,7 @@ public:
         Add("OnBattleOpened",
             {N(id), N(type), N(nat), nick, host, N(port), N(maxplayers), N(haspass), N(rank), maphash, map, title,
              mod});
+        m_serv._AddBattle(id);
     }
     void OnBattleClosed(int id) override { Add("OnBattleClosed", N(id)); }
     void OnBattleInfoUpdated(int id) override { Add("OnBattleInfoUpdated", N(id)); }
@@ -211,12 +212,24 @@ private:
     bool m_login_on_greeting;
 };
 
-// Lets a test put the relay-hosting state in place the way hosting would.
+// Lets a test put the relay-hosting and battle-join state in place the way hosting and
+// joining would, and move the clock of the NAT deadline and the UDP keep-alive.
 class TestNaxServer : public NaxServer
 {
 public:
     void SetRelayBot(const wxString& nick) { m_relay_bot = nick; }
     void SetRelayManager(const wxString& nick) { m_relay_manager = nick; }
+    void SetPendingOpenBattle(const wxString& params) { m_pending_open_battle = params; }
+    wxString GetPendingOpenBattle() const { return m_pending_open_battle; }
+    void HoldJoinForUdpPort(int battleid, const wxString& password)
+    {
+        m_join_after_udp_port = true;
+        m_join_battle_id = battleid;
+        m_join_battle_password = password;
+    }
+    bool JoinWaitsForUdpPort() const { return m_join_after_udp_port; }
+    void SetUdpClock(int seconds) { m_udp_clock = seconds; }
+    int GetUdpClock() const { return m_udp_clock; }
 };
 
 // The application's 100 ms timer, as the user-interface controller drives the server.

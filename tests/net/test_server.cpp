@@ -1,6 +1,7 @@
 // The server base: the model's lists, owned by the server.
 #include "test_naxserver_support.h"
 
+#include "chat/chatpanel.h"
 #include "core/checks.h"
 #include "model/battle.h"
 #include "model/channel.h"
@@ -105,7 +106,14 @@ TEST(ServerBaseLifetime, DestructionDeletesEverything)
     server->_AddBattle(3);
     server->_AddBattle(5);
     server->_AddChannel("main").AddUser(bob);
+    ChatPanel panel;
+    server->m_ui.panel = &panel;
+    FakeUi::Clear();
     EXPECT_NO_THROW(server.reset());
+    // The server chat panel is unbound, so it no longer shows a server that is gone.
+    const auto unbound = FakeUi::CallsTo("ChatPanel::SetServer");
+    ASSERT_EQ(1u, unbound.size());
+    EXPECT_EQ(0, unbound[0].number);
 }
 
 TEST_F(ServerOverSocket, NewSocketRefusedWhileConnected)

@@ -123,9 +123,26 @@ TEST(SocketTest, FailedAttemptKeepsReportingConnecting)
     ASSERT_TRUE(PumpUntil([&] { return owner.disconnected == 1; }));
     EXPECT_EQ(0, owner.connected);
     EXPECT_EQ(Socket::STATE_CONNECTING, sock.State());
+    EXPECT_EQ("", sock.GetLocalAddress());
 
     sock.Disconnect();
     EXPECT_EQ(Socket::STATE_CLOSED, sock.State());
+}
+
+TEST(SocketTest, TextSentBeforeTheConnectionIsUpStaysPending)
+{
+    FakeLobbyServer lobby;
+    lobby.SetGreetingLine("");
+    RecordingOwner owner;
+    Socket sock(owner);
+    sock.Connect(LOOPBACK, lobby.Port());
+    // Whether this write fails (still connecting) or goes out, nothing of it is lost:
+    // without a rate limit the next send carries what is left.
+    sock.Send("EARLY\n");
+    ASSERT_TRUE(PumpUntil([&] { return owner.connected == 1; }));
+    EXPECT_TRUE(sock.Send("LATER\n"));
+    ASSERT_TRUE(lobby.WaitForLineStartingWith("LATER"));
+    EXPECT_EQ("EARLY\nLATER\n", lobby.ReceivedBytes());
 }
 
 TEST(SocketTest, WithoutClientSendFailsAndReceiveIsEmpty)

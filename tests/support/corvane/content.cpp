@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -149,6 +150,53 @@ bool GlobMatch(const std::string& pattern, const std::string& text)
 
 namespace {
 
+template <class T>
+bool ParseNumberAs(const char* begin, const char* end, T& value, const char** stop)
+{
+    const char* p = begin;
+    while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    std::chars_format format = std::chars_format::general;
+    if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        format = std::chars_format::hex;
+        p += 2;
+    }
+    if (p < end && (*p == '+' || *p == '-'))
+        return false;
+    T parsed{};
+    const auto result = std::from_chars(p, end, parsed, format);
+    if (result.ec != std::errc())
+        return false;
+    value = negative ? -parsed : parsed;
+    if (stop)
+        *stop = result.ptr;
+    return true;
+}
+
+}  // namespace
+
+bool ParseNumber(const char* begin, const char* end, double& value, const char** stop)
+{
+    return ParseNumberAs(begin, end, value, stop);
+}
+
+bool ParseNumber(const char* begin, const char* end, float& value, const char** stop)
+{
+    return ParseNumberAs(begin, end, value, stop);
+}
+
+std::string FormatNumber(double value, int precision)
+{
+    char buf[64];
+    const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, precision);
+    return result.ec == std::errc() ? std::string(buf, result.ptr) : std::string("0");
+}
+
+namespace {
+
 bool IsDir(const std::string& path)
 {
     struct stat st;
@@ -192,7 +240,8 @@ float ToFloat(const std::string& s, float def = 0)
 {
     if (s.empty())
         return def;
-    return std::strtof(s.c_str(), nullptr);
+    float value = 0;
+    return ParseNumber(s.data(), s.data() + s.size(), value) ? value : 0.0f;
 }
 
 int OptionTypeCode(const std::string& type)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -175,12 +174,7 @@ void ResetSession()
 
 // Formatting of arguments for the call log.
 void PutArg(std::string& out, int v) { out += std::to_string(v); }
-void PutArg(std::string& out, float v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    out += buf;
-}
+void PutArg(std::string& out, float v) { out += FormatNumber(v, 6); }
 void PutArg(std::string& out, const char* v) { out += v ? v : "(null)"; }
 template <class T>
 void PutArg(std::string& out, T*)
@@ -212,9 +206,10 @@ public:
         const auto& r = S().results[m_id];
         if (!r)
             return real;
-        if constexpr (std::is_same_v<R, float>)
-            return std::strtof(r->c_str(), nullptr);
-        else if constexpr (std::is_same_v<R, unsigned int>)
+        if constexpr (std::is_same_v<R, float>) {
+            float value = 0;
+            return ParseNumber(r->data(), r->data() + r->size(), value) ? value : 0.0f;
+        } else if constexpr (std::is_same_v<R, unsigned int>)
             return static_cast<unsigned int>(std::strtoul(r->c_str(), nullptr, 10));
         else
             return static_cast<R>(std::strtol(r->c_str(), nullptr, 10));
@@ -471,9 +466,7 @@ std::string InfoDescription(const std::string& key)
 
 std::string FloatText(float value)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(value));
-    return buf;
+    return FormatNumber(value, 9);
 }
 
 }  // namespace
@@ -600,10 +593,10 @@ int GetMapInfoEx(const char* name, CorvaneRawMapInfo* outInfo, int version)
     const auto forced = S().testPosCounts.find(m->name);
     const int count = forced != S().testPosCounts.end() ? forced->second : own;
     outInfo->posCount = count;
+    // A forced count beyond the map's own positions repeats them; a map without any gives 0, 0.
     for (int i = 0; i < std::min(count, CORVANE_MAPINFO_MAX_POSITIONS); ++i) {
-        const auto& p = m->positions[static_cast<size_t>(i % std::max(own, 1))];
-        outInfo->positions[i].x = own ? p.first : 0;
-        outInfo->positions[i].y = own ? p.second : 0;
+        outInfo->positions[i].x = own ? m->positions[static_cast<size_t>(i % own)].first : 0;
+        outInfo->positions[i].y = own ? m->positions[static_cast<size_t>(i % own)].second : 0;
     }
     return call.Ret<int>(1);
 }
@@ -952,7 +945,10 @@ int FindFilesVFS(int handle, char* nameBuf, int size)
         return 0;
     State& s = S();
     if (handle < 0 || handle >= static_cast<int>(s.search.size())) {
-        FillName(nameBuf, size, std::string());
+        // The call that ends a search writes the last name again: a caller that keeps
+        // the name of every call, the last one included, gets a duplicate it can drop
+        // rather than an empty entry.
+        FillName(nameBuf, size, s.search.empty() ? std::string() : s.search.back());
         return call.Ret<int>(0);
     }
     FillName(nameBuf, size, s.search[handle]);
@@ -1388,9 +1384,8 @@ float GetTarnelConfigFloat(const char* name, float defValue)
     std::string value;
     if (!S().config.Get(Str(name), value))
         return call.Ret<float>(defValue);
-    char* end = nullptr;
-    const float v = std::strtof(value.c_str(), &end);
-    return call.Ret<float>(end == value.c_str() ? defValue : v);
+    float v = 0;
+    return call.Ret<float>(ParseNumber(value.data(), value.data() + value.size(), v) ? v : defValue);
 }
 
 // ---- Lua parser ----

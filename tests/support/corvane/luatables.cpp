@@ -4,9 +4,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <limits>
 
 namespace standin {
 
@@ -143,8 +143,17 @@ private:
             return false;
         }
         const char c = m_s[m_pos];
-        if (c == '{')
-            return ParseTable(v);
+        if (c == '{') {
+            // Tables nest by recursion; a bound keeps hostile input off the stack's end.
+            if (m_depth >= kMaxDepth) {
+                m_error = "tables nested too deeply";
+                return false;
+            }
+            ++m_depth;
+            const bool ok = ParseTable(v);
+            --m_depth;
+            return ok;
+        }
         if (c == '"' || c == '\'') {
             v.type = LuaTables::String;
             return ParseString(v.text);
@@ -159,9 +168,9 @@ private:
             return true;
         }
         const char* begin = m_s.c_str() + m_pos;
-        char* end = nullptr;
-        const double number = std::strtod(begin, &end);
-        if (end == begin || !std::isfinite(number)) {
+        const char* end = begin;
+        double number = 0;
+        if (!ParseNumber(begin, m_s.c_str() + m_s.size(), number, &end) || !std::isfinite(number)) {
             m_error = "value expected";
             return false;
         }
@@ -224,7 +233,8 @@ private:
                 return false;
             if (!keyed) {
                 v.table->ints[next++] = value;
-            } else if (key.type == LuaTables::Number && key.number == std::floor(key.number)) {
+            } else if (key.type == LuaTables::Number && key.number == std::floor(key.number) &&
+                       key.number >= std::numeric_limits<int>::min() && key.number <= std::numeric_limits<int>::max()) {
                 v.table->ints[static_cast<int>(key.number)] = value;
             } else if (key.type == LuaTables::String) {
                 v.table->strs[key.text] = value;
@@ -238,8 +248,11 @@ private:
         }
     }
 
+    static constexpr int kMaxDepth = 200;
+
     const std::string& m_s;
     size_t m_pos = 0;
+    int m_depth = 0;
     std::string m_error;
 };
 
@@ -465,9 +478,10 @@ bool LuaTables::GetNumber(const std::string* strKey, int intKey, double& out) co
         return true;
     }
     if (v->type == String) {
-        char* end = nullptr;
-        const double d = std::strtod(v->text.c_str(), &end);
-        if (end != v->text.c_str() && *end == '\0') {
+        const char* end = nullptr;
+        double d = 0;
+        if (ParseNumber(v->text.data(), v->text.data() + v->text.size(), d, &end) &&
+            end == v->text.data() + v->text.size()) {
             out = d;
             return true;
         }
@@ -501,12 +515,9 @@ bool LuaTables::GetString(const std::string* strKey, int intKey, std::string& ou
         return true;
     }
     if (v->type == Number) {
-        char buf[64];
-        if (v->number == std::floor(v->number) && std::fabs(v->number) < 1e15)
-            std::snprintf(buf, sizeof buf, "%.0f", v->number);
-        else
-            std::snprintf(buf, sizeof buf, "%.14g", v->number);
-        out = buf;
+        // Whole numbers without a fraction, as Lua writes them.
+        const bool whole = v->number == std::floor(v->number) && std::fabs(v->number) < 1e15;
+        out = FormatNumber(v->number, whole ? 15 : 14);
         return true;
     }
     return false;

@@ -32,6 +32,14 @@ uint32_t Crc32(const void* data, size_t size, uint32_t crc = 0);
 bool ReadWholeFile(const std::string& path, std::string& out);
 bool GlobMatch(const std::string& pattern, const std::string& text);
 
+// Numbers in content files, engine settings and Lua tables are written with a "."
+// whatever the locale of the program that loaded the library. ParseNumber skips
+// leading blanks, takes a sign and "0x" hexadecimal, and reports where it stopped.
+bool ParseNumber(const char* begin, const char* end, double& value, const char** stop = nullptr);
+bool ParseNumber(const char* begin, const char* end, float& value, const char** stop = nullptr);
+// The number as printf's "%.<precision>g" writes it in the "C" locale.
+std::string FormatNumber(double value, int precision);
+
 struct OptionItem {
     std::string key, name, desc;
 };

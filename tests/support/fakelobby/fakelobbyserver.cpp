@@ -24,6 +24,7 @@ struct OutAction
     enum Kind { Write, Close } kind = Write;
     std::string bytes;
     int delay_ms = 0;  // pause before this action, counted from the previous one
+    int connection = 0;  // 0: whichever client is connected; else only that connection
 };
 
 struct ReplyRule
@@ -191,6 +192,7 @@ struct FakeLobbyServer::Impl
             return;
         std::vector<std::pair<FakeLobbyLine, std::string>> received;  // line, its answers so far
         Responder respond;
+        int connection;
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (fd != client_fd)
@@ -212,6 +214,7 @@ struct FakeLobbyServer::Impl
                 received.emplace_back(lines.back(), AnswersLocked(lines.back()));
             }
             respond = responder;
+            connection = connections;
         }
         // The responder runs without the lock, so it may call back into the server.
         std::string answers;
@@ -224,8 +227,10 @@ struct FakeLobbyServer::Impl
                     answers += prefix + l + "\n";
             }
         }
+        // Queued, not written at once: output still pending (a line sent in pieces) must
+        // not be cut by an answer, as a real server never splits one line with another.
         if (!answers.empty())
-            WriteAll(fd, answers);
+            Enqueue({OutAction::Write, answers, 0, connection});
     }
 
     // Runs queued output that is due; returns the poll time-out until the next due action.
@@ -236,6 +241,10 @@ struct FakeLobbyServer::Impl
             int fd;
             {
                 std::lock_guard<std::mutex> lock(mutex);
+                // Answers to a connection that has ended are not for the next client.
+                while (!out.empty() && out.front().connection != 0 &&
+                       (client_fd < 0 || out.front().connection != connections))
+                    out.pop_front();
                 if (out.empty() || client_fd < 0)
                     return -1;
                 const Clock::time_point due = last_action + std::chrono::milliseconds(out.front().delay_ms);

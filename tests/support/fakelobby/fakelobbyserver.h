@@ -52,6 +52,8 @@ class FakeLobbyServer
 public:
     // Answers for one received line, run on the server thread. The returned lines are sent
     // (a "\n" is added to each), with the received line's reply prefix (see AddReply).
+    // Answers of every kind queue behind output still pending, so they never cut a line
+    // sent in pieces, and they are dropped when their connection ends before they go out.
     using Responder = std::function<std::vector<std::string>(const FakeLobbyLine& line)>;
     using LinePredicate = std::function<bool(const FakeLobbyLine& line)>;
 

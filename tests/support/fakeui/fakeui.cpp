@@ -1,5 +1,6 @@
 #include "support/fakeui/fakeui.h"
 
+#include "core/globalobjectholder.h"
 #include "downloads/updater.h"
 #include "ui/customdialogs.h"
 #include "ui/ui.h"
@@ -49,15 +50,15 @@ int MessageBoxAnswer()
 
 } // namespace FakeUi
 
-int ShowCustomMessageBox(int, const wxString& message, const wxString& caption, long style, int, int)
+int ShowCustomMessageBox(int kind, const wxString& message, const wxString& caption, long style, int, int)
 {
-    FakeUi::Record({"ShowCustomMessageBox", message, caption, style, 0});
+    FakeUi::Record({"ShowCustomMessageBox", message, caption, style, kind});
     return FakeUi::MessageBoxAnswer();
 }
 
-void ShowCustomMessageBoxNoModal(int, const wxString& message, const wxString& caption, long style, int, int)
+void ShowCustomMessageBoxNoModal(int kind, const wxString& message, const wxString& caption, long style, int, int)
 {
-    FakeUi::Record({"ShowCustomMessageBoxNoModal", message, caption, style, 0});
+    FakeUi::Record({"ShowCustomMessageBoxNoModal", message, caption, style, kind});
 }
 
 int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString&, int selection,
@@ -75,8 +76,19 @@ void Ui::ReloadCorvane()
     FakeUi::Record({"Ui::ReloadCorvane", {}, {}, 0, 0});
 }
 
+namespace {
+bool g_ui_gone = false;
+}
+
+void FakeUi::SetUiGone(bool gone)
+{
+    g_ui_gone = gone;
+}
+
 Ui& ui()
 {
+    if (g_ui_gone)
+        throw GlobalDestroyedError();
     static Ui instance;
     return instance;
 }

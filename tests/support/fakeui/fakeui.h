@@ -15,6 +15,7 @@ struct FakeUiCall
     long style = 0;
     int number = 0;    // an integer argument, where the call has one
 };
+// The message boxes carry their kind in `number`.
 // Ui's calls about a battle carry its id in `number`; those about a user his nick in `message`
 // (or `message` holds the text and `caption` the channel or nick beside it).
 
@@ -25,6 +26,9 @@ void Clear();
 // Calls whose `what` equals the name.
 std::vector<FakeUiCall> CallsTo(const wxString& what);
 void Record(const FakeUiCall& call);
+
+// While gone, ui() raises GlobalDestroyedError, as the real accessor does at shutdown.
+void SetUiGone(bool gone);
 
 // What the modal boxes answer next (wxOK by default).
 void SetMessageBoxAnswer(int answer);

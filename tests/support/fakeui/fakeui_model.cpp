@@ -2,6 +2,7 @@
 // Kept apart so that suites below the model link without it.
 #include "support/fakeui/fakeui.h"
 
+#include "chat/chatpanel.h"
 #include "model/battle.h"
 #include "model/channel.h"
 #include "model/user.h"
@@ -24,6 +25,12 @@ void RecordBattle(const char* what, IBattle& battle, const wxString& message = w
 }
 
 } // namespace
+
+// `number` is 1 for a server, 0 for unbinding.
+void ChatPanel::SetServer(Server* server)
+{
+    FakeUi::Record({"ChatPanel::SetServer", {}, {}, 0, server != nullptr ? 1 : 0});
+}
 
 void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int, int)
 {

@@ -1,0 +1,16 @@
+#ifndef VX_CHAT_CHATPANEL_H
+#define VX_CHAT_CHATPANEL_H
+
+// The chat panel, as far as the lower layers call it.
+
+class Server;
+
+class ChatPanel
+{
+public:
+    // Binds the panel to the server (it stores itself in the server's user-interface data);
+    // with null it unbinds: shows "Chat closed." and closes its log.
+    void SetServer(Server* server);
+};
+
+#endif
