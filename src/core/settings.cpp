@@ -209,6 +209,14 @@ wxArrayString Settings::GetGroupList(const wxString& path)
     return list;
 }
 
+wxArrayString Settings::GetNamedGroupList(const wxString& path)
+{
+    wxArrayString names = GetGroupList(path);
+    for (wxString& name : names)
+        name = UnescapeKeyName(name);
+    return names;
+}
+
 // ---------------------------------------------------------------------------
 // Typed access
 // ---------------------------------------------------------------------------

@@ -69,6 +69,8 @@ public:
     unsigned int GetGroupCount(const wxString& path);
     wxArrayString GetEntryList(const wxString& path);
     wxArrayString GetGroupList(const wxString& path);
+    // The groups under path named after outside names, as those names.
+    wxArrayString GetNamedGroupList(const wxString& path);
 
     // Full path of the file that SaveSettings writes.
     wxString GetChosenPath() const { return m_chosen_path; }

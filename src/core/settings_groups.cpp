@@ -26,10 +26,7 @@ wxString GroupKey(const wxString& group)
 
 wxArrayString Settings::GetGroups()
 {
-    wxArrayString groups = GetGroupList("/Groups/");
-    for (wxString& group : groups)
-        group = UnescapeKeyName(group);
-    return groups;
+    return GetNamedGroupList("/Groups/");
 }
 
 void Settings::AddGroup(const wxString& group)

@@ -23,10 +23,7 @@ wxString ServerKey(const wxString& name, const wxString& entry)
 
 wxArrayString Settings::GetServers()
 {
-    wxArrayString names = GetGroupList("/Server/Servers/");
-    for (wxString& name : names)
-        name = UnescapeKeyName(name);
-    return names;
+    return GetNamedGroupList("/Server/Servers/");
 }
 
 bool Settings::ServerExists(const wxString& name)
