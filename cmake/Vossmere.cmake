@@ -1,5 +1,7 @@
 # Shared build settings and the two helpers every subsystem uses:
-#   vx_library(<folder> SOURCES ... [DEPS ...])  -> static library vx_<folder>
+#   vx_library(<folder> [NAME <name>] SOURCES ... [DEPS ...])
+#                                               -> static library vx_<folder> (or vx_<name>,
+#                                                  for a folder that holds two libraries)
 #   vx_test(<name> SOURCES ... [DEPS ...] [GUI])   -> GoogleTest executable registered with CTest
 
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS net core base)
@@ -26,8 +28,12 @@ if(VX_SANITIZE)
 endif()
 
 function(vx_library folder)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    string(REPLACE "-" "_" name "${folder}")
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+    if(ARG_NAME)
+        set(name "${ARG_NAME}")
+    else()
+        string(REPLACE "-" "_" name "${folder}")
+    endif()
     add_library(vx_${name} STATIC ${ARG_SOURCES})
     target_include_directories(vx_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(vx_${name} PUBLIC vx_wx ${ARG_DEPS} PRIVATE vx_warnings)
