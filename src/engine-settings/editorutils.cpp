@@ -1,0 +1,46 @@
+#include "engine-settings/editorutils.h"
+
+#include "ui/customdialogs.h"
+
+#include <wx/defs.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace {
+bool editor_standalone = true;
+constexpr int kLobbyBoxKind = 1;
+} // namespace
+
+void SetEditorStandalone(bool standalone)
+{
+    editor_standalone = standalone;
+}
+
+bool IsEditorStandalone()
+{
+    return editor_standalone;
+}
+
+long ToLongDecimal(const wxString& text)
+{
+    long value = 0;
+    text.ToLong(&value, 10);
+    return value;
+}
+
+void OpenUrlInBrowser(const wxString& url)
+{
+    bool launched = false;
+    {
+        // The toolkit logs its own error on failure, which a graphical program would show
+        // as a second dialog beside the box below.
+        wxLogNull quiet;
+        launched = wxLaunchDefaultBrowser(url, 0);
+    }
+    if (launched)
+        return;
+    wxLogWarning("can't launch default browser");
+    ShowCustomMessageBox(kLobbyBoxKind, _("Couldn't launch browser. URL is: ") + url, _("Couldn't launch browser."),
+                         wxOK | wxICON_INFORMATION);
+}
