@@ -1,5 +1,5 @@
-#ifndef VX_TESTS_CORE_TEST_REGISTRY_FIXTURE_H
-#define VX_TESTS_CORE_TEST_REGISTRY_FIXTURE_H
+#ifndef VX_TESTS_CORE_ENGINE_TEST_REGISTRY_FIXTURE_H
+#define VX_TESTS_CORE_ENGINE_TEST_REGISTRY_FIXTURE_H
 
 // A registry of a few keys and values, installed for one scope.
 

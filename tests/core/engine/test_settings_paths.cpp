@@ -2,7 +2,6 @@
 // content library is the stand-in, loaded by path.
 
 #include <algorithm>
-#include <optional>
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -10,7 +9,7 @@
 
 #include "content/standinpaths.h"
 #include "content/tarnelcorvanelib.h"
-#include "core/test_environment.h"
+#include "core/engine/test_environment.h"
 #include "core/test_settings_fixture.h"
 
 namespace {
@@ -27,33 +26,7 @@ void Touch(const wxString& path, const wxString& text = "x")
     ASSERT_TRUE(file.Write(text, wxConvUTF8));
 }
 
-class EnginePathsTest : public SettingsTest {
-protected:
-    void SetUp() override
-    {
-        SettingsTest::SetUp();
-        m_work = m_root + "/work";
-        ASSERT_TRUE(wxFileName::Mkdir(m_work));
-        // Nothing of the machine's own is searched: every listed folder is ours.
-        m_env.emplace();
-        m_env->Set("PATH", m_root + "/path1:" + m_root + "/path2");
-        m_env->Set("LD_LIBRARY_PATH", m_root + "/lib1;" + m_root + "/lib2");
-        m_env->Unset("LDPATH");
-        m_env->Unset("ProgramFiles");
-        m_env->Set("CORVANE_WRITABLE_DIR", m_root + "/writable");
-        ASSERT_TRUE(wxSetWorkingDirectory(m_work));
-    }
-
-    void TearDown() override
-    {
-        corvanelib().Unload();
-        m_env.reset();
-        SettingsTest::TearDown();
-    }
-
-    wxString m_work;
-    std::optional<EnvironmentGuard> m_env;
-};
+using EnginePathsTest = EngineSettingsTest;
 
 TEST_F(EnginePathsTest, EngineFoundOnPathAndStoredForTheVersionInUse)
 {

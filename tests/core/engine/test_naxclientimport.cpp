@@ -4,7 +4,7 @@
 #include <wx/filename.h>
 
 #include "core/naxclientimport.h"
-#include "core/test_registry_fixture.h"
+#include "core/engine/test_registry_fixture.h"
 #include "core/test_settings_fixture.h"
 #include "support/fakeui/fakeui.h"
 

@@ -1,7 +1,6 @@
 // The start-up's settings upgrade: cache check, the version-gated steps and the
 // conversions of older layouts, from configuration files an older lobby wrote.
 
-#include <optional>
 #include <vector>
 
 #include <wx/ffile.h>
@@ -12,8 +11,8 @@
 #include "content/tarnelcorvanelib.h"
 #include "core/conversion.h"
 #include "core/settingsupgrade.h"
-#include "core/test_environment.h"
-#include "core/test_registry_fixture.h"
+#include "core/engine/test_environment.h"
+#include "core/engine/test_registry_fixture.h"
 #include "core/test_settings_fixture.h"
 
 namespace {
@@ -21,24 +20,12 @@ namespace {
 const wxString kFull = wxString::FromUTF8(CORVANE_STANDIN_FULL);
 const wxString kUacKey = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
 
-class UpgradeTest : public SettingsTest {
+class UpgradeTest : public EngineSettingsTest {
 protected:
     void SetUp() override
     {
-        SettingsTest::SetUp();
+        EngineSettingsTest::SetUp();
         ASSERT_TRUE(wxFileName::Mkdir(m_user_dir));
-        m_env.emplace();
-        m_env->Set("CORVANE_WRITABLE_DIR", m_root + "/writable");
-        m_env->Set("PATH", m_root + "/nothing");
-        m_env->Set("LD_LIBRARY_PATH", m_root + "/nothing");
-        ASSERT_TRUE(wxSetWorkingDirectory(m_root));
-    }
-
-    void TearDown() override
-    {
-        corvanelib().Unload();
-        m_env.reset();
-        SettingsTest::TearDown();
     }
 
     // A store over a file of this text, as an older lobby left it.
@@ -61,8 +48,6 @@ protected:
         }
         return steps;
     }
-
-    std::optional<EnvironmentGuard> m_env;
 };
 
 TEST_F(UpgradeTest, StoredVersionDecidesWhichStepsRunInTheirOrder)
@@ -320,11 +305,11 @@ TEST_F(UpgradeTest, OldCacheCheckLeavesTheWorkingFolderAlone)
     // Without a lobby folder the cache path would be the working folder's "cache".
     WriteFile(m_root + "/file", "x");
     m_exe_dir = m_root + "/file/bin";
-    ASSERT_TRUE(wxFileName::Mkdir(m_root + "/cache"));
-    WriteFile(m_root + "/cache/someone-elses", "x");
+    ASSERT_TRUE(wxFileName::Mkdir(m_work + "/cache"));
+    WriteFile(m_work + "/cache/someone-elses", "x");
     auto s = OpenFile("[General]\nfirstrun=0\nSettingsVersion=12\nCacheVersion=1\n");
     RunSettingsUpgrades(*s);
-    EXPECT_TRUE(wxFileExists(m_root + "/cache/someone-elses"));
+    EXPECT_TRUE(wxFileExists(m_work + "/cache/someone-elses"));
     EXPECT_EQ(RawValue(*s, "/General/LastMapCachingThreadIndex"), "0");
 }
 
