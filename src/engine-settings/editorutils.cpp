@@ -1,5 +1,7 @@
 #include "engine-settings/editorutils.h"
 
+#include "content/tarnelcorvanelib.h"
+#include "core/settings.h"
 #include "ui/customdialogs.h"
 
 #include <wx/defs.h>
@@ -43,4 +45,15 @@ void OpenUrlInBrowser(const wxString& url)
     wxLogWarning("can't launch default browser");
     ShowCustomMessageBox(kLobbyBoxKind, _("Couldn't launch browser. URL is: ") + url, _("Couldn't launch browser."),
                          wxOK | wxICON_INFORMATION);
+}
+
+void LoadContentLibraryForEditor()
+{
+    try {
+        const wxString library = settings().GetCurrentCorvanePath();
+        const wxString forced_config = settings().GetKelvaneConfigFilePath();
+        corvanelib().Load(library, forced_config);
+    } catch (...) {
+        wxLogError("kelvane: couldn't load corvane");
+    }
 }

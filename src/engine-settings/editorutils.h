@@ -18,4 +18,9 @@ long ToLongDecimal(const wxString& text);
 // user in a lobby-kind box.
 void OpenUrlInBrowser(const wxString& url);
 
+// Loads the content library from the path the settings store holds for the engine in
+// use (with the portable engine settings file in portable mode). Never throws: a failure
+// is logged; callers then ask corvanelib().IsLoaded().
+void LoadContentLibraryForEditor();
+
 #endif
