@@ -32,6 +32,8 @@ extern const wxString kDefaultServerName;
 extern const wxString kDefaultServerHost;
 // Port of the built-in lobby servers (the test server uses 8300).
 constexpr int kDefaultServerPort = 8200;
+// Host of the web server that tests whether the hosting port is reachable.
+extern const wxString kDefaultPortTestHost;
 
 // Records of the filter panels (battlelist/battlelistfiltervalues.h,
 // replays/replayfilterprofile.h).
@@ -284,6 +286,11 @@ public:
     void SetLastHostRelayedMode(bool relayed);
     bool GetTestHostPort();
     void SetTestHostPort(bool test);
+    // The web server that connects back to the hosting port (HTTP, port 80 by default).
+    wxString GetPortTestHost();
+    void SetPortTestHost(const wxString& host);
+    int GetPortTestPort();
+    void SetPortTestPort(int port);
     bool GetLastHostAutoLock();
     void SetLastHostAutoLock(bool autolock);
     // Written in the HTML form.

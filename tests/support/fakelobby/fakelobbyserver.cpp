@@ -102,6 +102,7 @@ struct FakeLobbyServer::Impl
     int client_fd = -1;
     int connections = 0;
     int closed = 0;
+    int greeted = 0;
     std::vector<FakeLobbyLine> lines;
     std::string bytes;
     std::string partial;  // the current connection's unfinished line
@@ -175,6 +176,8 @@ struct FakeLobbyServer::Impl
         }
         if (!hello.empty())
             WriteAll(fd, hello);
+        std::lock_guard<std::mutex> lock(mutex);
+        ++greeted;
     }
 
     void ReadClient()
@@ -437,6 +440,12 @@ int FakeLobbyServer::ConnectionCount() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->connections;
+}
+
+int FakeLobbyServer::GreetedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->greeted;
 }
 
 int FakeLobbyServer::ClosedCount() const
