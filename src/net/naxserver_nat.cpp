@@ -44,7 +44,8 @@ int NaxServer::UdpPing(unsigned int src_port, const wxString& target, unsigned i
     } else {
         wxLogMessage("socket's IsOk() is false, no UDP ping done.");
     }
-    if (sock->Error())
+    // A socket that was never created has no error code to report.
+    if (sock->IsOk() && sock->Error())
         wxLogWarning("wxDatagramSocket Error=%d", int(sock->LastError()));
     sock->Destroy();
     return result;
