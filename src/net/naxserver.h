@@ -13,6 +13,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class ServerEvents;
 
 // Accounts that receive the statistics report after log-on; their echoes are hidden.
@@ -164,6 +166,12 @@ private:
     IBattle* GetBattleToChange(const char* operation, int battleid);
     bool IsMe(const User& user);
     void SendMyChangedStatus();
+    // The road of the force operations: a bot is changed and updated, this client changes
+    // and sends its own status, the host sends the command (when there is one), and
+    // anyone else posts the suggestion.
+    void ChangeParticipant(IBattle& battle, int battleid, User& user,
+                           const std::function<void(UserBattleStatus&)>& change, const wxString& command,
+                           const wxString& params, const wxString& suggestion);
 
 protected:
     Crc32 m_user_id_crc;

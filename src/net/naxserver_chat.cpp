@@ -157,6 +157,46 @@ User& NaxServer::GetMe()
     return GetUser(m_username);
 }
 
+namespace {
+
+// What a slash command sends after its protocol word.
+enum class SlashParams { None, Second, Rest, RestTopic, SecondAndThird };
+
+struct SlashCommand
+{
+    const char* typed;
+    size_t min_words; // the command itself included
+    size_t max_words; // 0: no limit
+    const char* command;
+    SlashParams params;
+};
+
+// Compared in this order, exactly and case-sensitively; the first match decides.
+const SlashCommand kSlashCommands[] = {
+    {"/ingame", 2, 2, "GETINGAMETIME", SlashParams::Second},
+    {"/kick", 2, 0, "KICKUSER", SlashParams::Rest},
+    {"/ban", 2, 0, "BAN", SlashParams::Rest},
+    {"/unban", 2, 2, "UNBAN", SlashParams::Second},
+    {"/banlist", 1, 0, "BANLIST", SlashParams::None},
+    {"/topic", 1, 0, "CHANNELTOPIC", SlashParams::RestTopic},
+    {"/chanmsg", 2, 0, "CHANNELMESSAGE", SlashParams::Rest},
+    {"/ring", 2, 2, "RING", SlashParams::Second},
+    {"/ip", 2, 2, "GETIP", SlashParams::Second},
+    {"/mute", 4, 5, "MUTE", SlashParams::Rest},
+    {"/unmute", 3, 3, "UNMUTE", SlashParams::SecondAndThird},
+    {"/mutelist", 2, 2, "MUTELIST", SlashParams::Second},
+    {"/lastlogin", 2, 2, "GETLASTLOGINTIME", SlashParams::Second},
+    {"/findip", 2, 2, "FINDIP", SlashParams::Second},
+    {"/lastip", 2, 2, "GETLASTIP", SlashParams::Second},
+    {"/rename", 2, 2, "RENAMEACCOUNT", SlashParams::Second},
+    {"/testmd5", 1, 0, nullptr, SlashParams::Rest},
+    {"/hook", 1, 0, "HOOK", SlashParams::Rest},
+    {"/quit", 1, 0, "EXIT", SlashParams::Rest},
+    {"/changepassword", 3, 3, "CHANGEPASSWORD", SlashParams::SecondAndThird},
+};
+
+} // namespace
+
 bool NaxServer::ExecuteSlashCommand(const wxString& line)
 {
     if (m_sock == nullptr)
@@ -164,85 +204,44 @@ bool NaxServer::ExecuteSlashCommand(const wxString& line)
     const wxArrayString words = wxStringTokenize(line, " ", wxTOKEN_STRTOK);
     if (words.IsEmpty())
         return false;
-    const wxString& command = words[0];
     const size_t count = words.GetCount();
     const wxString rest = line.Find(' ') == wxNOT_FOUND ? wxString() : line.AfterFirst(' ');
 
-    if (command == "/ingame") {
-        if (count != 2)
+    for (const SlashCommand& slash : kSlashCommands) {
+        if (words[0] != slash.typed)
+            continue;
+        if (count < slash.min_words || (slash.max_words != 0 && count > slash.max_words))
             return false;
-        SendCmd("GETINGAMETIME", words[1]);
-    } else if (command == "/kick") {
-        if (count < 2)
-            return false;
-        SendCmd("KICKUSER", rest);
-    } else if (command == "/ban") {
-        if (count < 2)
-            return false;
-        SendCmd("BAN", rest);
-    } else if (command == "/unban") {
-        if (count != 2)
-            return false;
-        SendCmd("UNBAN", words[1]);
-    } else if (command == "/banlist") {
-        SendCmd("BANLIST");
-    } else if (command == "/topic") {
-        SendCmd("CHANNELTOPIC", EscapeLineFeeds(rest));
-    } else if (command == "/chanmsg") {
-        if (count < 2)
-            return false;
-        SendCmd("CHANNELMESSAGE", rest);
-    } else if (command == "/ring") {
-        if (count != 2)
-            return false;
-        SendCmd("RING", words[1]);
-    } else if (command == "/ip") {
-        if (count != 2)
-            return false;
-        SendCmd("GETIP", words[1]);
-    } else if (command == "/mute") {
-        if (count != 4 && count != 5)
-            return false;
-        SendCmd("MUTE", rest);
-    } else if (command == "/unmute") {
-        if (count != 3)
-            return false;
-        SendCmd("UNMUTE", words[1] + " " + words[2]);
-    } else if (command == "/mutelist") {
-        if (count != 2)
-            return false;
-        SendCmd("MUTELIST", words[1]);
-    } else if (command == "/lastlogin") {
-        if (count != 2)
-            return false;
-        SendCmd("GETLASTLOGINTIME", words[1]);
-    } else if (command == "/findip") {
-        if (count != 2)
-            return false;
-        SendCmd("FINDIP", words[1]);
-    } else if (command == "/lastip") {
-        if (count != 2)
-            return false;
-        SendCmd("GETLASTIP", words[1]);
-    } else if (command == "/rename") {
-        if (count != 2)
-            return false;
-        SendCmd("RENAMEACCOUNT", words[1]);
-        settings().SetServerAccountNick(settings().GetDefaultServer(), words[1]);
-    } else if (command == "/testmd5") {
-        // Straight to the dispatcher, never through the received-line log: the hash
-        // logs on as well as the password does.
-        ExecuteCommand("SERVERMSG", GetPasswordHash(rest), -1);
-    } else if (command == "/hook") {
-        SendCmd("HOOK", rest);
-    } else if (command == "/quit") {
-        SendCmd("EXIT", rest);
-    } else if (command == "/changepassword") {
-        if (count != 3)
-            return false;
-        SendCmd("CHANGEPASSWORD", GetPasswordHash(words[1]) + " " + GetPasswordHash(words[2]));
-    } else {
-        return false;
+        const wxString typed = slash.typed;
+        if (typed == "/testmd5") {
+            // Straight to the dispatcher, never through the received-line log: the hash
+            // logs on as well as the password does.
+            ExecuteCommand("SERVERMSG", GetPasswordHash(rest), -1);
+        } else if (typed == "/changepassword") {
+            SendCmd(slash.command, GetPasswordHash(words[1]) + " " + GetPasswordHash(words[2]));
+        } else {
+            wxString params;
+            switch (slash.params) {
+            case SlashParams::None:
+                break;
+            case SlashParams::Second:
+                params = words[1];
+                break;
+            case SlashParams::Rest:
+                params = rest;
+                break;
+            case SlashParams::RestTopic:
+                params = EscapeLineFeeds(rest);
+                break;
+            case SlashParams::SecondAndThird:
+                params = words[1] + " " + words[2];
+                break;
+            }
+            SendCmd(slash.command, params);
+        }
+        if (typed == "/rename")
+            settings().SetServerAccountNick(settings().GetDefaultServer(), words[1]);
+        return true;
     }
-    return true;
+    return false;
 }

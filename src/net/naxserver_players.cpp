@@ -10,6 +10,7 @@
 
 #include <wx/log.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -58,22 +59,31 @@ void NaxServer::ForceSide(int battleid, User& user, int side)
     }
 }
 
+void NaxServer::ChangeParticipant(IBattle& battle, int battleid, User& user,
+                                  const std::function<void(UserBattleStatus&)>& change, const wxString& command,
+                                  const wxString& params, const wxString& suggestion)
+{
+    if (user.GetBattleStatus().IsBot()) {
+        change(user.GetBattleStatus());
+        UpdateBot(battleid, user, user.GetBattleStatus());
+    } else if (IsMe(user)) {
+        change(user.GetBattleStatus());
+        SendMyChangedStatus();
+    } else if (battle.IsFounderMe() && !command.empty()) {
+        SendHostCmd(battle, command, params);
+    } else {
+        DoActionBattle(battleid, suggestion);
+    }
+}
+
 void NaxServer::ForceTeam(int battleid, User& user, int team)
 {
     IBattle* battle = GetBattleToChange("ForceTeam", battleid);
     if (battle == nullptr)
         return;
-    if (user.GetBattleStatus().IsBot()) {
-        user.GetBattleStatus().team = team;
-        UpdateBot(battleid, user, user.GetBattleStatus());
-    } else if (IsMe(user)) {
-        user.GetBattleStatus().team = team;
-        SendMyChangedStatus();
-    } else if (battle->IsFounderMe()) {
-        SendHostCmd(*battle, "FORCETEAMNO", user.GetNick() + wxString::Format(" %d", team));
-    } else {
-        DoActionBattle(battleid, "suggests that " + user.GetNick() + wxString::Format(" changes to team #%d.", team + 1));
-    }
+    ChangeParticipant(*battle, battleid, user, [team](UserBattleStatus& s) { s.team = team; }, "FORCETEAMNO",
+                      user.GetNick() + wxString::Format(" %d", team),
+                      "suggests that " + user.GetNick() + wxString::Format(" changes to team #%d.", team + 1));
 }
 
 void NaxServer::ForceAlly(int battleid, User& user, int ally)
@@ -81,17 +91,9 @@ void NaxServer::ForceAlly(int battleid, User& user, int ally)
     IBattle* battle = GetBattleToChange("ForceAlly", battleid);
     if (battle == nullptr)
         return;
-    if (user.GetBattleStatus().IsBot()) {
-        user.GetBattleStatus().ally = ally;
-        UpdateBot(battleid, user, user.GetBattleStatus());
-    } else if (IsMe(user)) {
-        user.GetBattleStatus().ally = ally;
-        SendMyChangedStatus();
-    } else if (battle->IsFounderMe()) {
-        SendHostCmd(*battle, "FORCEALLYNO", user.GetNick() + wxString::Format(" %d", ally));
-    } else {
-        DoActionBattle(battleid, "suggests that " + user.GetNick() + wxString::Format(" changes to ally #%d.", ally + 1));
-    }
+    ChangeParticipant(*battle, battleid, user, [ally](UserBattleStatus& s) { s.ally = ally; }, "FORCEALLYNO",
+                      user.GetNick() + wxString::Format(" %d", ally),
+                      "suggests that " + user.GetNick() + wxString::Format(" changes to ally #%d.", ally + 1));
 }
 
 void NaxServer::ForceColour(int battleid, User& user, const wxColour& col)
@@ -99,17 +101,9 @@ void NaxServer::ForceColour(int battleid, User& user, const wxColour& col)
     IBattle* battle = GetBattleToChange("ForceColour", battleid);
     if (battle == nullptr)
         return;
-    if (user.GetBattleStatus().IsBot()) {
-        user.GetBattleStatus().colour = col;
-        UpdateBot(battleid, user, user.GetBattleStatus());
-    } else if (IsMe(user)) {
-        user.GetBattleStatus().colour = col;
-        SendMyChangedStatus();
-    } else if (battle->IsFounderMe()) {
-        SendHostCmd(*battle, "FORCETEAMCOLOR", user.GetNick() + wxString::Format(" %d", PackColour(col)));
-    } else {
-        DoActionBattle(battleid, "sugests that " + user.GetNick() + " changes colour.");
-    }
+    ChangeParticipant(*battle, battleid, user, [&col](UserBattleStatus& s) { s.colour = col; }, "FORCETEAMCOLOR",
+                      user.GetNick() + wxString::Format(" %d", PackColour(col)),
+                      "sugests that " + user.GetNick() + " changes colour.");
 }
 
 void NaxServer::ForceSpectator(int battleid, User& user, bool spectator)
@@ -117,21 +111,11 @@ void NaxServer::ForceSpectator(int battleid, User& user, bool spectator)
     IBattle* battle = GetBattleToChange("ForceSpectator", battleid);
     if (battle == nullptr)
         return;
-    if (user.GetBattleStatus().IsBot()) {
-        user.GetBattleStatus().spectator = spectator;
-        UpdateBot(battleid, user, user.GetBattleStatus());
-    } else if (IsMe(user)) {
-        user.GetBattleStatus().spectator = spectator;
-        SendMyChangedStatus();
-    } else if (battle->IsFounderMe() && spectator) {
-        SendHostCmd(*battle, "FORCESPECTATORMODE", user.GetNick());
-    } else if (spectator) {
-        DoActionBattle(battleid, "suggests that " + user.GetNick() + " becomes a spectator.");
-    } else {
-        // No command makes a spectator a player again (the one command there is does the
-        // opposite), so the host too can only ask.
-        DoActionBattle(battleid, "suggests that " + user.GetNick() + " plays.");
-    }
+    // No command makes a spectator a player again (the one there is does the opposite),
+    // so the host too can only ask for that.
+    ChangeParticipant(*battle, battleid, user, [spectator](UserBattleStatus& s) { s.spectator = spectator; },
+                      spectator ? "FORCESPECTATORMODE" : "", user.GetNick(),
+                      "suggests that " + user.GetNick() + (spectator ? " becomes a spectator." : " plays."));
 }
 
 void NaxServer::BattleKickPlayer(int battleid, User& user)

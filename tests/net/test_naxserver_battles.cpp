@@ -6,10 +6,7 @@
 #include "support/fakehttp/fakeporttestserver.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/loopback.h"
 
 #include <ctime>
 #include <memory>
@@ -29,15 +26,11 @@ std::vector<std::string> Payloads(FakeUdpListener& listener)
 // A loopback TCP port that was free a moment ago.
 unsigned short FreeTcpPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
+    unsigned short port = 0;
+    const int fd = BindLoopback(SOCK_STREAM, 0, 0, port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
 }
 
 BattleOptions Options()

@@ -1,5 +1,7 @@
 #include "support/fakehttp/fakeporttestserver.h"
 
+#include "support/loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -125,22 +127,10 @@ FakePortTestServer::FakePortTestServer(bool connect_back) : m_impl(new Impl)
     m_impl->connect_back = connect_back;
     if (::pipe(m_impl->wake_fds) != 0)
         return;
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = BindLoopback(SOCK_STREAM, 0, 4, m_impl->port);
     if (fd < 0)
         return;
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 4) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(fd);
-        return;
-    }
     m_impl->listen_fd = fd;
-    m_impl->port = ntohs(addr.sin_port);
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->Serve(); });
 }
 

@@ -1,5 +1,7 @@
 #include "support/fakeudp/fakeudplistener.h"
 
+#include "support/loopback.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,21 +11,7 @@
 
 FakeUdpListener::FakeUdpListener(unsigned short port)
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    socklen_t len = sizeof(addr);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(fd);
-        return;
-    }
-    m_fd = fd;
-    m_port = ntohs(addr.sin_port);
+    m_fd = BindLoopback(SOCK_DGRAM, port, 0, m_port);
 }
 
 FakeUdpListener::~FakeUdpListener()
