@@ -30,6 +30,7 @@ enum ExportId {
     id_count
 };
 
+#ifdef CORVANE_TEST_HOOKS
 const char* const kExportNames[] = {CORVANE_EXPORT_NAMES};
 
 int ExportIndex(const char* name)
@@ -41,6 +42,7 @@ int ExportIndex(const char* name)
             return i;
     return -1;
 }
+#endif
 
 struct VfsEntry {
     std::string path;       // as the search shows it
@@ -172,6 +174,7 @@ void ResetSession()
     s.lua.Close();
 }
 
+#ifdef CORVANE_TEST_HOOKS
 // Formatting of arguments for the call log.
 void PutArg(std::string& out, int v) { out += std::to_string(v); }
 void PutArg(std::string& out, float v) { out += FormatNumber(v, 6); }
@@ -181,12 +184,15 @@ void PutArg(std::string& out, T*)
 {
     out += "<ptr>";
 }
+#endif
 
 class Call {
 public:
+    // Calls are recorded only for the test hooks.
     template <class... A>
-    explicit Call(ExportId id, const A&... args) : m_lock(S().mutex), m_id(id)
+    explicit Call(ExportId id, [[maybe_unused]] const A&... args) : m_lock(S().mutex), m_id(id)
     {
+#ifdef CORVANE_TEST_HOOKS
         State& s = S();
         std::string text;
         [[maybe_unused]] bool first = true;
@@ -196,6 +202,7 @@ public:
         s.lastArgs[id] = text;
         if (s.callLog.size() < (4u << 20))
             s.callLog += std::string(kExportNames[id]) + "(" + text + ")\n";
+#endif
     }
 
     bool Failing() const { return S().failing[m_id]; }
@@ -638,8 +645,13 @@ bool InfoMap(const Map& m, const std::string& info, int& w, int& h, std::vector<
         w = test->second.width;
         h = test->second.height;
         if (values) {
+            // Sizes a test forces to probe the caller (none, negative, overflowing)
+            // have no values to hand out.
+            const long long area = static_cast<long long>(w) * h;
+            if (w <= 0 || h <= 0 || area > (1 << 24))
+                return false;
             *values = test->second.values;
-            values->resize(static_cast<size_t>(std::max(0, w * h)), 0);
+            values->resize(static_cast<size_t>(area), 0);
         }
         return true;
     }
@@ -1663,6 +1675,8 @@ STANDIN_LP_GET_STR(lpGetStrKeyStrVal, const char*)
 
 // ---- test hooks ----
 
+#ifdef CORVANE_TEST_HOOKS
+
 CORVANE_API int corvane_test_CallCount(const char* name)
 {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
@@ -1744,7 +1758,7 @@ CORVANE_API void corvane_test_SetNameFill(int byte)
 CORVANE_API int corvane_test_SetInfoMap(const char* map, const char* info, int width, int height, const char* values)
 {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
-    if (!C().FindMap(Str(map)) || (Str(info) != "height" && Str(info) != "metal") || width < 0 || height < 0)
+    if (!C().FindMap(Str(map)) || (Str(info) != "height" && Str(info) != "metal"))
         return 0;
     S().testInfoMaps[{Str(map), Str(info)}] = TestInfoMap{width, height, ParseValues(values)};
     return 1;
@@ -1767,10 +1781,7 @@ CORVANE_API int corvane_test_SetMapPosCount(const char* map, int count)
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     if (!C().FindMap(Str(map)))
         return 0;
-    if (count < 0)
-        S().testPosCounts.erase(Str(map));
-    else
-        S().testPosCounts[Str(map)] = count;
+    S().testPosCounts[Str(map)] = count;
     return 1;
 }
 
@@ -1780,5 +1791,7 @@ CORVANE_API const char* corvane_test_ContentFolder(void)
     S().hookText = C().folder;
     return S().hookText.c_str();
 }
+
+#endif  // CORVANE_TEST_HOOKS
 
 }  // extern "C"

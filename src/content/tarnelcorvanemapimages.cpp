@@ -1,0 +1,154 @@
+// Map information and the three map images: minimap, height map and metal map.
+// A bad answer of the library is a runtime assertion (assert_exception).
+
+#include "content/tarnelcorvanelib.h"
+
+#include "content/tarnelcorvaneframe.h"
+#include "core/checks.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+const int kMinimapSize = 1024;
+
+// The uncleared image for an info map of the size the library reported; an invalid
+// image for a size it cannot hold: none, negative, beyond what the image's byte
+// count (three a pixel, an int) reaches, or more than memory gives.
+wxImage InfoMapImage(int width, int height)
+{
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > INT_MAX / 3)
+        return wxImage();
+    return wxImage(width, height, false);
+}
+
+size_t PixelCount(const wxImage& image)
+{
+    return static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+}
+
+} // namespace
+
+MapInfo TarnelCorvaneLib::GetMapInfoEx(const wxString& mapName, int version)
+{
+    CORVANE_FRAME(GetMapInfoEx);
+    MapInfo info;
+    // Cleared, so a library that writes no text or leaves one unterminated gives what
+    // it wrote up to the buffer's last byte, never stray memory.
+    char description[CORVANE_MAPINFO_TEXT_SIZE] = {};
+    char author[CORVANE_MAPINFO_TEXT_SIZE] = {};
+    CorvaneRawMapInfo raw = {};
+    raw.description = description;
+    raw.author = author;
+    const int result = m_GetMapInfoEx(CorvaneUtf8Text(mapName).c_str(), &raw, version);
+    ASSERT_EXCEPTION(result != 0, "Failed to get map infos");
+    description[CORVANE_MAPINFO_TEXT_SIZE - 1] = '\0';
+    author[CORVANE_MAPINFO_TEXT_SIZE - 1] = '\0';
+    _ConvertMapInfo(raw, info);
+    return info;
+}
+
+void TarnelCorvaneLib::_ConvertMapInfo(const CorvaneRawMapInfo& in, MapInfo& out)
+{
+    out.author = CorvaneToString(in.author);
+    out.description = CorvaneToString(in.description);
+    out.tidalStrength = in.tidalStrength;
+    out.gravity = in.gravity;
+    out.maxMetal = in.maxMetal;
+    out.extractorRadius = in.extractorRadius;
+    out.minWind = in.minWind;
+    out.maxWind = in.maxWind;
+    out.width = in.width;
+    out.height = in.height;
+    // The record holds 16 positions: a count outside 0..16 would send readers past them.
+    out.posCount = std::clamp(in.posCount, 0, CORVANE_MAPINFO_MAX_POSITIONS);
+    for (int i = 0; i < out.posCount; ++i) {
+        out.positions[i].x = in.positions[i].x;
+        out.positions[i].y = in.positions[i].y;
+    }
+}
+
+wxImage TarnelCorvaneLib::GetMinimap(const wxString& mapName)
+{
+    CORVANE_FRAME(GetMinimap);
+    wxLogMessage("Minimap: %s", mapName);
+    const unsigned short* colours = m_GetMinimap(CorvaneUtf8Text(mapName).c_str(), 0);
+    ASSERT_EXCEPTION(colours != nullptr, "Get minimap failed");
+
+    wxImage minimap(kMinimapSize, kMinimapSize, false);
+    unsigned char* out = minimap.GetData();
+    // 5-6-5 fields scaled to 8 bits; the integer quotients equal the truncated
+    // floating-point scaling for every field value.
+    for (int i = 0; i < kMinimapSize * kMinimapSize; ++i) {
+        const unsigned int p = colours[i];
+        *out++ = static_cast<unsigned char>((p >> 11) * 255 / 31);
+        *out++ = static_cast<unsigned char>(((p >> 5) & 63) * 255 / 63);
+        *out++ = static_cast<unsigned char>((p & 31) * 255 / 31);
+    }
+    return minimap;
+}
+
+wxImage TarnelCorvaneLib::GetHeightmap(const wxString& mapName)
+{
+    CORVANE_FRAME(GetInfoMapSize);
+    CORVANE_CHECK_BOUND(GetInfoMap);
+    wxLogMessage("Heightmap: %s", mapName);
+    const std::string name = CorvaneUtf8Text(mapName);
+    int width = 0, height = 0;
+    const bool sized = m_GetInfoMapSize(name.c_str(), "height", &width, &height) != 0;
+    wxImage heightmap = sized ? InfoMapImage(width, height) : wxImage();
+    ASSERT_EXCEPTION(heightmap.IsOk(), "Get heightmap size failed");
+
+    std::vector<uint16_t> grayscale(PixelCount(heightmap));
+    ASSERT_EXCEPTION(m_GetInfoMap(name.c_str(), "height", grayscale.data(), 2) != 0, "Get heightmap failed");
+
+    int min = 65536, max = 0;
+    for (const uint16_t value : grayscale) {
+        min = std::min(min, static_cast<int>(value));
+        max = std::max(max, static_cast<int>(value));
+    }
+    if (min == max)
+        return wxImage(1, 1, true);
+
+    // Black, blue, cyan, green, yellow, red, from the lowest to the highest value.
+    static const int ramp[6][3] = {{0, 0, 0}, {0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}};
+    const double range = max - min + 1;
+    unsigned char* out = heightmap.GetData();
+    for (const uint16_t value : grayscale) {
+        const double t = (value - min) / (range / 5.0);
+        const int k = static_cast<int>(t);
+        const int w = static_cast<int>((t - std::floor(t)) * 256.0);
+        for (int c = 0; c < 3; ++c)
+            *out++ = static_cast<unsigned char>((ramp[k][c] * (255 - w) + ramp[k + 1][c] * w) / 255);
+    }
+    return heightmap;
+}
+
+wxImage TarnelCorvaneLib::GetMetalmap(const wxString& mapName)
+{
+    CORVANE_FRAME(GetInfoMapSize);
+    CORVANE_CHECK_BOUND(GetInfoMap);
+    wxLogMessage("Metalmap: %s", mapName);
+    const std::string name = CorvaneUtf8Text(mapName);
+    int width = 0, height = 0;
+    const bool sized = m_GetInfoMapSize(name.c_str(), "metal", &width, &height) != 0;
+    wxImage metalmap = sized ? InfoMapImage(width, height) : wxImage();
+    ASSERT_EXCEPTION(metalmap.IsOk(), "Get metalmap size failed");
+
+    std::vector<uint8_t> metal(PixelCount(metalmap));
+    ASSERT_EXCEPTION(m_GetInfoMap(name.c_str(), "metal", metal.data(), 1) != 0, "Get metalmap failed");
+
+    unsigned char* out = metalmap.GetData();
+    for (const uint8_t value : metal) {
+        *out++ = 0;
+        *out++ = value;
+        *out++ = 0;
+    }
+    return metalmap;
+}
