@@ -9,6 +9,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,20 @@
 namespace {
 
 const int kMinimapSize = 1024;
+
+// A colour field of 0 to max scaled to 8 bits: (value * 255) div max, which is what
+// the truncated floating-point scaling gives for every value.
+template <unsigned Max>
+constexpr std::array<unsigned char, Max + 1> FieldScale()
+{
+    std::array<unsigned char, Max + 1> scale{};
+    for (unsigned value = 0; value <= Max; ++value)
+        scale[value] = static_cast<unsigned char>(value * 255 / Max);
+    return scale;
+}
+
+constexpr auto kScale5 = FieldScale<31>();
+constexpr auto kScale6 = FieldScale<63>();
 
 // The uncleared image for an info map of the size the library reported; an invalid
 // image for a size it cannot hold: none, negative, beyond what the image's byte
@@ -83,13 +98,12 @@ wxImage TarnelCorvaneLib::GetMinimap(const wxString& mapName)
 
     wxImage minimap(kMinimapSize, kMinimapSize, false);
     unsigned char* out = minimap.GetData();
-    // 5-6-5 fields scaled to 8 bits; the integer quotients equal the truncated
-    // floating-point scaling for every field value.
     for (int i = 0; i < kMinimapSize * kMinimapSize; ++i) {
         const unsigned int p = colours[i];
-        *out++ = static_cast<unsigned char>((p >> 11) * 255 / 31);
-        *out++ = static_cast<unsigned char>(((p >> 5) & 63) * 255 / 63);
-        *out++ = static_cast<unsigned char>((p & 31) * 255 / 31);
+        out[0] = kScale5[p >> 11];
+        out[1] = kScale6[(p >> 5) & 63];
+        out[2] = kScale5[p & 31];
+        out += 3;
     }
     return minimap;
 }
@@ -119,13 +133,32 @@ wxImage TarnelCorvaneLib::GetHeightmap(const wxString& mapName)
     // Black, blue, cyan, green, yellow, red, from the lowest to the highest value.
     static const int ramp[6][3] = {{0, 0, 0}, {0, 0, 255}, {0, 255, 255}, {0, 255, 0}, {255, 255, 0}, {255, 0, 0}};
     const double range = max - min + 1;
-    unsigned char* out = heightmap.GetData();
-    for (const uint16_t value : grayscale) {
+    auto colour = [&](int value, unsigned char* rgb) {
         const double t = (value - min) / (range / 5.0);
         const int k = static_cast<int>(t);
         const int w = static_cast<int>((t - std::floor(t)) * 256.0);
         for (int c = 0; c < 3; ++c)
-            *out++ = static_cast<unsigned char>((ramp[k][c] * (255 - w) + ramp[k + 1][c] * w) / 255);
+            rgb[c] = static_cast<unsigned char>((ramp[k][c] * (255 - w) + ramp[k + 1][c] * w) / 255);
+    };
+    unsigned char* out = heightmap.GetData();
+    const size_t levels = static_cast<size_t>(max - min + 1);
+    if (levels > grayscale.size()) {
+        for (const uint16_t value : grayscale) {
+            colour(value, out);
+            out += 3;
+        }
+        return heightmap;
+    }
+    // Fewer levels than pixels: each level's colour is worked out once.
+    std::vector<unsigned char> colours(levels * 3);
+    for (size_t level = 0; level < levels; ++level)
+        colour(min + static_cast<int>(level), &colours[level * 3]);
+    for (const uint16_t value : grayscale) {
+        const unsigned char* rgb = &colours[static_cast<size_t>(value - min) * 3];
+        out[0] = rgb[0];
+        out[1] = rgb[1];
+        out[2] = rgb[2];
+        out += 3;
     }
     return heightmap;
 }

@@ -432,6 +432,7 @@ void CopyText(char* dest, const std::string& text)
     dest[n] = '\0';
 }
 
+#ifdef CORVANE_TEST_HOOKS
 std::vector<int> ParseValues(const char* text)
 {
     std::vector<int> values;
@@ -439,6 +440,7 @@ std::vector<int> ParseValues(const char* text)
         values.push_back(static_cast<int>(std::strtol(part.c_str(), nullptr, 0)));
     return values;
 }
+#endif
 
 const Option* OptionAt(int index, const char* who)
 {
@@ -620,19 +622,23 @@ unsigned short* GetMinimap(const char* mapName, int mipLevel)
         Error("GetMinimap: unsupported mip level " + std::to_string(mipLevel));
         return nullptr;
     }
-    std::vector<uint16_t>& rendered = S().minimaps[m->name];
+    State& s = S();
+    std::vector<uint16_t>& rendered = s.minimaps[m->name];
     if (rendered.empty())
         RenderMinimap(*m, *TerrainOf(*m), rendered);
+    const auto test = s.testMinimaps.find(m->name);
+    if (mipLevel == 0 && test == s.testMinimaps.end())
+        return rendered.data();   // kept until the next initialisation
     std::vector<uint16_t> full = rendered;
-    const auto test = S().testMinimaps.find(m->name);
-    if (test != S().testMinimaps.end())
+    if (test != s.testMinimaps.end())
         std::copy_n(test->second.begin(), std::min(test->second.size(), full.size()), full.begin());
     const int size = 1024 >> mipLevel, step = 1 << mipLevel;
-    S().minimap.resize(static_cast<size_t>(size) * size);
+    std::vector<uint16_t>& out = s.minimap;
+    out.resize(static_cast<size_t>(size) * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            S().minimap[static_cast<size_t>(y) * size + x] = full[static_cast<size_t>(y * step) * 1024 + x * step];
-    return S().minimap.data();
+            out[static_cast<size_t>(y) * size + x] = full[static_cast<size_t>(y * step) * 1024 + x * step];
+    return out.data();
 }
 
 namespace {
