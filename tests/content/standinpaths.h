@@ -91,7 +91,8 @@ public:
         return result && result(exportName, value);
     }
 
-    // The name exports fill their whole buffer with the byte and no terminator.
+    // The name exports and the map information fill their whole text buffers with the
+    // byte and no terminator.
     void NameFill(const wxString& path, int byte)
     {
         if (auto fill = Hook<corvane_test_SetNameFill_fn>(path, "corvane_test_SetNameFill"))

@@ -176,6 +176,15 @@ TEST_F(MapQueries, PositionCountIsKeptWithinTheRecord)
     }
 }
 
+TEST_F(MapQueries, UnterminatedTextsEndAtTheirBuffer)
+{
+    calls.NameFill(kFull, 'x');
+    const MapInfo info = lib.GetMapInfoEx("Hollow Spire v1", 1);
+    EXPECT_EQ(info.description, wxString(CORVANE_MAPINFO_TEXT_SIZE - 1, 'x'));
+    EXPECT_EQ(info.author, wxString(CORVANE_MAPINFO_TEXT_SIZE - 1, 'x'));
+    EXPECT_EQ(info.posCount, 2);
+}
+
 TEST_F(MapQueries, RejectedMapIsARuntimeAssertion)
 {
     log.Clear();

@@ -19,7 +19,8 @@
  *                                   (GetPrimaryModIndex: -1)
  * corvane_test_PushError(text)      queues an error for GetNextError
  * corvane_test_SetNameFill(byte)    FindFilesVFS / FindFilesArchive fill the whole name
- *                                   buffer with that byte and no terminator; 0 ends it
+ *                                   buffer, GetMapInfoEx its two text buffers, with that
+ *                                   byte and no terminator; 0 ends it
  * corvane_test_SetInfoMap(map, info, w, h, "v,v,...")
  *                                   replaces the "height" or "metal" map of a map;
  *                                   GetInfoMapSize reports any w and h as given, and

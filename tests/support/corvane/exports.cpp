@@ -590,6 +590,11 @@ int GetMapInfoEx(const char* name, CorvaneRawMapInfo* outInfo, int version)
     CopyText(outInfo->description, m->description);
     if (version >= 1)
         CopyText(outInfo->author, m->author);
+    if (S().nameFill) {
+        for (char* text : {outInfo->description, version >= 1 ? outInfo->author : nullptr})
+            if (text)
+                std::memset(text, S().nameFill, CORVANE_MAPINFO_TEXT_SIZE);
+    }
     outInfo->tidalStrength = m->tidal;
     outInfo->gravity = m->gravity;
     outInfo->maxMetal = m->maxMetal;
