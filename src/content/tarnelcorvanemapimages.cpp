@@ -43,9 +43,22 @@ wxImage InfoMapImage(int width, int height)
     return wxImage(width, height, false);
 }
 
-size_t PixelCount(const wxImage& image)
+// Reads the "height" or "metal" map, one T a value (the size hint), and creates the
+// image of its size. A failure is "Get <kind>map size failed" (before any value is
+// asked for) or "Get <kind>map failed".
+template <class T>
+std::vector<T> ReadInfoMap(corvane_GetInfoMapSize_fn getSize, corvane_GetInfoMap_fn getValues,
+                           const wxString& mapName, const char* kind, wxImage& image)
 {
-    return static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
+    const std::string name = CorvaneUtf8Text(mapName);
+    int width = 0, height = 0;
+    const bool sized = getSize(name.c_str(), kind, &width, &height) != 0;
+    image = sized ? InfoMapImage(width, height) : wxImage();
+    ASSERT_EXCEPTION(image.IsOk(), wxString::Format("Get %smap size failed", kind));
+    std::vector<T> values(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const bool read = getValues(name.c_str(), kind, values.data(), static_cast<int>(sizeof(T))) != 0;
+    ASSERT_EXCEPTION(read, wxString::Format("Get %smap failed", kind));
+    return values;
 }
 
 } // namespace
@@ -113,14 +126,9 @@ wxImage TarnelCorvaneLib::GetHeightmap(const wxString& mapName)
     CORVANE_FRAME(GetInfoMapSize);
     CORVANE_CHECK_BOUND(GetInfoMap);
     wxLogMessage("Heightmap: %s", mapName);
-    const std::string name = CorvaneUtf8Text(mapName);
-    int width = 0, height = 0;
-    const bool sized = m_GetInfoMapSize(name.c_str(), "height", &width, &height) != 0;
-    wxImage heightmap = sized ? InfoMapImage(width, height) : wxImage();
-    ASSERT_EXCEPTION(heightmap.IsOk(), "Get heightmap size failed");
-
-    std::vector<uint16_t> grayscale(PixelCount(heightmap));
-    ASSERT_EXCEPTION(m_GetInfoMap(name.c_str(), "height", grayscale.data(), 2) != 0, "Get heightmap failed");
+    wxImage heightmap;
+    const std::vector<uint16_t> grayscale =
+        ReadInfoMap<uint16_t>(m_GetInfoMapSize, m_GetInfoMap, mapName, "height", heightmap);
 
     int min = 65536, max = 0;
     for (const uint16_t value : grayscale) {
@@ -168,14 +176,8 @@ wxImage TarnelCorvaneLib::GetMetalmap(const wxString& mapName)
     CORVANE_FRAME(GetInfoMapSize);
     CORVANE_CHECK_BOUND(GetInfoMap);
     wxLogMessage("Metalmap: %s", mapName);
-    const std::string name = CorvaneUtf8Text(mapName);
-    int width = 0, height = 0;
-    const bool sized = m_GetInfoMapSize(name.c_str(), "metal", &width, &height) != 0;
-    wxImage metalmap = sized ? InfoMapImage(width, height) : wxImage();
-    ASSERT_EXCEPTION(metalmap.IsOk(), "Get metalmap size failed");
-
-    std::vector<uint8_t> metal(PixelCount(metalmap));
-    ASSERT_EXCEPTION(m_GetInfoMap(name.c_str(), "metal", metal.data(), 1) != 0, "Get metalmap failed");
+    wxImage metalmap;
+    const std::vector<uint8_t> metal = ReadInfoMap<uint8_t>(m_GetInfoMapSize, m_GetInfoMap, mapName, "metal", metalmap);
 
     unsigned char* out = metalmap.GetData();
     for (const uint8_t value : metal) {

@@ -39,28 +39,29 @@ inline std::vector<wxString> LinesStartingWith(LogCapture& log, const wxString& 
     return found;
 }
 
-// The message of the corvane_assert that the call raises.
-template <class F>
-wxString CorvaneFailure(F&& call)
+// The message of the exception of type E that the call raises.
+template <class E, class F>
+wxString RaisedMessage(F&& call)
 {
     try {
         call();
-    } catch (const corvane_assert& e) {
+    } catch (const E& e) {
         return wxString::FromUTF8(e.what());
     }
     return "<nothing raised>";
 }
 
-// The message of the assert_exception that the call raises.
+// The content library's own assertion, and the program's runtime assertion.
+template <class F>
+wxString CorvaneFailure(F&& call)
+{
+    return RaisedMessage<corvane_assert>(call);
+}
+
 template <class F>
 wxString RuntimeFailure(F&& call)
 {
-    try {
-        call();
-    } catch (const assert_exception& e) {
-        return wxString::FromUTF8(e.what());
-    }
-    return "<nothing raised>";
+    return RaisedMessage<assert_exception>(call);
 }
 
 class TarnelCorvaneLibTest : public testing::Test
