@@ -36,7 +36,7 @@ void DestroyWhenClosed(wxDialog* box)
 {
     box->Bind(wxEVT_SHOW, [box](wxShowEvent& event) {
         event.Skip();
-        if (!event.IsShown())
+        if (!event.IsShown() && !box->IsBeingDeleted())
             box->Destroy();
     });
 }
@@ -55,14 +55,15 @@ bool IsOpen(wxWindow* box)
 // The box in the slot takes the message while it is open; otherwise a new box does, its
 // row added through the override so that the activity box stamps it.
 template <typename Box>
-void ShowRowBox(wxWeakRef<ServerMessageBox>& slot, const wxIcon& icon, wxWindow* parent, const wxString& message,
-                const wxString& caption, long style, int x, int y)
+void ShowRowBox(wxWeakRef<ServerMessageBox>& slot, int kind, const wxString& message, const wxString& caption,
+                long style, int x, int y)
 {
     if (IsOpen(slot)) {
         slot->AppendMessage(message);
         return;
     }
-    ServerMessageBox* box = new Box(icon, parent, wxEmptyString, caption, style, wxPoint(x, y));
+    ServerMessageBox* box =
+        new Box(BoxKindIcon(kind), BoxKindParent(kind), wxEmptyString, caption, style, wxPoint(x, y));
     box->AppendMessage(message);
     box->Centre(wxBOTH); // the first row sets its width
     slot = box;
@@ -106,17 +107,17 @@ void ShowCustomMessageBoxNoModal(int kind, const wxString& message, const wxStri
 
 void ShowServerMessageBox(int kind, const wxString& message, const wxString& caption, long style, int x, int y)
 {
-    ShowRowBox<ServerMessageBox>(g_server_box, BoxKindIcon(kind), BoxKindParent(kind), message, caption, style, x, y);
+    ShowRowBox<ServerMessageBox>(g_server_box, kind, message, caption, style, x, y);
 }
 
 void ShowActNotifBox(int kind, const wxString& message, const wxString& caption, long style, int x, int y)
 {
-    ShowRowBox<ActNotifBox>(g_activity_box, BoxKindIcon(kind), BoxKindParent(kind), message, caption, style, x, y);
+    ShowRowBox<ActNotifBox>(g_activity_box, kind, message, caption, style, x, y);
 }
 
 void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int x, int y)
 {
-    ShowRowBox<MutelistWindow>(g_mutelist_window, LobbyIcon(), g_lobby_parent, message, caption, style, x, y);
+    ShowRowBox<MutelistWindow>(g_mutelist_window, BOX_KIND_LOBBY, message, caption, style, x, y);
 }
 
 void CloseGlobalMessageBoxes()

@@ -304,13 +304,16 @@ wxString PlainTextFromRtf(const wxString& rtf)
     if (group_open != wxString::npos && group_close != wxString::npos && group_close > group_open)
         text.erase(group_open, group_close - group_open + 1);
 
+    // The text is the server's: one pass, however many control words it holds.
     wxString result;
-    for (size_t slash = text.find('\\'); slash != wxString::npos; slash = text.find('\\')) {
-        result += text.substr(0, slash);
+    size_t pos = 0;
+    for (size_t slash = text.find('\\'); slash != wxString::npos; slash = text.find('\\', pos)) {
+        result.append(text, pos, slash - pos);
         const size_t blank = text.find(' ', slash + 1);
-        text = blank == wxString::npos ? wxString() : text.substr(blank + 1);
+        pos = blank == wxString::npos ? text.length() : blank + 1;
     }
-    return result + text;
+    result.append(text, pos, wxString::npos);
+    return result;
 }
 
 bool CreateDirIfMissing(const wxString& path, int permissions, int flags)
