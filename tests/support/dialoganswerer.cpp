@@ -142,28 +142,30 @@ wxString FromFileName(const char* name)
 
 } // namespace
 
-bool PressButton(wxWindow* window, int id)
+namespace {
+
+bool PressFirst(wxWindow* window, const std::function<bool(const wxButton&)>& matches)
 {
     if (!window)
         return false;
     std::vector<wxButton*> buttons;
     CollectButtons(window, buttons);
     for (wxButton* button : buttons)
-        if (button->GetId() == id && Click(button))
+        if (matches(*button) && Click(button))
             return true;
     return false;
 }
 
+} // namespace
+
+bool PressButton(wxWindow* window, int id)
+{
+    return PressFirst(window, [id](const wxButton& button) { return button.GetId() == id; });
+}
+
 bool PressButtonLabel(wxWindow* window, const wxString& label)
 {
-    if (!window)
-        return false;
-    std::vector<wxButton*> buttons;
-    CollectButtons(window, buttons);
-    for (wxButton* button : buttons)
-        if (button->GetLabelText() == label && Click(button))
-            return true;
-    return false;
+    return PressFirst(window, [&label](const wxButton& button) { return button.GetLabelText() == label; });
 }
 
 DialogAnswerer::DialogAnswerer(int timeout_ms) : m_timeout_ms(timeout_ms), m_ticker(*this)
