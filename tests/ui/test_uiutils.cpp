@@ -1,6 +1,7 @@
 // Colour arithmetic, images, sizes, names and rich text.
 #include "ui/uitest.h"
 
+#include "support/commalocale.h"
 #include "support/logcapture.h"
 #include "ui/uiutils.h"
 
@@ -107,6 +108,12 @@ TEST(Colours, FromFloatStringClampsAndReadsMissingOrBadNumbersAsZero)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Text(ColourFromFloatString(c.text)), Text(c.out));
     }
+
+    // Replays store "." whatever the player's locale.
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma can be set up here";
+    EXPECT_EQ(Text(ColourFromFloatString("1 0.5 0")), Text(Rgb{255, 128, 0}));
 }
 
 TEST(Images, BlendDrawsTheForegroundByItsAlpha)
