@@ -11,7 +11,6 @@
 
 namespace {
 bool editor_standalone = true;
-constexpr int kLobbyBoxKind = 1;
 } // namespace
 
 void SetEditorStandalone(bool standalone)
@@ -43,7 +42,7 @@ void OpenUrlInBrowser(const wxString& url)
     if (launched)
         return;
     wxLogWarning("can't launch default browser");
-    ShowCustomMessageBox(kLobbyBoxKind, _("Couldn't launch browser. URL is: ") + url, _("Couldn't launch browser."),
+    ShowCustomMessageBox(BOX_KIND_LOBBY, _("Couldn't launch browser. URL is: ") + url, _("Couldn't launch browser."),
                          wxOK | wxICON_INFORMATION);
 }
 

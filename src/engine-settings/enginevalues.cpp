@@ -18,7 +18,6 @@ bool engine_settings_changed = false;
 
 namespace {
 
-constexpr int kEditorBoxKind = 2;
 
 // Logs what failed (called inside a catch block) and tells the user.
 void ReportFailure(const char* where, const wxString& message, const wxString& caption)
@@ -32,7 +31,7 @@ void ReportFailure(const char* where, const wxString& message, const wxString& c
         reason = "unknown error";
     }
     wxLogMessage("%s: %s", where, reason);
-    ShowCustomMessageBox(kEditorBoxKind, message, caption, wxOK | wxICON_ERROR, 0, -1);
+    ShowCustomMessageBox(BOX_KIND_EDITOR, message, caption, wxOK | wxICON_ERROR, 0, -1);
 }
 
 } // namespace

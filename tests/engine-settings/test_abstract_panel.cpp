@@ -1,6 +1,7 @@
 // The page base's control handlers, driven through real controls under X: each case
-// changes a control and lets it send its own event (or clicks it), then compares the
-// whole value stores and the changed flag.
+// changes a control and lets it send its own event, then compares the whole value
+// stores and the changed flag. (No simulated mouse: suites share one X server in
+// parallel, and another suite's window may lie over the point.)
 
 #include "engine-settings/abstract_panel.h"
 #include "engine-settings/enginevalues.h"
@@ -20,7 +21,6 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/wrapsizer.h>
 
 #include <functional>
@@ -413,20 +413,6 @@ TEST_F(AbstractPanelTest, ComboSelectionsReachThePagesOverride)
     ChooseCombo(*page, kResolutionChoiceId, "640 x 480");
     EXPECT_EQ(page->combo_overrides, 2);
     EXPECT_EQ(engine_int_values, (IntValues{{"ReflectiveWater", 2}}));
-}
-
-TEST_F(AbstractPanelTest, AClickOnACheckBoxStoresIt)
-{
-    auto* box = page->Control<wxCheckBox>(VO_BOX[2].id);
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }));
-    wxUIActionSimulator sim;
-    sim.MouseMove(box->GetScreenRect().GetLeftTop() + wxPoint(8, box->GetSize().y / 2));
-    sim.MouseClick();
-    EXPECT_TRUE(PumpUntil([] { return engine_int_values.count("VSync") > 0; }));
-    EXPECT_TRUE(box->GetValue());
-    EXPECT_EQ(engine_int_values, (IntValues{{"VSync", 1}}));
-    EXPECT_TRUE(engine_settings_changed);
 }
 
 TEST_F(AbstractPanelTest, ScrolledWindowSetUp)

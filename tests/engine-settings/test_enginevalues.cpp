@@ -5,6 +5,7 @@
 
 #include "engine-settings/editorutils.h"
 #include "engine-settings/settingtables.h"
+#include "ui/customdialogs.h"
 
 #include <wx/defs.h>
 
@@ -43,10 +44,12 @@ void ExpectOneEditorBox(const wxString& caption, const wxString& message)
 {
     const auto boxes = FakeUi::CallsTo("ShowCustomMessageBox");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].number, 2);  // the settings editor's kind
+    EXPECT_EQ(boxes[0].number, BOX_KIND_EDITOR);
     EXPECT_EQ(boxes[0].caption, caption);
     EXPECT_EQ(boxes[0].message, message);
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(boxes[0].x, 0);
+    EXPECT_EQ(boxes[0].y, -1);
 }
 
 std::set<wxString> KeysOf(const std::map<wxString, int>& values)

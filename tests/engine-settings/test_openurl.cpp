@@ -6,6 +6,7 @@
 #include "support/eventloop.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
+#include "ui/customdialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -104,10 +105,12 @@ TEST_F(OpenUrlTest, WithoutABrowserTheUserIsTold)
 
     const auto boxes = FakeUi::CallsTo("ShowCustomMessageBox");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].number, 1);  // the lobby's kind
+    EXPECT_EQ(boxes[0].number, BOX_KIND_LOBBY);
     EXPECT_EQ(boxes[0].message, "Couldn't launch browser. URL is: " + url);
     EXPECT_EQ(boxes[0].caption, "Couldn't launch browser.");
     EXPECT_EQ(boxes[0].style, wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(boxes[0].x, -1);
+    EXPECT_EQ(boxes[0].y, -1);
 }
 
 } // namespace
