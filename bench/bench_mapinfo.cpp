@@ -62,55 +62,54 @@ struct Loaded
     bool ok = false;
 };
 
-Loaded& Standin()
+// The loaded stand-in, with the map's information asked once; null (the run skipped)
+// when the stand-in did not load.
+Loaded* Standin(benchmark::State& state)
 {
     static Loaded loaded;
-    return loaded;
+    if (!loaded.ok) {
+        state.SkipWithError("the stand-in did not load");
+        return nullptr;
+    }
+    loaded.content->GetMapInfoCached(kMap);
+    return &loaded;
 }
 
 void BM_MapInfoFromMemory(benchmark::State& state)
 {
-    Loaded& s = Standin();
-    if (!s.ok) {
-        state.SkipWithError("the stand-in did not load");
+    Loaded* s = Standin(state);
+    if (!s)
         return;
-    }
-    s.content->GetMapInfoCached(kMap);
     for (auto _ : state)
-        benchmark::DoNotOptimize(s.content->GetMapInfoCached(kMap).posCount);
+        benchmark::DoNotOptimize(s->content->GetMapInfoCached(kMap).posCount);
 }
 BENCHMARK(BM_MapInfoFromMemory)->Unit(benchmark::kMicrosecond);
 
 void BM_MapInfoFromFile(benchmark::State& state)
 {
-    Loaded& s = Standin();
-    if (!s.ok) {
-        state.SkipWithError("the stand-in did not load");
+    Loaded* s = Standin(state);
+    if (!s)
         return;
-    }
-    s.content->GetMapInfoCached(kMap);
     for (auto _ : state) {
         state.PauseTiming();
-        TarnelCorvaneTestAccess::ForgetMapInfo(*s.content);
+        TarnelCorvaneTestAccess::ForgetMapInfo(*s->content);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(s.content->GetMapInfoCached(kMap).posCount);
+        benchmark::DoNotOptimize(s->content->GetMapInfoCached(kMap).posCount);
     }
 }
 BENCHMARK(BM_MapInfoFromFile)->Unit(benchmark::kMicrosecond);
 
 void BM_MapInfoFromLibrary(benchmark::State& state)
 {
-    Loaded& s = Standin();
-    if (!s.ok) {
-        state.SkipWithError("the stand-in did not load");
+    Loaded* s = Standin(state);
+    if (!s)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
-        TarnelCorvaneTestAccess::ForgetMapInfo(*s.content);
-        wxRemoveFile(s.path);
+        TarnelCorvaneTestAccess::ForgetMapInfo(*s->content);
+        wxRemoveFile(s->path);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(s.content->GetMapInfoCached(kMap).posCount);
+        benchmark::DoNotOptimize(s->content->GetMapInfoCached(kMap).posCount);
     }
 }
 BENCHMARK(BM_MapInfoFromLibrary)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,8 @@
 
 namespace {
 
+typedef std::map<wxString, wxString> HashList;
+
 void Trace(const char* name, const wxString& params = wxString())
 {
     wxLogVerbose("%s ( %s )", name, params);
@@ -29,7 +31,7 @@ wxString Quoted(const char* what, const wxString& name)
 // One list of the library's, name and checksum by index. An entry the library cannot
 // tell is left out; a name listed twice keeps its later checksum.
 template <class Name, class Hash>
-void FillList(int count, Name name, Hash hash, std::map<wxString, wxString>& hashes, wxArrayString& names,
+void FillList(int count, Name name, Hash hash, HashList& hashes, wxArrayString& names,
               const char* kind)
 {
     for (int i = 0; i < count; ++i) {
@@ -47,6 +49,19 @@ void FillList(int count, Name name, Hash hash, std::map<wxString, wxString>& has
             wxLogError("Found %s with hash collision: %s hash: %s", kind, entry, checksum);
         }
     }
+}
+
+// The checksum listed for a name, empty when the name is not listed.
+wxString HashOf(const HashList& hashes, const wxString& name)
+{
+    const auto found = hashes.find(name);
+    return found != hashes.end() ? found->second : wxString();
+}
+
+bool ListedWith(const HashList& hashes, const wxString& name, const wxString& hash)
+{
+    const auto found = hashes.find(name);
+    return found != hashes.end() && found->second == hash;
 }
 
 } // namespace
@@ -158,8 +173,7 @@ bool TarnelCorvane::ModExists(const wxString& modname) const
 
 bool TarnelCorvane::ModExists(const wxString& modname, const wxString& hash) const
 {
-    const auto found = m_mod_hashes.find(modname);
-    return found != m_mod_hashes.end() && found->second == hash;
+    return ListedWith(m_mod_hashes, modname, hash);
 }
 
 bool TarnelCorvane::ModExistsWithHash(const wxString& hash) const
@@ -175,9 +189,7 @@ CorvaneMod TarnelCorvane::GetMod(const wxString& modname) const
     Trace("GetMod", Quoted("modname", modname));
     CorvaneMod mod;
     mod.name = modname;
-    const auto found = m_mod_hashes.find(modname);
-    if (found != m_mod_hashes.end())
-        mod.hash = found->second;
+    mod.hash = HashOf(m_mod_hashes, modname);
     return mod;
 }
 
@@ -226,8 +238,7 @@ bool TarnelCorvane::MapExists(const wxString& mapname) const
 
 bool TarnelCorvane::MapExists(const wxString& mapname, const wxString& hash) const
 {
-    const auto found = m_map_hashes.find(mapname);
-    return found != m_map_hashes.end() && found->second == hash;
+    return ListedWith(m_map_hashes, mapname, hash);
 }
 
 CorvaneMap TarnelCorvane::GetMap(const wxString& mapname) const
@@ -235,9 +246,7 @@ CorvaneMap TarnelCorvane::GetMap(const wxString& mapname) const
     Trace("GetMap");
     CorvaneMap map;
     map.name = mapname;
-    const auto found = m_map_hashes.find(mapname);
-    if (found != m_map_hashes.end())
-        map.hash = found->second;
+    map.hash = HashOf(m_map_hashes, mapname);
     return map;
 }
 
@@ -255,9 +264,7 @@ bool TarnelCorvane::MapAt(int index, CorvaneMap& map) const
     if (index < 0 || index >= static_cast<int>(m_map_names.GetCount()))
         return false;
     map.name = m_map_names[index];
-    const auto found = m_map_hashes.find(map.name);
-    if (found != m_map_hashes.end())
-        map.hash = found->second;
+    map.hash = HashOf(m_map_hashes, map.name);
     return true;
 }
 
