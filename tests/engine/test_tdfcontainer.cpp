@@ -1,5 +1,6 @@
 #include "engine/tdfcontainer.h"
 
+#include "engine/tdftreetext.h"
 #include "support/commalocale.h"
 #include "support/logcapture.h"
 #include "support/wxprint.h"
@@ -28,15 +29,6 @@ PDataList MakeList(const wxString& name)
     return list;
 }
 
-// The children's names in chain order.
-std::vector<wxString> Names(const PDataList& list)
-{
-    std::vector<wxString> names;
-    for (PNode node = list->First(); node != list->End(); node = list->Next(node))
-        names.push_back(node->GetName());
-    return names;
-}
-
 // Backwards through the chain, to see that both directions agree.
 std::vector<wxString> NamesBackwards(const PDataList& list)
 {
@@ -44,14 +36,6 @@ std::vector<wxString> NamesBackwards(const PDataList& list)
     for (PNode node = list->Last(); node != list->End(); node = list->Prev(node))
         names.insert(names.begin(), node->GetName());
     return names;
-}
-
-wxString Saved(const PDataList& list)
-{
-    wxString text;
-    TDFWriter writer(text);
-    list->Save(writer);
-    return text;
 }
 
 int g_deleted = 0;

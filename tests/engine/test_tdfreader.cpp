@@ -1,6 +1,7 @@
 #include "engine/tdfcontainer.h"
 #include "engine/tdftokenizer.h"
 
+#include "engine/tdftreetext.h"
 #include "support/logcapture.h"
 #include "support/wxprint.h"
 
@@ -28,22 +29,6 @@ Parsed Parse(const std::string& text)
     for (const LogLine& line : log.Lines())
         parsed.messages.push_back(line.text);
     return parsed;
-}
-
-wxString Saved(const PDataList& list)
-{
-    wxString text;
-    TDFWriter writer(text);
-    list->Save(writer);
-    return text;
-}
-
-std::vector<wxString> Names(const PDataList& list)
-{
-    std::vector<wxString> names;
-    for (PNode node = list->First(); node != list->End(); node = list->Next(node))
-        names.push_back(node->GetName());
-    return names;
 }
 
 wxString Error(const char* position, const wxString& token, const char* message)
