@@ -39,6 +39,8 @@ extern const wxString kTestServerHost;
 // Port of the built-in lobby servers, and of the test server.
 constexpr int kDefaultServerPort = 8200;
 constexpr int kTestServerPort = 8300;
+// Host of the web server that tests whether the hosting port is reachable.
+extern const wxString kDefaultPortTestHost;
 
 // Records of the filter panels (battlelist/battlelistfiltervalues.h,
 // replays/replayfilterprofile.h).
@@ -291,6 +293,11 @@ public:
     void SetLastHostRelayedMode(bool relayed);
     bool GetTestHostPort();
     void SetTestHostPort(bool test);
+    // The web server that connects back to the hosting port (HTTP, port 80 by default).
+    wxString GetPortTestHost();
+    void SetPortTestHost(const wxString& host);
+    int GetPortTestPort();
+    void SetPortTestPort(int port);
     bool GetLastHostAutoLock();
     void SetLastHostAutoLock(bool autolock);
     // Written in the HTML form.
