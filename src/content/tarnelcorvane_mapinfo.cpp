@@ -24,11 +24,6 @@ const int kMaxPositions = 16;
 // Author, seven numbers, the start position count and the positions.
 const size_t kInfoExMinLines = 11;
 
-void Trace(const char* name, const wxString& params = wxString())
-{
-    wxLogVerbose("%s ( %s )", name, params);
-}
-
 // Names come from downloaded archives: as one file name of the cache folder they must
 // not reach another folder.
 wxString SafeCacheName(const wxString& name)
@@ -194,7 +189,7 @@ CorvaneMap TarnelCorvane::GetMapEx(int index)
 
 CorvaneMap TarnelCorvane::GetMapEx(const wxString& mapname)
 {
-    Trace("GetMapEx");
+    wxLogVerbose("%s ( %s )", "GetMapEx", wxString());
     CorvaneMap map;
     bool listed;
     {
