@@ -85,7 +85,8 @@ void BM_MapInfoFromMemory(benchmark::State& state)
 }
 BENCHMARK(BM_MapInfoFromMemory)->Unit(benchmark::kMicrosecond);
 
-void BM_MapInfoFromFile(benchmark::State& state)
+// The memory cold: from the file, or with the file gone from the library.
+void BM_MapInfoCold(benchmark::State& state, bool withoutFile)
 {
     Loaded* s = Standin(state);
     if (!s)
@@ -93,25 +94,13 @@ void BM_MapInfoFromFile(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TarnelCorvaneTestAccess::ForgetMapInfo(*s->content);
+        if (withoutFile)
+            wxRemoveFile(s->path);
         state.ResumeTiming();
         benchmark::DoNotOptimize(s->content->GetMapInfoCached(kMap).posCount);
     }
 }
-BENCHMARK(BM_MapInfoFromFile)->Unit(benchmark::kMicrosecond);
-
-void BM_MapInfoFromLibrary(benchmark::State& state)
-{
-    Loaded* s = Standin(state);
-    if (!s)
-        return;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TarnelCorvaneTestAccess::ForgetMapInfo(*s->content);
-        wxRemoveFile(s->path);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(s->content->GetMapInfoCached(kMap).posCount);
-    }
-}
-BENCHMARK(BM_MapInfoFromLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MapInfoCold, FromFile, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MapInfoCold, FromLibrary, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
