@@ -2,11 +2,13 @@
 
 #include "support/eventloop.h"
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <gdk/gdk.h>
+
 #include <wx/filename.h>
 #include <wx/window.h>
 
+// Read through GDK: the toolkit's screen device context keeps the first picture it took
+// and hands it out again for every later blit.
 wxImage GrabWindow(wxWindow* win)
 {
     if (!win || !win->IsShownOnScreen())
@@ -17,13 +19,26 @@ wxImage GrabWindow(wxWindow* win)
     const wxRect r = win->GetScreenRect();
     if (r.width <= 0 || r.height <= 0)
         return wxImage();
-    wxBitmap bmp(r.width, r.height);
-    {
-        wxScreenDC screen;
-        wxMemoryDC mem(bmp);
-        mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (!pixbuf)
+        return wxImage();
+    const int width = gdk_pixbuf_get_width(pixbuf);
+    const int height = gdk_pixbuf_get_height(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    wxImage img(width, height, false);
+    unsigned char* out = img.GetData();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            *out++ = p[0];
+            *out++ = p[1];
+            *out++ = p[2];
+        }
     }
-    return bmp.ConvertToImage();
+    g_object_unref(pixbuf);
+    return img;
 }
 
 wxString SaveScreenshot(wxWindow* win, const wxString& name)

@@ -36,14 +36,15 @@ int main(int argc, char** argv)
     // messages, and a GUI log target would show them in a modal box.
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GTK_A11Y", "none", 1);
-    // Log to standard error: the GUI log target would show pending messages in a modal
-    // box at exit and block the test.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "failed to initialise wxWidgets (no display?)\n");
         return 1;
     }
+    // Log to standard error: the GUI log target would show messages in a modal box and
+    // block the test. Set after wxEntryStart, which drops the target it finds so that a
+    // GUI one is made on demand.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxTheApp->CallOnInit();
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
