@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "options/useractions.h"
 #include "support/eventloop.h"
+#include "support/temporaryhome.h"
 #include "widgets/customlistctrl.h"
 #include "widgets/customvirtlistctrl.h"
 

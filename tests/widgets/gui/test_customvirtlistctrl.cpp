@@ -353,3 +353,35 @@ TEST_F(ListTest, RowsOfHighlightedUsersTakeTheirGroupsColour)
     EXPECT_EQ(list->HighlightItemUser(2, "cora"), nullptr);
     DropGroup("Quiet");
 }
+
+TEST(ListIcons, SortArrowsAndTheBlankPicture)
+{
+    auto picture = [](int index) {
+        wxImage img = icons().GetBitmap(index).ConvertToImage();
+        if (img.HasMask())
+            img.InitAlpha();
+        return img;
+    };
+    auto opaque_black = [](const wxImage& img, int x, int y) {
+        return img.GetAlpha(x, y) == 255 && img.GetRed(x, y) == 0 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0;
+    };
+    const wxImage up = picture(ICON_UP);
+    const wxImage down = picture(ICON_DOWN);
+    const wxImage blank = picture(ICON_EMPTY);
+    for (const wxImage* img : {&up, &down, &blank}) {
+        ASSERT_EQ(img->GetWidth(), 16);
+        ASSERT_EQ(img->GetHeight(), 16);
+        ASSERT_TRUE(img->HasAlpha());
+        EXPECT_EQ(img->GetAlpha(0, 0), 0);
+    }
+    // The point of the triangle at the top for up, at the bottom for down.
+    EXPECT_TRUE(opaque_black(up, 7, 6));
+    EXPECT_EQ(up.GetAlpha(4, 6), 0);
+    EXPECT_TRUE(opaque_black(up, 4, 9));
+    EXPECT_TRUE(opaque_black(down, 4, 6));
+    EXPECT_EQ(down.GetAlpha(4, 9), 0);
+    EXPECT_TRUE(opaque_black(down, 7, 9));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(blank.GetAlpha(x, y), 0) << x << "," << y;
+}

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <wx/tipwin.h>
+#include <wx/weakref.h>
 #include <wx/uiaction.h>
 
 #include "support/logcapture.h"
@@ -141,11 +142,13 @@ TEST_F(TooltipTest, AListGoingAwayTakesItsOpenTooltipWithIt)
     SampleVirtList* list = MakeList("TipGoneList");
     Move(list, InRows(list, 0, 20));
     ASSERT_TRUE(PumpUntil([&] { return list->TipWindow() != nullptr; }, 3000));
+    wxWeakRef<wxTipWindow> tip(list->TipWindow());
     list->Destroy();
-    PumpFor(100);
     // Nothing is left that could clear a pointer into the destroyed list.
-    for (wxWindow* top : wxTopLevelWindows)
-        EXPECT_EQ(dynamic_cast<wxTipWindow*>(top), nullptr);
+    EXPECT_TRUE(PumpUntil([&] {
+        wxTheApp->ProcessIdle();
+        return !tip;
+    }));
 }
 
 TEST_F(TooltipTest, PlainListsShowColumnTooltipsToo)

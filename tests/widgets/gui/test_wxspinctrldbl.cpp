@@ -381,6 +381,11 @@ TEST_F(SpinTest, NumbersUseADecimalPointUnderACommaLocale)
 
 TEST_F(SpinTest, WithoutCreateNothingHappens)
 {
+    // Made by class name, as a default-constructed control.
+    std::unique_ptr<wxObject> made(wxCreateDynamicObject("wxSpinCtrlDbl"));
+    ASSERT_NE(dynamic_cast<wxSpinCtrlDbl*>(made.get()), nullptr);
+    EXPECT_STREQ(made->GetClassInfo()->GetBaseClassName1(), L"wxControl");
+
     std::unique_ptr<wxSpinCtrlDbl> spin(new wxSpinCtrlDbl);
     spin->SetValue(5);
     spin->SetValue("5", true);
