@@ -44,9 +44,10 @@ public:
         return false;
     }
 
-private:
+protected:
     static bool Valid(int group) { return group >= ModOptions && group <= PrivateOptions; }
 
+    // Until loading fills them, only a derived class (a test's) can put options here.
     wxStringTripleVec m_groups[PrivateOptions + 1];
 };
 

@@ -126,8 +126,11 @@ void TarnelCorvaneLib::_UnloadLib()
     if (m_UnInit)
         m_UnInit();
     m_libhandle.reset();
-    m_Init = nullptr;
-    m_UnInit = nullptr;
+    // Every bound export goes with the library: a feature test would otherwise answer
+    // from, and a wrapper call through, addresses that no longer exist.
+#define VX_CORVANE_UNBIND_EXPORT(ret, name, params) m_##name = nullptr;
+    CORVANE_EXPORT_LIST(VX_CORVANE_UNBIND_EXPORT)
+#undef VX_CORVANE_UNBIND_EXPORT
 }
 
 void* TarnelCorvaneLib::_FindExport(const wxString& name)

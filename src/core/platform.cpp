@@ -8,9 +8,10 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
-#include <wx/textfile.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 namespace {
 const char* const kVersionText = "0.0.1.10446 on Linux";
@@ -18,19 +19,20 @@ const char* const kVersionText = "0.0.1.10446 on Linux";
 
 wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path)
 {
+    // Read as a stream: the system's file reports no length and refuses seeking, which a
+    // reader that asks for the length logs as two errors.
     long best = 0;
     bool found = false;
-    wxTextFile file;
-    if (wxFileName::FileExists(path) && file.Open(path)) {
-        for (size_t i = 0; i < file.GetLineCount(); ++i) {
-            const wxString& line = file.GetLine(i);
-            if (!line.StartsWith("cpu MHz"))
-                continue;
-            double mhz = 0;
-            if (line.AfterFirst(':').Trim(false).Trim(true).ToCDouble(&mhz)) {
-                best = std::max(best, static_cast<long>(mhz));
-                found = true;
-            }
+    std::ifstream in(path.fn_str());
+    std::string text;
+    while (std::getline(in, text)) {
+        const wxString line = wxString::FromUTF8(text);
+        if (!line.StartsWith("cpu MHz"))
+            continue;
+        double mhz = 0;
+        if (line.AfterFirst(':').Trim(false).Trim(true).ToCDouble(&mhz)) {
+            best = std::max(best, static_cast<long>(mhz));
+            found = true;
         }
     }
     return found ? ValueToString<long>(best) : wxString("0");

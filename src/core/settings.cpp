@@ -40,18 +40,45 @@ wxString EscapeKeyName(const wxString& name)
     if (name == "..")
         return "%2E%2E";
     wxString key = name;
+    key.Replace("%", "%25");
     key.Replace("/", "%2F");
+    return key;
+}
+
+wxString EscapeEntryName(const wxString& name)
+{
+    wxString key = EscapeKeyName(name);
+    if (key.StartsWith("!"))
+        key = "%21" + key.Mid(1);
     return key;
 }
 
 wxString UnescapeKeyName(const wxString& key)
 {
-    if (key == "%2E")
-        return ".";
-    if (key == "%2E%2E")
-        return "..";
-    wxString name = key;
-    name.Replace("%2F", "/");
+    // One pass from the left, so "%252F" gives "%2F" back. A "%" that starts no code
+    // stays: older files hold names with a plain "%".
+    static const struct {
+        const char* code;
+        wxChar plain;
+    } kCodes[] = {{"%25", '%'}, {"%2F", '/'}, {"%2E", '.'}, {"%21", '!'}};
+    wxString name;
+    name.reserve(key.length());
+    for (size_t i = 0; i < key.length();) {
+        bool decoded = false;
+        if (key[i] == '%') {
+            const wxString code = key.Mid(i, 3).Upper();
+            for (const auto& entry : kCodes) {
+                if (code == entry.code) {
+                    name += entry.plain;
+                    i += 3;
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded)
+            name += key[i++];
+    }
     return name;
 }
 
@@ -79,6 +106,7 @@ Settings::~Settings()
 void Settings::Open(const wxString& user_data_dir, const wxString& executable_dir)
 {
     m_user_data_dir = user_data_dir;
+    m_executable_dir = executable_dir;
     const wxString user_path = user_data_dir + wxFileName::GetPathSeparator() + kConfigFileName;
     const wxString portable_path = executable_dir + wxFileName::GetPathSeparator() + kConfigFileName;
 

@@ -19,6 +19,8 @@
 
 class VX_WinConf;
 class wxFileConfig;
+class wxFileName;
+class wxPathList;
 class SecretBox;
 
 // One auto-join channel.
@@ -30,8 +32,15 @@ struct ChannelJoinInfo {
 // Name of the built-in default server and its host; one place for both.
 extern const wxString kDefaultServerName;
 extern const wxString kDefaultServerHost;
-// Port of the built-in lobby servers (the test server uses 8300).
+// Hosts of the other built-in servers.
+extern const wxString kBackupServer1Host;
+extern const wxString kBackupServer2Host;
+extern const wxString kTestServerHost;
+// Port of the built-in lobby servers, and of the test server.
 constexpr int kDefaultServerPort = 8200;
+constexpr int kTestServerPort = 8300;
+// Host of the web server that tests whether the hosting port is reachable.
+extern const wxString kDefaultPortTestHost;
 
 // Records of the filter panels (battlelist/battlelistfiltervalues.h,
 // replays/replayfilterprofile.h).
@@ -288,6 +297,11 @@ public:
     void SetLastHostRelayedMode(bool relayed);
     bool GetTestHostPort();
     void SetTestHostPort(bool test);
+    // The web server that connects back to the hosting port (HTTP, port 80 by default).
+    wxString GetPortTestHost();
+    void SetPortTestHost(const wxString& host);
+    int GetPortTestPort();
+    void SetPortTestPort(int port);
     bool GetLastHostAutoLock();
     void SetLastHostAutoLock(bool autolock);
     // Written in the HTML form.
@@ -401,6 +415,51 @@ public:
     wxArrayString GetTorrentResumeList();
     void SetTorrentResumeList(const wxArrayString& names);
 
+    // ---------------------------------------------------------------------------
+    // Engine paths, auto-detection and lobby folders. Engine versions are labels
+    // the user chooses; each has an engine executable and a content library.
+    // ---------------------------------------------------------------------------
+    wxString GetCurrentTarnelIndex();
+    void SetCurrentTarnelIndex(const wxString& index);
+    void SetTarnelBinPath(const wxString& index, const wxString& path);
+    void SetCorvanePath(const wxString& index, const wxString& path);
+    // Portable mode: the files in the engine data folder. Otherwise the stored path,
+    // whose default (recorded on the first read) is the result of the search.
+    wxString GetTarnelBinPath(const wxString& index);
+    wxString GetCorvanePath(const wxString& index);
+    wxString GetCurrentTarnelBinPath();
+    wxString GetCurrentCorvanePath();
+    // Version label -> the engine version its library reports; unreadable ones left out.
+    std::map<wxString, wxString> GetTarnelVersionList();
+    // Extends the base list with the standard places, then returns every base folder
+    // with its Tarnel, tarnel, games/Tarnel and games/tarnel subfolders.
+    wxPathList GetTarnelSearchPaths(wxPathList& pl);
+    // Full path of the file found, empty when there is none.
+    wxString AutoFindCorvane();
+    wxString AutoFindTarnelBin();
+    // What the loaded library reports, else the executable's folder; asked each time.
+    wxString GetTarnelDataDir();
+    // Empty when the library cannot say.
+    wxString GetTarnelConfigFilePath();
+    // The engine settings file forced in portable mode; empty otherwise.
+    wxString GetKelvaneConfigFilePath();
+    // The lobby's folders below the engine data folder, created on demand.
+    wxString GetLobbyWriteDir();         // trailing separator; empty on failure
+    wxFileName GetTorrentDownloadDir();  // cleared on failure
+    wxFileName GetTorrentDir();          // cleared on failure
+    wxString GetChatLogDir();            // no trailing separator; empty on failure
+    wxString GetCachePath();             // trailing separator; empty on failure
+
+    // ---------------------------------------------------------------------------
+    // Conversions of older layouts, run by the start-up's settings upgrade.
+    // ---------------------------------------------------------------------------
+    void ConvertOldTarnelDirSettings();
+    void ConvertOldServerSettings();
+    void ConvertOldColourSettings();
+    void ConvertOldChannelSettings();
+    // "R G B" in decimal, each component taken modulo 256; missing parts count 0.
+    static wxColour ParseOldColourString(wxString colour);
+
 private:
     void Open(const wxString& user_data_dir, const wxString& executable_dir);
     SecretBox& Secrets();
@@ -409,15 +468,21 @@ private:
     wxString m_chosen_path;
     bool m_portable_mode = false;
     wxString m_user_data_dir;
+    wxString m_executable_dir;
     std::unique_ptr<SecretBox> m_secrets;
 };
 
 // The process-wide store, created on first access.
 Settings& settings();
 
-// Names from outside (server, channel and group names; a redirect names its server)
-// become one key of the file: a "/" or a "." or ".." name would reach other keys.
+// Names from outside (server, channel, group, preset, layout and engine version
+// names, game names, option keys; a redirect names its server) become one key of the
+// file: a "/" or a "." or ".." name would reach other keys. "%" is escaped too, so two
+// names never share a key; names without these are stored as they are.
 wxString EscapeKeyName(const wxString& name);
+// The same for a name that ends a key (an entry): the toolkit also refuses a leading "!".
+wxString EscapeEntryName(const wxString& name);
+// Undoes both.
 wxString UnescapeKeyName(const wxString& key);
 
 // The text itself while "/GUI/ShowTooltips" is on, else an empty text.

@@ -9,14 +9,9 @@ wxString ChannelKey(long index, const wxString& entry)
     return wxString::Format("/Channels/AutoJoin/Channel%ld/", index) + entry;
 }
 
-// A channel name as an entry name. The toolkit refuses entry names that start
-// with "!" (its mark of immutable entries), so that one character is written "%21".
 wxString DisplayJoinLeaveKey(const wxString& channel)
 {
-    wxString name = EscapeKeyName(channel);
-    if (name.StartsWith("!"))
-        name = "%21" + name.Mid(1);
-    return "/Channels/DisplayJoinLeave/" + name;
+    return "/Channels/DisplayJoinLeave/" + EscapeEntryName(channel);
 }
 
 } // namespace

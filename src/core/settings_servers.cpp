@@ -6,6 +6,9 @@
 // "example" domain, so nothing is contacted until the user enters a real server.
 const wxString kDefaultServerName = "Official server";
 const wxString kDefaultServerHost = "lobby.vossmere.example";
+const wxString kBackupServer1Host = "backup1.vossmere.example";
+const wxString kBackupServer2Host = "backup2.vossmere.example";
+const wxString kTestServerHost = "test.vossmere.example";
 
 namespace {
 
@@ -95,9 +98,9 @@ void Settings::SetDefaultServer(const wxString& name)
 void Settings::AddDefaultServers()
 {
     SetServer(kDefaultServerName, kDefaultServerHost, kDefaultServerPort);
-    SetServer("Backup server 1", "backup1.vossmere.example", kDefaultServerPort);
-    SetServer("Backup server 2", "backup2.vossmere.example", kDefaultServerPort);
-    SetServer("Test server", "test.vossmere.example", 8300);
+    SetServer("Backup server 1", kBackupServer1Host, kDefaultServerPort);
+    SetServer("Backup server 2", kBackupServer2Host, kDefaultServerPort);
+    SetServer("Test server", kTestServerHost, kTestServerPort);
     SetDefaultServer(kDefaultServerName);
 }
 

@@ -24,12 +24,29 @@ wxString SortOrderGroup(const wxString& list)
     return "/UI/SortOrder/" + list + "/";
 }
 
+// Preset, layout and game names come from the user or from downloaded content, and
+// so do option keys: each passes the store's escaping before it becomes part of a key.
+wxString PresetGroup(const wxString& preset)
+{
+    return "/Hosting/Preset/" + EscapeKeyName(preset);
+}
+
 wxString PresetGroup(const wxString& preset, int group)
 {
-    return "/Hosting/Preset/" + preset + "/" + IntToString(group);
+    return PresetGroup(preset) + "/" + IntToString(group);
+}
+
+wxString LayoutKey(const wxString& name)
+{
+    return "/Layout/" + EscapeEntryName(name);
 }
 
 const wxString kModDefaultPreset = "/Hosting/ModDefaultPreset";
+
+wxString ModDefaultPresetKey(const wxString& mod)
+{
+    return kModDefaultPreset + "/" + EscapeEntryName(mod);
+}
 
 // GTK reports no minimum window size (-1): a window is then at least one pixel.
 int MinimumWindowExtent(wxSystemMetric metric)
@@ -229,17 +246,20 @@ void Settings::SetSortOrder(const wxString& list, const SortOrder& order)
 
 void Settings::SaveLayout(const wxString& name, const wxString& perspective)
 {
-    WriteString("/Layout/" + name, perspective);
+    WriteString(LayoutKey(name), perspective);
 }
 
 wxString Settings::GetLayout(const wxString& name)
 {
-    return ReadString("/Layout/" + name, wxString());
+    return ReadString(LayoutKey(name), wxString());
 }
 
 wxArrayString Settings::GetLayoutList()
 {
-    return GetEntryList("/Layout");
+    wxArrayString names = GetEntryList("/Layout");
+    for (wxString& name : names)
+        name = UnescapeKeyName(name);
+    return names;
 }
 
 // ---------------------------------------------------------------------------
@@ -284,7 +304,7 @@ wxString Settings::GetLastReplayFilterProfileName()
 
 wxArrayString Settings::GetPresetList()
 {
-    return GetGroupList("/Hosting/Preset");
+    return GetNamedGroupList("/Hosting/Preset");
 }
 
 void Settings::SetHostingPreset(const wxString& preset, int group, const std::map<wxString, wxString>& options)
@@ -292,7 +312,7 @@ void Settings::SetHostingPreset(const wxString& preset, int group, const std::ma
     const wxString path = PresetGroup(preset, group);
     DeleteGroupAt(path);
     for (const auto& [key, value] : options)
-        WriteString(path + "/" + key, value);
+        WriteString(path + "/" + EscapeEntryName(key), value);
 }
 
 std::map<wxString, wxString> Settings::GetHostingPreset(const wxString& preset, int group)
@@ -303,14 +323,14 @@ std::map<wxString, wxString> Settings::GetHostingPreset(const wxString& preset, 
     m_config->SetPath(path);
     std::map<wxString, wxString> options;
     for (const wxString& key : keys)
-        options[key] = ReadString(key, wxString());
+        options[UnescapeKeyName(key)] = ReadString(key, wxString());
     m_config->SetPath(old);
     return options;
 }
 
 void Settings::DeletePreset(const wxString& preset)
 {
-    DeleteGroupAt("/Hosting/Preset/" + preset);
+    DeleteGroupAt(PresetGroup(preset));
     const wxArrayString mods = GetEntryList(kModDefaultPreset);
     for (const wxString& mod : mods) {
         const wxString key = kModDefaultPreset + "/" + mod;
@@ -321,12 +341,12 @@ void Settings::DeletePreset(const wxString& preset)
 
 void Settings::SetModDefaultPresetName(const wxString& mod, const wxString& preset)
 {
-    WriteString(kModDefaultPreset + "/" + mod, preset);
+    WriteString(ModDefaultPresetKey(mod), preset);
 }
 
 wxString Settings::GetModDefaultPresetName(const wxString& mod)
 {
-    return ReadString(kModDefaultPreset + "/" + mod, wxString());
+    return ReadString(ModDefaultPresetKey(mod), wxString());
 }
 
 // ---------------------------------------------------------------------------

@@ -56,40 +56,47 @@ void IBattle::AddStartRect(unsigned int allyno, unsigned int left, unsigned int 
     m_rects[allyno] = sr;
 }
 
+// Boxes are found by their presence, not by their number against the count: the ally
+// numbers need not run from 0 without gaps.
 void IBattle::RemoveStartRect(unsigned int allyno)
 {
-    if (allyno >= GetNumRects())
+    const auto it = m_rects.find(allyno);
+    if (it == m_rects.end())
         return;
-    m_rects[allyno].to_delete = true;
+    it->second.to_delete = true;
 }
 
 void IBattle::ResizeStartRect(unsigned int allyno)
 {
-    if (allyno >= GetNumRects())
+    const auto it = m_rects.find(allyno);
+    if (it == m_rects.end())
         return;
-    m_rects[allyno].to_resize = true;
+    it->second.to_resize = true;
 }
 
 void IBattle::StartRectRemoved(unsigned int allyno)
 {
-    if (allyno >= GetNumRects())
+    const auto it = m_rects.find(allyno);
+    if (it == m_rects.end())
         return;
-    if (m_rects[allyno].to_delete)
-        m_rects.erase(allyno);
+    if (it->second.to_delete)
+        m_rects.erase(it);
 }
 
 void IBattle::StartRectResized(unsigned int allyno)
 {
-    if (allyno >= GetNumRects())
+    const auto it = m_rects.find(allyno);
+    if (it == m_rects.end())
         return;
-    m_rects[allyno].to_resize = false;
+    it->second.to_resize = false;
 }
 
 void IBattle::StartRectAdded(unsigned int allyno)
 {
-    if (allyno >= GetNumRects())
+    const auto it = m_rects.find(allyno);
+    if (it == m_rects.end())
         return;
-    m_rects[allyno].to_add = false;
+    it->second.to_add = false;
 }
 
 User& IBattle::OnBotAdded(const wxString& nick, const UserBattleStatus& status)

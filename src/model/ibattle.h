@@ -106,6 +106,8 @@ public:
     virtual void StartRectAdded(unsigned int allyno);
     virtual void ClearStartRects() { m_rects.clear(); }
     virtual unsigned int GetNumRects() const { return static_cast<unsigned int>(m_rects.size()); }
+    // Every start box the battle holds, by ally number.
+    virtual std::map<unsigned int, BattleStartRect> GetStartRects() const { return m_rects; }
 
     virtual User& GetMe() = 0;
 

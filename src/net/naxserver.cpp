@@ -55,9 +55,15 @@ static_assert(sizeof(kCommandWords) / sizeof(kCommandWords[0]) == 94, "94 comman
 // Blank-separated field positions that carry a password, a password hash or a key.
 std::vector<size_t> SecretFields(const wxString& word, const wxArrayString& fields)
 {
-    if (word == "LOGIN" || word == "REGISTER" || word == "JOIN" || word == "SETCHANNELKEY" ||
-        word == "JOINBATTLE")
+    if (word == "LOGIN" || word == "REGISTER")
         return {1};
+    // A key or password is the rest of the line, blanks and all.
+    if (word == "JOIN" || word == "SETCHANNELKEY" || word == "JOINBATTLE") {
+        std::vector<size_t> rest;
+        for (size_t i = 1; i < fields.GetCount(); ++i)
+            rest.push_back(i);
+        return rest;
+    }
     if (word == "CHANGEPASSWORD")
         return {0, 1};
     if (word == "OPENBATTLE")

@@ -13,6 +13,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class ServerEvents;
 
 // Accounts that receive the statistics report after log-on; their echoes are hidden.
@@ -149,8 +151,27 @@ private:
     bool FilterPrivateEcho(const wxString& nick, const wxString& msg) const;
     bool HandleRelayAnswer(const wxString& nick, const wxString& msg);
     wxString ReadRegistrationAnswer();
+    // One datagram from the local source port (0: any) to the target; the local port it
+    // left from, 0 when nothing was sent.
+    int UdpPing(unsigned int src_port, const wxString& target, unsigned int target_port, const wxString& message);
     void UdpPingTheServer(const wxString& message);
     void UdpPingAllClients();
+    static wxString OpenBattleParams(const BattleOptions& bo, const wxString& password);
+    // The current battle when this client hosts it; null (the failed check logged) otherwise.
+    IBattle* GetHostedBattle();
+    // A host command: to the relay bot while one hosts the battle, else to the server.
+    void SendHostCmd(IBattle& battle, const wxString& command, const wxString& param = wxEmptyString);
+    // Traces the operation and checks that the id names the current battle; null (the
+    // failed check logged) when it does not.
+    IBattle* GetBattleToChange(const char* operation, int battleid);
+    bool IsMe(const User& user);
+    void SendMyChangedStatus();
+    // The road of the force operations: a bot is changed and updated, this client changes
+    // and sends its own status, the host sends the command (when there is one), and
+    // anyone else posts the suggestion.
+    void ChangeParticipant(IBattle& battle, int battleid, User& user,
+                           const std::function<void(UserBattleStatus&)>& change, const wxString& command,
+                           const wxString& params, const wxString& suggestion);
 
 protected:
     Crc32 m_user_id_crc;
@@ -172,6 +193,8 @@ protected:
     bool m_code_mode = false;
     wxString m_mutelist_channel;
     wxArrayString m_relay_managers;
+    // Seconds the open-port test waits for the web server and for its connection back.
+    int m_port_test_timeout = 10;
 };
 
 #endif

@@ -81,6 +81,7 @@ void Socket::CreateSocketClient()
 
 void Socket::DestroySocketClient()
 {
+    m_connected_by_input = false;
     if (m_sock == nullptr)
         return;
     m_sock->Destroy();
@@ -100,6 +101,8 @@ void Socket::Connect(const wxString& host, unsigned short port)
     DestroySocketClient();
     // What was queued or half-received belongs to the old connection; carrying it over
     // would put stale lines, or a broken character, at the start of the new one.
+    m_connection_reported = false;
+    m_connected_by_input = false;
     m_buffer.clear();
     m_sent = 0;
     m_incomplete_input.clear();
@@ -183,15 +186,31 @@ wxString Socket::Receive()
     std::string bytes = m_incomplete_input;
     bool read_any = false;
     char chunk[READ_CHUNK];
-    for (;;) {
-        m_sock->Read(chunk, READ_CHUNK);
-        const wxUint32 count = m_sock->LastCount();
-        if (count > 0) {
-            bytes.append(chunk, count);
+    if (m_connected_by_input && !m_sock->IsConnected()) {
+        // The toolkit reads nothing before it has seen the connection complete.
+        for (;;) {
+            ssize_t count;
+            do
+                count = ::recv(m_sock->GetSocket(), chunk, READ_CHUNK, MSG_DONTWAIT);
+            while (count < 0 && errno == EINTR);
+            if (count <= 0)
+                break;
+            bytes.append(chunk, static_cast<std::size_t>(count));
             read_any = true;
         }
-        if (count != static_cast<wxUint32>(READ_CHUNK))
-            break;
+        // A read through the toolkit, empty, arms its input notification again.
+        m_sock->Read(chunk, 0);
+    } else {
+        for (;;) {
+            m_sock->Read(chunk, READ_CHUNK);
+            const wxUint32 count = m_sock->LastCount();
+            if (count > 0) {
+                bytes.append(chunk, count);
+                read_any = true;
+            }
+            if (count != static_cast<wxUint32>(READ_CHUNK))
+                break;
+        }
     }
     if (!read_any)
         return wxString();
@@ -214,11 +233,53 @@ int Socket::State()
     if (m_sock == nullptr)
         return STATE_CLOSED;
     wxCriticalSectionLocker lock(m_lock);
-    if (m_sock->IsConnected()) {
+    if (IsConnectedUnlocked()) {
         m_connecting = false;
         return STATE_CONNECTED;
     }
     return m_connecting ? STATE_CONNECTING : STATE_CLOSED;
+}
+
+bool Socket::IsConnectedUnlocked() const
+{
+    return m_sock != nullptr && (m_sock->IsConnected() || m_connected_by_input);
+}
+
+bool Socket::TakeConnectionOnConnect()
+{
+    wxCriticalSectionLocker lock(m_lock);
+    if (m_connection_reported)
+        return false;
+    m_connection_reported = true;
+    return true;
+}
+
+bool Socket::TakeConnectionOnInput()
+{
+    wxCriticalSectionLocker lock(m_lock);
+    if (m_connection_reported || m_sock == nullptr)
+        return false;
+    if (!m_sock->IsConnected()) {
+        // Readable while connecting: connected, unless the attempt failed.
+        const wxSOCKET_T fd = m_sock->GetSocket();
+        int error = 0;
+        socklen_t length = sizeof(error);
+        sockaddr_storage peer;
+        socklen_t peer_length = sizeof(peer);
+        if (!m_connecting || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0 ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_length) != 0)
+            return false;
+        m_connected_by_input = true;
+        m_connecting = false;
+    }
+    m_connection_reported = true;
+    return true;
+}
+
+void Socket::OnLost()
+{
+    wxCriticalSectionLocker lock(m_lock);
+    m_connected_by_input = false;
 }
 
 void Socket::OnTimer(int elapsed_ms)
@@ -303,7 +364,7 @@ void Socket::SetTimeout(int seconds)
 
 wxString Socket::GetLocalAddress() const
 {
-    if (m_sock == nullptr || !m_sock->IsConnected())
+    if (!IsConnectedUnlocked())
         return wxString();
     wxIPV4address local;
     if (!m_sock->GetLocal(local))

@@ -59,7 +59,16 @@ public:
     wxString GetLocalAddress() const;
     wxString GetMacAddress() const;
 
+    // For the event handler: whether the owner is to hear of the completed connection now,
+    // once per connection. Input on a socket still connecting completes it too: when input
+    // and the connection are ready together, an event loop may report only the input, and
+    // the toolkit does not read a socket it has not seen connect.
+    bool TakeConnectionOnConnect();
+    bool TakeConnectionOnInput();
+    void OnLost();
+
 private:
+    bool IsConnectedUnlocked() const;
     void CreateSocketClient();
     void DestroySocketClient();
     bool SendUnlocked(const wxString& text);
@@ -74,6 +83,9 @@ private:
     unsigned int m_ping_interval = 0;
     PingThread* m_ping_thread = nullptr;
     bool m_connecting = false;
+    bool m_connection_reported = false;
+    // Connected as the input showed, before the toolkit noticed.
+    bool m_connected_by_input = false;
     const bool m_blocking;
     iNetClass& m_net_class;
     int m_rate = -1;

@@ -24,13 +24,19 @@ void SocketEvents::OnSocketEvent(wxSocketEvent& event)
         ASSERT_LOGIC(sock != nullptr, "sock = 0");
         switch (event.GetSocketEvent()) {
         case wxSOCKET_INPUT:
+            // The owner hears of the connection before its first input, whichever event
+            // the loop delivers first.
+            if (sock->TakeConnectionOnInput())
+                m_net_class.OnConnected(sock);
             m_net_class.OnDataReceived(sock);
             break;
         case wxSOCKET_LOST:
+            sock->OnLost();
             m_net_class.OnDisconnected(sock);
             break;
         case wxSOCKET_CONNECTION:
-            m_net_class.OnConnected(sock);
+            if (sock->TakeConnectionOnConnect())
+                m_net_class.OnConnected(sock);
             break;
         default:
             ASSERT_LOGIC(false, "Unknown socket event.");

@@ -1,7 +1,8 @@
 #ifndef VX_UI_VXTIPWINDOW_H
 #define VX_UI_VXTIPWINDOW_H
 
-// The tooltip pop-up of the list controls.
+// The tooltip pop-up of the list controls; besides the toolkit's ways it closes when the
+// mouse wheel turns over it.
 
 #include <wx/tipwin.h>
 

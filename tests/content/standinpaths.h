@@ -13,7 +13,9 @@
 
 #include <initializer_list>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 class StandinCalls
 {
@@ -48,11 +50,75 @@ public:
         return text ? wxString::FromUTF8(text) : wxString();
     }
 
+    // The same, as the bytes the export received.
+    std::string RawLastArgs(const wxString& path, const char* exportName)
+    {
+        auto args = Hook<corvane_test_LastArgs_fn>(path, "corvane_test_LastArgs");
+        const char* text = args ? args(exportName) : nullptr;
+        return text ? std::string(text) : std::string();
+    }
+
+    // The names of the exports called since the last reset, in call order.
+    std::vector<std::string> CallNames(const wxString& path)
+    {
+        std::vector<std::string> names;
+        auto log = Hook<corvane_test_CallLog_fn>(path, "corvane_test_CallLog");
+        std::istringstream lines(log ? log() : "");
+        for (std::string line; std::getline(lines, line);)
+            names.push_back(line.substr(0, line.find('(')));
+        return names;
+    }
+
+    // An export of the library itself, to ask it directly.
+    template <class F>
+    F Export(const wxString& path, const char* name)
+    {
+        return Hook<F>(path, name);
+    }
+
     // The export does nothing and answers 0 or a null text.
     void Fail(const wxString& path, const char* exportName)
     {
         if (auto fail = Hook<corvane_test_SetFailure_fn>(path, "corvane_test_SetFailure"))
             fail(exportName, 1);
+    }
+
+    // The export still does its work but answers the value (parsed as its result
+    // type); a null value gives the real answers back.
+    bool Result(const wxString& path, const char* exportName, const char* value)
+    {
+        auto result = Hook<corvane_test_SetResult_fn>(path, "corvane_test_SetResult");
+        return result && result(exportName, value);
+    }
+
+    // The name exports and the map information fill their whole text buffers with the
+    // byte and no terminator.
+    void NameFill(const wxString& path, int byte)
+    {
+        if (auto fill = Hook<corvane_test_SetNameFill_fn>(path, "corvane_test_SetNameFill"))
+            fill(byte);
+    }
+
+    // Replaces a map's "height" or "metal" info map: values "v,v,..." row after row.
+    bool InfoMap(const wxString& path, const char* map, const char* info, int width, int height,
+                 const std::string& values)
+    {
+        auto set = Hook<corvane_test_SetInfoMap_fn>(path, "corvane_test_SetInfoMap");
+        return set && set(map, info, width, height, values.c_str());
+    }
+
+    // Replaces the first pixels of a map's minimap (5-6-5 values).
+    bool MinimapPixels(const wxString& path, const char* map, const std::string& values)
+    {
+        auto set = Hook<corvane_test_SetMinimapPixels_fn>(path, "corvane_test_SetMinimapPixels");
+        return set && set(map, values.c_str());
+    }
+
+    // The number of start positions the map information reports, whatever it is.
+    bool MapPosCount(const wxString& path, const char* map, int count)
+    {
+        auto set = Hook<corvane_test_SetMapPosCount_fn>(path, "corvane_test_SetMapPosCount");
+        return set && set(map, count);
     }
 
     void QueueErrors(const wxString& path, std::initializer_list<const char*> errors)

@@ -1,15 +1,9 @@
-// The content-library binding against the stand-in library, loaded by path.
+// The content-library binding against the stand-in library, loaded by path: loading,
+// the wrapper frame, the current game and the engine configuration.
 
-#include "content/corvaneassert.h"
 #include "content/corvanetext.h"
-#include "content/tarnelcorvanelib.h"
-#include "core/checks.h"
-#include "support/logcapture.h"
-
-#include <gtest/gtest.h>
 
 #include <wx/file.h>
-#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <clocale>
@@ -19,11 +13,10 @@
 #include <set>
 #include <string>
 
-#include "standinpaths.h"
+#include "corvanelibtest.h"
 
 namespace {
 
-const wxString kFull = wxString::FromUTF8(CORVANE_STANDIN_FULL);
 const wxString kNoErrorLog = wxString::FromUTF8(CORVANE_STANDIN_NOERRORLOG);
 const wxString kNoFeatures = wxString::FromUTF8(CORVANE_STANDIN_NOFEATURES);
 const wxString kNoInit = wxString::FromUTF8(CORVANE_STANDIN_NOINIT);
@@ -45,58 +38,6 @@ wxString RealPath(const wxString& path)
     wxString result = wxString::FromUTF8(real);
     free(real);
     return result;
-}
-
-// The lines of the binding's own assertion format, by message.
-std::vector<wxString> AssertionLines(LogCapture& log, const wxString& message)
-{
-    std::vector<wxString> found;
-    for (const LogLine& line : log.Lines())
-        if (line.text.StartsWith("corvane runtime assertion ( ") && line.text.EndsWith("): " + message))
-            found.push_back(line.text);
-    return found;
-}
-
-std::vector<wxString> LinesStartingWith(LogCapture& log, const wxString& prefix)
-{
-    std::vector<wxString> found;
-    for (const LogLine& line : log.Lines())
-        if (line.text.StartsWith(prefix))
-            found.push_back(line.text);
-    return found;
-}
-
-class TarnelCorvaneLibTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_cwd = wxGetCwd();
-        calls.Attach(kFull);
-    }
-    void TearDown() override
-    {
-        lib.Unload();
-        wxSetWorkingDirectory(m_cwd);
-    }
-
-    LogCapture log;
-    TarnelCorvaneLib lib;
-    StandinCalls calls;
-
-private:
-    wxString m_cwd;
-};
-
-template <class F>
-wxString CorvaneFailure(F&& call)
-{
-    try {
-        call();
-    } catch (const corvane_assert& e) {
-        return wxString::FromUTF8(e.what());
-    }
-    return "<nothing raised>";
 }
 
 TEST_F(TarnelCorvaneLibTest, LoadsByPathAndMovesToTheLibraryFolder)
@@ -198,6 +139,85 @@ TEST_F(TarnelCorvaneLibTest, EveryWrapperRefusesBeforeLoading)
         [&] { lib.GetWritableDataDirectory(); },
         [&] { lib.GetTarnelVersion(); },
         [&] { lib.RaiseNextError(); },
+        // Maps and map images.
+        [&] { lib.GetMapCount(); },
+        [&] { lib.GetMapName(0); },
+        [&] { lib.GetMapChecksum(0); },
+        [&] { lib.GetMapArchiveCount(0); },
+        [&] { lib.GetMapArchiveName(0); },
+        [&] { lib.GetMapArchiveList(0); },
+        [&] { lib.GetModValidMapCount("Game"); },
+        [&] { lib.GetModValidMap(0); },
+        [&] { lib.GetMapInfoEx("Map", 1); },
+        [&] { lib.GetMinimap("Map"); },
+        [&] { lib.GetHeightmap("Map"); },
+        [&] { lib.GetMetalmap("Map"); },
+        // Units and archives.
+        [&] { lib.ProcessUnitsNoChecksum(); },
+        [&] { lib.GetUnitCount(); },
+        [&] { lib.GetUnitName(0); },
+        [&] { lib.GetFullUnitName(0); },
+        [&] { lib.GetArchivePath("archive.sdd"); },
+        [&] { lib.OpenArchive("archive.sdd"); },
+        [&] { lib.CloseArchive(1); },
+        [&] { lib.OpenArchiveFile(1, "file"); },
+        [&] { char byte; lib.ReadArchiveFile(1, 1, &byte, 1); },
+        [&] { lib.SizeArchiveFile(1, 1); },
+        [&] { lib.CloseArchiveFile(1, 1); },
+        // Games.
+        [&] { lib.GetPrimaryModCount(); },
+        [&] { lib.GetPrimaryModName(0); },
+        [&] { lib.GetPrimaryModChecksum(0); },
+        [&] { lib.GetPrimaryModChecksumFromName("Game"); },
+        [&] { lib.GetPrimaryModIndex("Game"); },
+        [&] { lib.GetModIndex("Game"); },
+        [&] { lib.GetPrimaryModArchive(0); },
+        [&] { lib.GetPrimaryModArchiveCount(0); },
+        [&] { lib.GetPrimaryModArchiveList(0); },
+        [&] { lib.GetModArchiveList(0); },
+        [&] { lib.AddAllArchives("archive.sdd"); },
+        [&] { lib.GetPrimaryModShortName(0); },
+        [&] { lib.GetPrimaryModVersion(0); },
+        [&] { lib.GetPrimaryModMutator(0); },
+        [&] { lib.GetPrimaryModGame(0); },
+        [&] { lib.GetPrimaryModShortGame(0); },
+        [&] { lib.GetPrimaryModDescription(0); },
+        [&] { lib.GetSides("Game"); },
+        // The virtual file system.
+        [&] { lib.InitFindVFS("*"); },
+        [&] { wxString name; lib.FindFilesVFS(0, name); },
+        [&] { lib.OpenFileVFS("file"); },
+        [&] { lib.FileSizeVFS(1); },
+        [&] { char byte; lib.ReadFileVFS(1, &byte, 1); },
+        [&] { lib.CloseFileVFS(1); },
+        [&] { wxString name; lib.FindFilesArchive(1, 0, name); },
+        // Options and AIs.
+        [&] { lib.GetMapOptionCount("Map"); },
+        [&] { lib.GetModOptionCount("Game"); },
+        [&] { lib.GetOptionKey(0); },
+        [&] { lib.GetOptionName(0); },
+        [&] { lib.GetOptionDesc(0); },
+        [&] { lib.GetOptionType(0); },
+        [&] { lib.GetOptionSection(0); },
+        [&] { lib.GetOptionStyle(0); },
+        [&] { lib.GetOptionBoolDef(0); },
+        [&] { lib.GetOptionNumberDef(0); },
+        [&] { lib.GetOptionNumberMin(0); },
+        [&] { lib.GetOptionNumberMax(0); },
+        [&] { lib.GetOptionNumberStep(0); },
+        [&] { lib.GetOptionStringDef(0); },
+        [&] { lib.GetOptionStringMaxLen(0); },
+        [&] { lib.GetOptionListCount(0); },
+        [&] { lib.GetOptionListDef(0); },
+        [&] { lib.GetOptionListItemKey(0, 0); },
+        [&] { lib.GetOptionListItemName(0, 0); },
+        [&] { lib.GetOptionListItemDesc(0, 0); },
+        [&] { lib.GetSkirmishAICount("Game"); },
+        [&] { lib.GetAIInfo(0); },
+        [&] { lib.GetSkirmishAIOptionCount(0); },
+        [&] { lib.GetLuaAICount("Game"); },
+        [&] { lib.GetLuaAIName(0); },
+        [&] { lib.GetLuaAIDesc(0); },
     };
     for (size_t i = 0; i < wrappers.size(); ++i) {
         log.Clear();
@@ -207,6 +227,7 @@ TEST_F(TarnelCorvaneLibTest, EveryWrapperRefusesBeforeLoading)
         // The source path is the one the build names, relative to the tree.
         EXPECT_TRUE(lines[0].StartsWith("corvane runtime assertion ( src/content/tarnelcorvane")) << lines[0];
     }
+    EXPECT_TRUE(calls.CallNames(kFull).empty());
 }
 
 TEST_F(TarnelCorvaneLibTest, UnloadWithoutLibraryDoesNothing)

@@ -63,9 +63,15 @@ TEST(Platform, CpuSpeedIsTheLargestCpuMHz)
     EXPECT_EQ(GetCpuSpeedMHzFromCpuInfo(dir.Path("nospeed")), "0");
     EXPECT_EQ(GetCpuSpeedMHzFromCpuInfo(dir.Path("missing")), "0");
 
-    // The system's own file, which reports no size, is read whole.
+    // The system's own file, which reports no size and cannot seek, is read whole and
+    // without an error in the log (the user sees error lines).
     long mhz = -1;
-    EXPECT_TRUE(GetCpuSpeedMHz().ToLong(&mhz));
+    {
+        LogCapture log;
+        EXPECT_TRUE(GetCpuSpeedMHz().ToLong(&mhz));
+        for (const LogLine& line : log.Lines())
+            EXPECT_GT(line.level, wxLOG_Warning) << line.text;
+    }
     std::ifstream cpuinfo("/proc/cpuinfo");
     const std::string text((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
     if (text.find("cpu MHz") != std::string::npos)

@@ -216,3 +216,68 @@ TEST_F(SettingsTest, OutsideNamesStayInsideTheirGroup)
     s->AddGroup("!group");
     EXPECT_NE(s->GetGroups().Index("!group"), wxNOT_FOUND);
 }
+
+TEST_F(SettingsTest, OutsideNamesInPresetsLayoutsAndOptionKeysStayInsideTheirGroup)
+{
+    auto s = Open();
+    s->SetServer("Official server", "lobby.example", 8200);
+
+    // An option key from downloaded content reaches no other setting.
+    s->SetHostingPreset("P", 0, {{"../../../../Server/Servers/Official server/Host", "evil.example"},
+                                 {"startmetal", "1000"}, {"!first", "1"}, {"..", "2"}});
+    EXPECT_EQ(s->GetServerHost("Official server"), "lobby.example");
+    EXPECT_EQ(s->GetHostingPreset("P", 0),
+              (std::map<wxString, wxString>{{"../../../../Server/Servers/Official server/Host", "evil.example"},
+                                            {"startmetal", "1000"}, {"!first", "1"}, {"..", "2"}}));
+    // Plain names are stored as before.
+    EXPECT_EQ(RawValue(*s, "/Hosting/Preset/P/0/startmetal"), "1000");
+
+    // Names holding "/" come back as they were, and "%" keeps two names apart.
+    s->SetHostingPreset("a/b", 1, {{"tidal", "20"}});
+    s->SetHostingPreset("a%2Fb", 1, {{"tidal", "30"}});
+    EXPECT_EQ(s->GetHostingPreset("a/b", 1).at("tidal"), "20");
+    EXPECT_EQ(s->GetHostingPreset("a%2Fb", 1).at("tidal"), "30");
+    wxArrayString presets = s->GetPresetList();
+    presets.Sort();
+    EXPECT_EQ(presets, wxSplit("P,a%2Fb,a/b", ','));
+    s->SetModDefaultPresetName("Veldt Wars/3.1", "a/b");
+    EXPECT_EQ(s->GetModDefaultPresetName("Veldt Wars/3.1"), "a/b");
+    s->DeletePreset("a/b");
+    EXPECT_EQ(s->GetModDefaultPresetName("Veldt Wars/3.1"), "");
+    EXPECT_EQ(s->GetHostingPreset("a%2Fb", 1).at("tidal"), "30");
+
+    LogCapture log;
+    s->SaveLayout("mine/wide", "perspective-1");
+    s->SaveLayout("!top", "perspective-2");
+    s->SaveLayout("plain", "perspective-3");
+    EXPECT_EQ(RawValue(*s, "/Layout/plain"), "perspective-3");
+    s->SaveSettings();
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetLayout("mine/wide"), "perspective-1");
+    EXPECT_EQ(reopened->GetLayout("!top"), "perspective-2");
+    wxArrayString layouts = reopened->GetLayoutList();
+    layouts.Sort();
+    EXPECT_EQ(layouts, wxSplit("!top,mine/wide,plain", ','));
+    EXPECT_FALSE(HasError(log)) << AllLines(log);
+}
+
+TEST(KeyNames, EscapingRoundTripsAndLeavesPlainNames)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"plain name", "plain name"}, {"a.b", "a.b"},         {".", "%2E"},         {"..", "%2E%2E"},
+        {"a/b", "a%2Fb"},             {"50%", "50%25"},       {"%2F", "%252F"},     {"../x", "..%2Fx"},
+        {"!bang", "!bang"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EscapeKeyName(c.name), c.key) << c.name;
+        EXPECT_EQ(UnescapeKeyName(c.key), c.name) << c.key;
+    }
+    EXPECT_EQ(EscapeEntryName("!bang"), "%21bang");
+    EXPECT_EQ(UnescapeKeyName("%21bang"), "!bang");
+    // A plain "%" of an older file reads as it is.
+    EXPECT_EQ(UnescapeKeyName("100% sure"), "100% sure");
+}

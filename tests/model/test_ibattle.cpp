@@ -49,16 +49,21 @@ TEST(IBattle, GetStartRectCreatesAnEmptyEntry)
     EXPECT_TRUE(battle.GetStartRect(0).IsOk());
 }
 
-TEST(IBattle, StartRectChangesOnlyBelowTheEntryCount)
+TEST(IBattle, StartRectChangesFindTheBoxByItsNumber)
 {
     LocalBattle battle;
     battle.AddStartRect(0, 1, 1, 2, 2);
     battle.AddStartRect(5, 1, 1, 2, 2);
     ASSERT_EQ(2u, battle.GetNumRects());
 
-    battle.RemoveStartRect(5); // 5 is not below the count 2
+    battle.StartRectAdded(5); // 5 is above the count 2, and still found
+    EXPECT_FALSE(battle.GetStartRects().at(5).to_add);
+    battle.RemoveStartRect(5);
     battle.StartRectRemoved(5);
-    EXPECT_TRUE(battle.GetStartRect(5).exists);
+    EXPECT_EQ(0u, battle.GetStartRects().count(5));
+    battle.StartRectAdded(7); // no such box: nothing is inserted
+    EXPECT_EQ(1u, battle.GetNumRects());
+    battle.AddStartRect(5, 1, 1, 2, 2);
 
     battle.StartRectRemoved(0); // not marked for deletion: kept
     EXPECT_TRUE(battle.GetStartRect(0).exists);

@@ -404,6 +404,8 @@ TEST(NaxServerSecrets, MaskedInTheLoggedCopy)
         {"JOIN main ", "JOIN main "},
         {"SETCHANNELKEY main key", "SETCHANNELKEY main " + kLogMask},
         {"JOINBATTLE 12 pw", "JOINBATTLE 12 " + kLogMask},
+        {"JOINBATTLE 12 pass word", "JOINBATTLE 12 " + kLogMask + " " + kLogMask},
+        {"JOIN main a key", "JOIN main " + kLogMask + " " + kLogMask},
         {"OPENBATTLE 0 1 pw 8452 8 -1 0 5 Map\tdesc\tgame", "OPENBATTLE 0 1 " + kLogMask + " 8452 8 -1 0 5 Map\tdesc\tgame"},
         {"SAYPRIVATE RelayBot !openbattle 0 1 pw 8452 8", "SAYPRIVATE RelayBot !openbattle 0 1 " + kLogMask + " 8452 8"},
         {"SAYPRIVATE bob my password is pw", "SAYPRIVATE bob my password is pw"},

@@ -14,7 +14,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -72,6 +74,36 @@ TEST_F(ServerOverSocket, LoginLineAsBuilt)
     EXPECT_EQ(8201, server.GetServerUdpPort());
     EXPECT_TRUE(server.IsConnected());
     EXPECT_FALSE(server.IsOnline());
+}
+
+// The greeting may already wait when the event loop first looks at the socket: the console
+// loop then reports only the input, never the completed connection.
+TEST_F(ServerOverSocket, GreetingWaitingBeforeTheLoopRunsIsRead)
+{
+    server.Connect("127.0.0.1", lobby.Port());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (lobby.GreetedCount() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield(); // without running the event loop
+    ASSERT_EQ(1, lobby.GreetedCount());
+
+    ASSERT_TRUE(lobby.WaitForLineStartingWith("LOGIN "));
+    EXPECT_TRUE(server.IsConnected());
+    EXPECT_EQ(1u, events->Count("OnConnected("));
+    // What follows still arrives, and the connection is reported once.
+    lobby.SendLine("SERVERMSG after the greeting");
+    ASSERT_TRUE(WaitForCall("OnServerMessage(after the greeting)"));
+    EXPECT_EQ(1u, events->Count("OnConnected("));
+    EXPECT_TRUE(wxString::FromUTF8(lobby.WaitForLineStartingWith("LOGIN ")->text).Contains(" 127.0.0.1 "));
+}
+
+TEST_F(ServerOverSocket, LogOnLogsNothingAtWarningLevelOrAbove)
+{
+    LogCapture log;
+    lobby.AddReply("LOGIN", {"ACCEPTED alice", "ADDUSER alice XX 2400", "LOGININFOEND"}, true);
+    server.Connect("127.0.0.1", lobby.Port());
+    ASSERT_TRUE(WaitForCall("OnLoginInfoComplete()"));
+    for (const LogLine& line : log.Lines())
+        EXPECT_GT(line.level, wxLOG_Warning) << line.text;
 }
 
 TEST_F(ServerOverSocket, NoSecretInAnyLogLine)

@@ -4,11 +4,14 @@
 // A protocol client over a real loopback socket to the fake lobby, with server events
 // that only record what reaches them (in order), and the application's 100 ms tick.
 
+#include "model/battle.h"
 #include "model/serverevents.h"
+#include "model/user.h"
 #include "net/naxserver.h"
 #include "net/socket.h"
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
+#include "support/fakeudp/fakeudplistener.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +233,17 @@ public:
     bool JoinWaitsForUdpPort() const { return m_join_after_udp_port; }
     void SetUdpClock(int seconds) { m_udp_clock = seconds; }
     int GetUdpClock() const { return m_udp_clock; }
+    // As the server's confirmation of a join or of an opened battle sets it.
+    void SetBattleId(int battleid) { m_battle_id = battleid; }
+    int GetUdpSourcePort() const { return m_udp_source_port; }
+    void SetRelayManagers(const wxArrayString& managers) { m_relay_managers = managers; }
+    wxString GetRelayManager() const { return m_relay_manager; }
+    void SetPortTestTimeout(int seconds) { m_port_test_timeout = seconds; }
+    wxString GetChannelKey(const wxString& channel) const
+    {
+        const auto it = m_channel_keys.find(channel);
+        return it == m_channel_keys.end() ? wxString("(none)") : it->second;
+    }
 };
 
 // The application's 100 ms timer, as the user-interface controller drives the server.
@@ -297,6 +311,67 @@ protected:
     Socket sock{server};
     RecordingEvents* events = nullptr;
     UpdateTicker ticker{server};
+};
+
+// Logged on as alice over the loopback socket, with the greeting naming a UDP listener
+// as the server's UDP port and no send budget: a test makes its calls and reads back the
+// lines the fake lobby received.
+class WireTest : public ServerOverSocket
+{
+protected:
+    void SetUp() override
+    {
+        ServerOverSocket::SetUp();
+        ASSERT_TRUE(udp.IsListening());
+        FakeLobbyGreeting greeting;
+        greeting.udp_port = udp.Port();
+        lobby.SetGreeting(greeting);
+        lobby.AddReply("LOGIN", {"ACCEPTED alice", "ADDUSER alice XX 2400"}, true);
+        // The budget is tested with the socket; here it would only slow the tables down.
+        sock.SetSendRateLimit(0);
+        server.Connect("127.0.0.1", lobby.Port());
+        ASSERT_TRUE(WaitForCall("OnNewUser(alice|XX|2400)"));
+        lobby.ClearReceived();
+    }
+
+    // The lines received since the last call, up to a marker sent after them; the
+    // keep-alive thread's pings are left out.
+    std::vector<std::string> Sent()
+    {
+        const std::string marker = "VXMARK " + std::to_string(++m_marks);
+        server.SendCmd(wxString::FromUTF8(marker));
+        EXPECT_TRUE(lobby.WaitForLine([&](const FakeLobbyLine& l) { return l.text == marker; }));
+        std::vector<std::string> lines;
+        for (const FakeLobbyLine& line : lobby.Lines()) {
+            if (line.text == marker)
+                break;
+            if (line.text != "PING")
+                lines.push_back(line.text);
+        }
+        lobby.ClearReceived();
+        return lines;
+    }
+
+    // A battle of the server's list with alice in it, made the current battle.
+    Battle& CurrentBattle(int id, const wxString& founder, int nattype = 0)
+    {
+        Battle& battle = server._AddBattle(id);
+        battle.SetFounder(founder);
+        battle.SetNatType(nattype);
+        battle.OnUserAdded(server.GetMe());
+        server.SetBattleId(id);
+        return battle;
+    }
+
+    User& Player(Battle& battle, const wxString& nick)
+    {
+        User& user = server._AddUser(nick);
+        battle.OnUserAdded(user);
+        return user;
+    }
+
+    FakeUdpListener udp;
+    int m_marks = 0;
 };
 
 #endif

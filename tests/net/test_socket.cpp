@@ -9,8 +9,10 @@
 
 #include <wx/socket.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -299,6 +301,40 @@ TEST(SocketEventsTest, EventKindsBecomeOwnerCalls)
             EXPECT_TRUE(log.HasContaining("logic error ( src/net/socketevents.cpp:")) << c.logged;
         }
     }
+}
+
+// An event loop may report input before, or instead of, the completed connection: input
+// on a socket still connecting completes it, the owner hears of the connection first and
+// once, and the input is read although the toolkit has not seen the connection yet.
+TEST(SocketEventsTest, InputWhileConnectingCompletesTheConnection)
+{
+    FakeLobbyServer lobby;
+    RecordingOwner owner;
+    Socket sock(owner);
+    sock.Connect("127.0.0.1", lobby.Port());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (lobby.GreetedCount() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield(); // the event loop does not run meanwhile
+    ASSERT_EQ(1, lobby.GreetedCount());
+    ASSERT_EQ(Socket::STATE_CONNECTING, sock.State());
+
+    SocketEvents events(owner);
+    wxSocketEvent input(SocketEvents::SOCKET_ID);
+    input.m_event = wxSOCKET_INPUT;
+    input.m_clientData = &sock;
+    EXPECT_TRUE(events.ProcessEvent(input));
+    EXPECT_EQ(1, owner.connected);
+    EXPECT_EQ(Socket::STATE_CONNECTED, sock.State());
+    EXPECT_EQ("NaxServer 0.37 0.82.7 8201 0\n", owner.received);
+    EXPECT_EQ("127.0.0.1", sock.GetLocalAddress());
+
+    // The toolkit's own events follow: no second connection, and later input still arrives.
+    lobby.SendLine("SERVERMSG more");
+    ASSERT_TRUE(PumpUntil([&] { return owner.received.Contains("more"); }));
+    EXPECT_EQ(1, owner.connected);
+    EXPECT_EQ(Socket::STATE_CONNECTED, sock.State());
+    sock.Send("PING\n");
+    EXPECT_TRUE(lobby.WaitForLineStartingWith("PING"));
 }
 
 TEST(SocketEventsTest, OtherIdentifiersAreNotHandled)

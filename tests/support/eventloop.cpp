@@ -33,8 +33,11 @@ void Step(int ms)
     if (wxAppConsole* app = wxAppConsole::GetInstance())
         app->ProcessPendingEvents();
     loop.DispatchTimeout(ms);
-    if (wxAppConsole* app = wxAppConsole::GetInstance())
+    if (wxAppConsole* app = wxAppConsole::GetInstance()) {
         app->ProcessPendingEvents();
+        // As an idle loop does: windows closed with Destroy() go here.
+        app->ProcessIdle();
+    }
     wxLog::FlushActive();
 }
 

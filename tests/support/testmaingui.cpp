@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -18,6 +19,15 @@ extern "C" const char* __asan_default_options()
 }
 
 namespace {
+
+// A toolkit assertion fails the running test; its own dialog would wait for a click and
+// hang the suite.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line) << "toolkit assertion in " << func.utf8_str().data() << ": "
+                                                 << cond.utf8_str().data() << " " << msg.utf8_str().data();
+}
+
 class TestApp : public wxApp
 {
 public:
@@ -36,6 +46,8 @@ int main(int argc, char** argv)
     // messages, and a GUI log target would show them in a modal box.
     setenv("NO_AT_BRIDGE", "1", 1);
     setenv("GTK_A11Y", "none", 1);
+    // GTK's own settings (the file chooser's) stay in memory: no D-Bus session here.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "failed to initialise wxWidgets (no display?)\n");
@@ -46,6 +58,7 @@ int main(int argc, char** argv)
     // GUI one is made on demand.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxTheApp->CallOnInit();
+    wxSetAssertHandler(FailOnAssert);
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -2,7 +2,8 @@
 #define VX_STANDIN_CORVANETESTHOOKS_H
 
 /*
- * Test-only exports of the stand-in corvane.so, beside the 130 engine exports.
+ * Test-only exports of the stand-in corvane.so, beside the 130 engine exports; only
+ * test builds compile them in.
  * Look them up with dlsym; the *_fn types below match them. Export names are the
  * names of the engine exports ("GetMapName"); an unknown name gives -1 / null.
  *
@@ -18,14 +19,18 @@
  *                                   (GetPrimaryModIndex: -1)
  * corvane_test_PushError(text)      queues an error for GetNextError
  * corvane_test_SetNameFill(byte)    FindFilesVFS / FindFilesArchive fill the whole name
- *                                   buffer with that byte and no terminator; 0 ends it
+ *                                   buffer, GetMapInfoEx its two text buffers, with that
+ *                                   byte and no terminator; 0 ends it
  * corvane_test_SetInfoMap(map, info, w, h, "v,v,...")
- *                                   replaces the "height" or "metal" map of a map
+ *                                   replaces the "height" or "metal" map of a map;
+ *                                   GetInfoMapSize reports any w and h as given, and
+ *                                   GetInfoMap fails for sizes of 0, below 0 or huge
  * corvane_test_SetMinimapPixels(map, "p,p,...")
  *                                   replaces the first minimap pixels (5-6-5 values)
  * corvane_test_SetMapPosCount(map, n)
- *                                   GetMapInfoEx reports n start positions (at most 16
- *                                   are written); -1 restores the map's own count
+ *                                   GetMapInfoEx reports n start positions, below 0 or
+ *                                   above 16 included (at most 16 are written, the
+ *                                   map's own positions repeated); reset restores
  * corvane_test_ContentFolder()      the content folder in use
  */
 

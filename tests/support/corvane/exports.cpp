@@ -30,6 +30,7 @@ enum ExportId {
     id_count
 };
 
+#ifdef CORVANE_TEST_HOOKS
 const char* const kExportNames[] = {CORVANE_EXPORT_NAMES};
 
 int ExportIndex(const char* name)
@@ -41,6 +42,7 @@ int ExportIndex(const char* name)
             return i;
     return -1;
 }
+#endif
 
 struct VfsEntry {
     std::string path;       // as the search shows it
@@ -172,6 +174,7 @@ void ResetSession()
     s.lua.Close();
 }
 
+#ifdef CORVANE_TEST_HOOKS
 // Formatting of arguments for the call log.
 void PutArg(std::string& out, int v) { out += std::to_string(v); }
 void PutArg(std::string& out, float v) { out += FormatNumber(v, 6); }
@@ -181,12 +184,15 @@ void PutArg(std::string& out, T*)
 {
     out += "<ptr>";
 }
+#endif
 
 class Call {
 public:
+    // Calls are recorded only for the test hooks.
     template <class... A>
-    explicit Call(ExportId id, const A&... args) : m_lock(S().mutex), m_id(id)
+    explicit Call(ExportId id, [[maybe_unused]] const A&... args) : m_lock(S().mutex), m_id(id)
     {
+#ifdef CORVANE_TEST_HOOKS
         State& s = S();
         std::string text;
         [[maybe_unused]] bool first = true;
@@ -196,6 +202,7 @@ public:
         s.lastArgs[id] = text;
         if (s.callLog.size() < (4u << 20))
             s.callLog += std::string(kExportNames[id]) + "(" + text + ")\n";
+#endif
     }
 
     bool Failing() const { return S().failing[m_id]; }
@@ -425,6 +432,7 @@ void CopyText(char* dest, const std::string& text)
     dest[n] = '\0';
 }
 
+#ifdef CORVANE_TEST_HOOKS
 std::vector<int> ParseValues(const char* text)
 {
     std::vector<int> values;
@@ -432,6 +440,7 @@ std::vector<int> ParseValues(const char* text)
         values.push_back(static_cast<int>(std::strtol(part.c_str(), nullptr, 0)));
     return values;
 }
+#endif
 
 const Option* OptionAt(int index, const char* who)
 {
@@ -581,6 +590,11 @@ int GetMapInfoEx(const char* name, CorvaneRawMapInfo* outInfo, int version)
     CopyText(outInfo->description, m->description);
     if (version >= 1)
         CopyText(outInfo->author, m->author);
+    if (S().nameFill) {
+        for (char* text : {outInfo->description, version >= 1 ? outInfo->author : nullptr})
+            if (text)
+                std::memset(text, S().nameFill, CORVANE_MAPINFO_TEXT_SIZE);
+    }
     outInfo->tidalStrength = m->tidal;
     outInfo->gravity = m->gravity;
     outInfo->maxMetal = m->maxMetal;
@@ -613,19 +627,23 @@ unsigned short* GetMinimap(const char* mapName, int mipLevel)
         Error("GetMinimap: unsupported mip level " + std::to_string(mipLevel));
         return nullptr;
     }
-    std::vector<uint16_t>& rendered = S().minimaps[m->name];
+    State& s = S();
+    std::vector<uint16_t>& rendered = s.minimaps[m->name];
     if (rendered.empty())
         RenderMinimap(*m, *TerrainOf(*m), rendered);
+    const auto test = s.testMinimaps.find(m->name);
+    if (mipLevel == 0 && test == s.testMinimaps.end())
+        return rendered.data();   // kept until the next initialisation
     std::vector<uint16_t> full = rendered;
-    const auto test = S().testMinimaps.find(m->name);
-    if (test != S().testMinimaps.end())
+    if (test != s.testMinimaps.end())
         std::copy_n(test->second.begin(), std::min(test->second.size(), full.size()), full.begin());
     const int size = 1024 >> mipLevel, step = 1 << mipLevel;
-    S().minimap.resize(static_cast<size_t>(size) * size);
+    std::vector<uint16_t>& out = s.minimap;
+    out.resize(static_cast<size_t>(size) * size);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            S().minimap[static_cast<size_t>(y) * size + x] = full[static_cast<size_t>(y * step) * 1024 + x * step];
-    return S().minimap.data();
+            out[static_cast<size_t>(y) * size + x] = full[static_cast<size_t>(y * step) * 1024 + x * step];
+    return out.data();
 }
 
 namespace {
@@ -638,8 +656,13 @@ bool InfoMap(const Map& m, const std::string& info, int& w, int& h, std::vector<
         w = test->second.width;
         h = test->second.height;
         if (values) {
+            // Sizes a test forces to probe the caller (none, negative, overflowing)
+            // have no values to hand out.
+            const long long area = static_cast<long long>(w) * h;
+            if (w <= 0 || h <= 0 || area > (1 << 24))
+                return false;
             *values = test->second.values;
-            values->resize(static_cast<size_t>(std::max(0, w * h)), 0);
+            values->resize(static_cast<size_t>(area), 0);
         }
         return true;
     }
@@ -1663,6 +1686,8 @@ STANDIN_LP_GET_STR(lpGetStrKeyStrVal, const char*)
 
 // ---- test hooks ----
 
+#ifdef CORVANE_TEST_HOOKS
+
 CORVANE_API int corvane_test_CallCount(const char* name)
 {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
@@ -1744,7 +1769,7 @@ CORVANE_API void corvane_test_SetNameFill(int byte)
 CORVANE_API int corvane_test_SetInfoMap(const char* map, const char* info, int width, int height, const char* values)
 {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
-    if (!C().FindMap(Str(map)) || (Str(info) != "height" && Str(info) != "metal") || width < 0 || height < 0)
+    if (!C().FindMap(Str(map)) || (Str(info) != "height" && Str(info) != "metal"))
         return 0;
     S().testInfoMaps[{Str(map), Str(info)}] = TestInfoMap{width, height, ParseValues(values)};
     return 1;
@@ -1767,10 +1792,7 @@ CORVANE_API int corvane_test_SetMapPosCount(const char* map, int count)
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     if (!C().FindMap(Str(map)))
         return 0;
-    if (count < 0)
-        S().testPosCounts.erase(Str(map));
-    else
-        S().testPosCounts[Str(map)] = count;
+    S().testPosCounts[Str(map)] = count;
     return 1;
 }
 
@@ -1780,5 +1802,7 @@ CORVANE_API const char* corvane_test_ContentFolder(void)
     S().hookText = C().folder;
     return S().hookText.c_str();
 }
+
+#endif  // CORVANE_TEST_HOOKS
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 #include "support/fakelobby/fakelobbyserver.h"
 
+#include "support/loopback.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -102,6 +104,7 @@ struct FakeLobbyServer::Impl
     int client_fd = -1;
     int connections = 0;
     int closed = 0;
+    int greeted = 0;
     std::vector<FakeLobbyLine> lines;
     std::string bytes;
     std::string partial;  // the current connection's unfinished line
@@ -175,6 +178,8 @@ struct FakeLobbyServer::Impl
         }
         if (!hello.empty())
             WriteAll(fd, hello);
+        std::lock_guard<std::mutex> lock(mutex);
+        ++greeted;
     }
 
     void ReadClient()
@@ -305,23 +310,10 @@ FakeLobbyServer::FakeLobbyServer(const FakeLobbyGreeting& greeting) : m_impl(new
     for (int fd : m_impl->wake_fds)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = BindLoopback(SOCK_STREAM, 0, 8, m_impl->port);
     if (fd < 0)
         return;
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof(addr);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 8) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        ::close(fd);
-        return;
-    }
     m_impl->listen_fd = fd;
-    m_impl->port = ntohs(addr.sin_port);
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->Serve(); });
 }
 
@@ -437,6 +429,12 @@ int FakeLobbyServer::ConnectionCount() const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     return m_impl->connections;
+}
+
+int FakeLobbyServer::GreetedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return m_impl->greeted;
 }
 
 int FakeLobbyServer::ClosedCount() const

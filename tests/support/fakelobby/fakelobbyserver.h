@@ -102,6 +102,9 @@ public:
     bool HasClient() const;
     int ConnectionCount() const;   // clients accepted so far
     int ClosedCount() const;       // client connections ended so far (by either side)
+    // Clients whose greeting is written (counted also when no greeting is set); once
+    // counted, the greeting waits in the client's socket.
+    int GreetedCount() const;
     std::vector<FakeLobbyLine> Lines() const;
     std::vector<std::string> LineTexts() const;
     // Lines matching the predicate, in arrival order.

@@ -48,6 +48,31 @@ int MessageBoxAnswer()
     return g_answer;
 }
 
+namespace {
+int g_choice = kChoiceInitial;
+wxArrayString g_choices;
+}
+
+void SetChoiceAnswer(int answer)
+{
+    g_choice = answer;
+}
+
+int ChoiceAnswer(int selection)
+{
+    return g_choice == kChoiceInitial ? selection : g_choice;
+}
+
+void SetLastChoices(const wxArrayString& choices)
+{
+    g_choices = choices;
+}
+
+wxArrayString LastChoices()
+{
+    return g_choices;
+}
+
 } // namespace FakeUi
 
 int ShowCustomMessageBox(int kind, const wxString& message, const wxString& caption, long style, int, int)
@@ -61,11 +86,12 @@ void ShowCustomMessageBoxNoModal(int kind, const wxString& message, const wxStri
     FakeUi::Record({"ShowCustomMessageBoxNoModal", message, caption, style, kind});
 }
 
-int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString&, int selection,
-                           wxWindow*, int, int, bool)
+int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString& choices,
+                           int selection, wxWindow*, int, int, bool)
 {
     FakeUi::Record({"ShowSingleChoiceDialog", message, caption, 0, selection});
-    return selection;
+    FakeUi::SetLastChoices(choices);
+    return FakeUi::ChoiceAnswer(selection);
 }
 
 Ui::Ui() = default;

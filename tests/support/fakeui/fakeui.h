@@ -3,6 +3,7 @@
 
 // Records what the lower layers ask of the user interface. Tests read and clear it.
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -33,6 +34,12 @@ void SetUiGone(bool gone);
 // What the modal boxes answer next (wxOK by default).
 void SetMessageBoxAnswer(int answer);
 int MessageBoxAnswer();
+
+// What the single-choice dialog answers: an index, -1 for cancel, or (the default)
+// kChoiceInitial for the initial selection. The choices it was last shown are kept.
+constexpr int kChoiceInitial = -1000;
+void SetChoiceAnswer(int answer);
+wxArrayString LastChoices();
 
 } // namespace FakeUi
 
