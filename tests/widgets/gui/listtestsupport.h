@@ -168,7 +168,9 @@ protected:
     {
         s_asserts.clear();
         m_old_handler = wxSetAssertHandler(&ListTest::OnAssert);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(20, 20), wxSize(400, 300));
+        // Right of where other suites put their windows, which would send crossing events
+        // to the rows under a resting pointer.
+        m_frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(860, 40), wxSize(400, 300));
         m_frame->SetSizer(new wxBoxSizer(wxVERTICAL));
         m_frame->Show();
     }

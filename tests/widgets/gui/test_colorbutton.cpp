@@ -95,7 +95,7 @@ TEST(ColorButtonFace, TheImageMaskColourStaysOpaque)
 
 TEST(ColorButtonWindow, KeepsTheColourItWasGiven)
 {
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "colour", wxPoint(40, 40), wxSize(200, 100));
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "colour", wxPoint(860, 600), wxSize(200, 100));
     auto* button = new ColorButton(frame, 6010, wxColour(12, 34, 56, 78), wxPoint(10, 10), wxDefaultSize, 0);
     EXPECT_EQ(button->GetColor(), wxColour(12, 34, 56, 78));
     EXPECT_EQ(button->GetName(), "button");

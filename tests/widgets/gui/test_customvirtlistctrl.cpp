@@ -215,8 +215,13 @@ TEST_F(ListTest, FixedColumnsCannotBeDraggedAndOtherWidthsAreStoredAtOnce)
     EXPECT_EQ(list->GetColumnWidth(1), 60);
     EXPECT_EQ(settings().GetColumnWidth("DragList", 1), 60);
 
-    drag_divider(0);
-    ASSERT_TRUE(PumpUntil([&] { return settings().GetColumnWidth("DragList", 0) != 80; }, 2000));
+    // Tried again when another program on the X server took the pointer meanwhile.
+    bool stored = false;
+    for (int attempt = 0; attempt < 3 && !stored; ++attempt) {
+        drag_divider(0);
+        stored = PumpUntil([&] { return settings().GetColumnWidth("DragList", 0) != 80; }, 2000);
+    }
+    ASSERT_TRUE(stored);
     EXPECT_GT(list->GetColumnWidth(0), 80);
     EXPECT_EQ(settings().GetColumnWidth("DragList", 0), list->GetColumnWidth(0));
 }

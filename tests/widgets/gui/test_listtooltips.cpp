@@ -50,6 +50,15 @@ void Move(wxListCtrl* list, const wxPoint& pos)
 class TooltipTest : public ListTest
 {
 protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        // The real pointer away from the list: only the motions a test makes reach it.
+        const wxSize screen = wxGetDisplaySize();
+        wxUIActionSimulator().MouseMove(screen.GetWidth() - 1, screen.GetHeight() - 1);
+        PumpFor(20);
+    }
+
     SampleVirtList* MakeList(const wxString& name)
     {
         auto* list = Place(new SampleVirtList(m_frame, name));
@@ -68,16 +77,24 @@ TEST_F(TooltipTest, OpensWhenTheMouseRestsAndClosesOnItsTimer)
     ASSERT_NE(listctrl::RowsWindow(*list), nullptr);
 
     // The real pointer over the first column of row 1: the motion reaches the rows window.
+    // Another program on the same X server may grab the pointer meanwhile, which reads as
+    // the mouse leaving the list: then the rest is tried again from a new position.
     wxRect rect;
     ASSERT_TRUE(list->GetItemRect(1, rect));
     wxUIActionSimulator sim;
-    sim.MouseMove(list->ClientToScreen(wxPoint(20, rect.y + rect.height / 2)));
-    ASSERT_TRUE(PumpUntil([&] { return !list->PendingTip().empty() || list->TipWindow(); }, 2000));
-    EXPECT_EQ(list->PendingTip(), "Name of the player");
-    EXPECT_EQ(list->TipWindow(), nullptr);
-    ASSERT_TRUE(list->TipTimerRunning());
-
-    ASSERT_TRUE(PumpUntil([&] { return list->TipWindow() != nullptr; }, 3000));
+    wxString armed;
+    for (int attempt = 0; attempt < 3 && !list->TipWindow(); ++attempt) {
+        sim.MouseMove(list->ClientToScreen(wxPoint(20 + attempt, rect.y + rect.height / 2)));
+        if (!PumpUntil([&] { return !list->PendingTip().empty() || list->TipWindow(); }, 2000))
+            continue;
+        if (!list->TipWindow()) {
+            armed = list->PendingTip();
+            EXPECT_TRUE(list->TipTimerRunning());
+        }
+        PumpUntil([&] { return list->TipWindow() != nullptr; }, 3000);
+    }
+    EXPECT_EQ(armed, "Name of the player");
+    ASSERT_NE(list->TipWindow(), nullptr);
     EXPECT_TRUE(list->TipWindow()->IsShown());
     EXPECT_TRUE(list->PendingTip().empty());
     // Its own picture: grabbing the frame would raise the frame over it.

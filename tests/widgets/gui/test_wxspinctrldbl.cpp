@@ -30,7 +30,7 @@ class SpinTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "spin", wxPoint(40, 40), wxSize(320, 120));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "spin", wxPoint(860, 400), wxSize(320, 120));
         m_frame->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& event) {
             auto* spin = dynamic_cast<wxSpinCtrlDbl*>(event.GetEventObject());
             m_updates.push_back({event.GetPosition(), event.GetString(), spin ? spin->GetValue() : -999.0});
@@ -277,11 +277,14 @@ TEST_F(SpinTest, TheFieldRefusesLetters)
     for (int allowed : {'0', '9', '+', '-', '.', 'e', 'E'})
         EXPECT_FALSE(Key(spin, allowed)) << char(allowed);
 
-    // Typed for real into the focused field.
+    // Typed for real into the focused field; the X server sends keys to the window under
+    // the pointer.
+    wxUIActionSimulator sim;
+    sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    PumpFor(20);
     field->SetFocus();
     if (!PumpUntil([&] { return wxWindow::FindFocus() == field; }, 2000))
         GTEST_SKIP() << "the X server gives the field no keyboard focus";
-    wxUIActionSimulator sim;
     sim.Text("4x2e");
     ASSERT_TRUE(PumpUntil([&] { return field->GetValue() == "42e"; }, 3000)) << field->GetValue();
     wxValidator::SuppressBellOnError(false);
