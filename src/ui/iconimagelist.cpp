@@ -1,6 +1,9 @@
 #include "ui/iconimagelist.h"
 
+#include <cstring>
+
 #include <wx/bitmap.h>
+#include <wx/image.h>
 
 #include "core/globalobjectholder.h"
 
@@ -28,56 +31,23 @@ const char* const kSortUpXpm[] = {
     "                ",
 };
 
-const char* const kSortDownXpm[] = {
-    "16 16 2 1",
-    "  c None",
-    ". c #000000",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "    ........    ",
-    "     ......     ",
-    "      ....      ",
-    "       ..       ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-};
-
-const char* const kBlankXpm[] = {
-    "16 16 1 1",
-    "  c None",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-    "                ",
-};
+// Nothing at all: every pixel transparent.
+wxBitmap BlankPicture()
+{
+    wxImage blank(16, 16);
+    blank.InitAlpha();
+    memset(blank.GetAlpha(), 0, 16 * 16);
+    return wxBitmap(blank);
+}
 
 } // namespace
 
 IconImageList::IconImageList() : wxImageList(16, 16, true, 1)
 {
-    IconSortUp = Add(wxBitmap(kSortUpXpm));
-    IconSortDown = Add(wxBitmap(kSortDownXpm));
-    IconBlank = Add(wxBitmap(kBlankXpm));
+    const wxImage up(kSortUpXpm);
+    IconSortUp = Add(wxBitmap(up));
+    IconSortDown = Add(wxBitmap(up.Mirror(false)));
+    IconBlank = Add(BlankPicture());
 }
 
 IconImageList& icons()

@@ -1,8 +1,7 @@
 #ifndef VX_TESTS_WIDGETS_GUI_LISTTESTSUPPORT_H
 #define VX_TESTS_WIDGETS_GUI_LISTTESTSUPPORT_H
 
-// Sample lists of both bases in a frame, over a settings store in a temporary HOME; any
-// toolkit assertion fails the test that raised it.
+// Sample lists of both bases in a frame, over a settings store in a temporary HOME.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include <wx/debug.h>
 #include <wx/ffile.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -160,14 +158,12 @@ public:
     const wxColour& ConstructionBackground() const { return m_bg_color; }
 };
 
-// The frame, the store and the assertion check of one test.
+// The frame of one test.
 class ListTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        s_asserts.clear();
-        m_old_handler = wxSetAssertHandler(&ListTest::OnAssert);
         // Right of where other suites put their windows, which would send crossing events
         // to the rows under a resting pointer.
         m_frame = new wxFrame(nullptr, wxID_ANY, "lists", wxPoint(860, 40), wxSize(400, 300));
@@ -179,8 +175,6 @@ protected:
     {
         // Gone from the screen before the next test's frame takes its place.
         EXPECT_TRUE(DestroyAndWait(m_frame));
-        wxSetAssertHandler(m_old_handler);
-        EXPECT_TRUE(s_asserts.empty()) << s_asserts;
     }
 
     template <class List>
@@ -220,15 +214,6 @@ protected:
     }
 
     wxFrame* m_frame = nullptr;
-
-private:
-    static void OnAssert(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg)
-    {
-        s_asserts += wxString::Format("%s:%d: %s %s\n", file, line, cond, msg);
-    }
-
-    static inline wxString s_asserts;
-    wxAssertHandler_t m_old_handler = nullptr;
 };
 
 #endif

@@ -5,8 +5,12 @@
 #include <wx/fileconf.h>
 #include <wx/uiaction.h>
 
+#include "chat/channelinfo.h"
 #include "support/screenshot.h"
 #include "ui/iconimagelist.h"
+
+// Rows held by value, as the channel list holds them: every member must build for them.
+template class CustomVirtListCtrl<ChannelInfo>;
 
 namespace {
 
