@@ -1,10 +1,14 @@
 # make run: install what is needed, build and start vossmere.
-# make test: install, build with sanitizers and run every test under Xvfb.
+# make test: install, build with sanitizers, run every test under Xvfb, then a short fuzz run.
+# make fuzz: a long fuzz run of every target (FUZZ_RUNS runs each, or FUZZ_TIME seconds).
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?=
+FUZZ_RUNS ?=
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test fuzz bench clean
 
 all: build
 
@@ -26,9 +30,13 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --timeout 300
+	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) FUZZ_TIME=$(FUZZ_TIME) ./scripts/run-fuzz smoke
+
+fuzz: deps
+	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) FUZZ_TIME=$(FUZZ_TIME) FUZZ_RUNS=$(FUZZ_RUNS) ./scripts/run-fuzz long
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,4 @@
 #include "core/refcounted.h"
-#include "engine/tdfcontainer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +13,23 @@ struct Counted : RefcountedContainer
     ~Counted() override { ++g_deleted; }
 };
 
-struct Leaf : DataLeaf
+// A small hierarchy shaped like the TDF nodes: a base and two kinds derived from it.
+struct Base : RefcountedContainer
+{
+};
+
+struct List : Base
+{
+};
+
+struct Leaf : Base
 {
     ~Leaf() override { ++g_deleted; }
 };
+
+typedef RefcountedPointer<Base> PNode;
+typedef RefcountedPointer<List> PDataList;
+typedef RefcountedPointer<Leaf> PDataLeaf;
 
 TEST(Refcounted, LastPointerDeletes)
 {
