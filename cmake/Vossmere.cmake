@@ -69,3 +69,18 @@ function(vx_test name)
             ENVIRONMENT_MODIFICATION "UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1"
             ${lock})
 endfunction()
+
+# vx_embed(<target> <stem> FILES ...): compiles the files into the target as byte arrays
+# declared in the generated header "<stem>.h" (found on the target's include path).
+function(vx_embed target stem)
+    cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${stem})
+    add_custom_command(
+        OUTPUT ${out}.h ${out}.cpp
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${out} "-DFILES=${ARG_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        DEPENDS ${ARG_FILES} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        COMMENT "Embedding ${stem}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${out}.cpp ${out}.h)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+endfunction()
