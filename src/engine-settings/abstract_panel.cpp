@@ -4,6 +4,7 @@
 #include "engine-settings/enginevalues.h"
 #include "engine-settings/presets.h"
 #include "engine-settings/settingtables.h"
+#include "widgets/wxspinctrldbl.h"
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -173,6 +174,12 @@ void abstract_panel::OnSpinChanged(wxSpinEvent& event)
         auto* spin = wxDynamicCast(event.GetEventObject(), wxSpinCtrl);
         engine_int_values[UI_ZOOM[0].key] = spin ? spin->GetValue() : event.GetPosition();
         engine_settings_changed = true;
+    } else if (id == W4_CONTROLS[6].id) {
+        // The decimal spin control; its event's position is only the rounded value.
+        if (auto* spin = dynamic_cast<wxSpinCtrlDbl*>(event.GetEventObject())) {
+            engine_float_values[W4_CONTROLS[6].key] = static_cast<float>(spin->GetValue());
+            engine_settings_changed = true;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/eventloop.h"
 #include "support/screenshot.h"
 #include "support/wxprint.h"
+#include "widgets/wxspinctrldbl.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/wrapsizer.h>
@@ -97,6 +99,9 @@ public:
                            Choices(resolution_choices)));
 
         add(new wxSpinCtrl(this, UI_ZOOM[0].id, "25", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -1000, 1000, 25));
+        auto* decimal = new wxSpinCtrlDbl;
+        decimal->Create(this, W4_CONTROLS[6].id, "", wxDefaultPosition, wxSize(100, -1), 0, 0.0, 16.0, 0.0, 0.25);
+        add(decimal);
         add(new wxSpinCtrl(this, kOtherSpinId, "0", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, -1000, 1000, 0));
 
         SetSizer(sizer);
@@ -192,6 +197,23 @@ void SpinTo(TestPage& page, int id, int value)
     wxSpinEvent event(wxEVT_SPINCTRL, id);
     event.SetPosition(spin->GetValue());
     SendFrom(spin, event);
+}
+
+// Steps the decimal spin control up as its arrow button does: the control sends its own
+// update event.
+void StepDecimalUp(TestPage& page, double from)
+{
+    auto* spin = page.Control<wxSpinCtrlDbl>(W4_CONTROLS[6].id);
+    if (!spin)
+        return;
+    spin->SetValue(from);
+    wxSpinButton* button = nullptr;
+    for (wxWindow* child : spin->GetChildren())
+        if (auto* b = dynamic_cast<wxSpinButton*>(child))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    wxSpinEvent up(wxEVT_SPIN_UP, button->GetId());
+    SendFrom(button, up);
 }
 
 using IntValues = std::map<wxString, int>;
@@ -357,6 +379,10 @@ std::vector<HandlerCase> Cases()
     // Spin controls: only the two known ids store, and only storing sets the flag.
     cases.push_back({"scroll wheel speed", [](TestPage& p) { SpinTo(p, 385, -40); }, {{"ScrollWheelSpeed", -40}}, {},
                      true});
+    cases.push_back({"anisotropy", [](TestPage& p) { StepDecimalUp(p, 2.5); }, {}, {{"BumpWaterAnisotropy", 2.75f}},
+                     true});
+    cases.push_back({"anisotropy narrowed to a float", [](TestPage& p) { StepDecimalUp(p, 0.1); }, {},
+                     {{"BumpWaterAnisotropy", static_cast<float>(0.35)}}, true});
     cases.push_back({"another spin control", [](TestPage& p) { SpinTo(p, kOtherSpinId, 7); }, {}, {}, false});
     return cases;
 }
