@@ -1,7 +1,6 @@
 // Loading, saving and resetting the editor's value stores against the stand-in library.
 
 #include "enginevaluesfixture.h"
-#include "standinlog.h"
 
 #include "engine-settings/editorutils.h"
 #include "engine-settings/settingtables.h"
@@ -69,11 +68,11 @@ TEST_F(EngineValuesTest, LoadAsksEveryRowInOrderAndKeepsTheSecondAnswerOfARepeat
     EXPECT_TRUE(engine_settings_changed);
     EXPECT_TRUE(FakeUi::Calls().empty());
 
-    std::vector<wxString> expected;
+    std::vector<std::string> expected;
     for (const SettingControl& row : int_setting_rows)
-        expected.push_back("GetTarnelConfigInt(" + row.key + ", " + row.default_value + ")");
+        expected.push_back(("GetTarnelConfigInt(" + row.key + ", " + row.default_value + ")").utf8_string());
     expected.push_back("GetTarnelConfigFloat(BumpWaterAnisotropy, 0)");
-    EXPECT_EQ(StandinCallLog(kFull, "GetTarnelConfig"), expected);
+    EXPECT_EQ(m_calls.CallLines(kFull, "GetTarnelConfig"), expected);
 
     // Asked with the UI_CBOX defaults 0 and 1 first, then with the MO_CBOX default 1.
     EXPECT_EQ(engine_int_values.at("InvertMouse"), 1);
@@ -147,15 +146,15 @@ TEST_F(EngineValuesTest, SaveWritesEveryStoredValueOnceInKeyOrder)
     std::set<std::string> byte_order;  // ascending bytes of the UTF-8 keys
     for (const auto& entry : engine_int_values)
         byte_order.insert(entry.first.utf8_string());
-    std::vector<wxString> expected;
+    std::vector<std::string> expected;
     for (const std::string& key : byte_order)
-        expected.push_back(wxString::Format("SetTarnelConfigInt(%s, %d)", key, engine_int_values.at(key)));
+        expected.push_back("SetTarnelConfigInt(" + key + ", " + std::to_string(engine_int_values.at(key)) + ")");
     expected.push_back("SetTarnelConfigFloat(BumpWaterAnisotropy, 2.71828)");
-    const auto written = StandinCallLog(kFull, "SetTarnelConfig");
+    const auto written = m_calls.CallLines(kFull, "SetTarnelConfig");
     EXPECT_EQ(written, expected);
     ASSERT_GE(written.size(), 3u);
-    EXPECT_TRUE(written.front().StartsWith("SetTarnelConfigInt(3DTrees,"));
-    EXPECT_TRUE(written[written.size() - 2].StartsWith("SetTarnelConfigInt(aLowerCaseKey,"));
+    EXPECT_EQ(written.front(), "SetTarnelConfigInt(3DTrees, 1)");
+    EXPECT_EQ(written[written.size() - 2], "SetTarnelConfigInt(aLowerCaseKey, 5)");
 }
 
 // A second process loads the file the first one saved and prints what it read.
@@ -219,7 +218,7 @@ TEST_P(EngineValuesSaveFailure, ShowsTheErrorAndLeavesTheFlag)
         EXPECT_EQ(engine_settings_changed, flag);
     }
     if (GetParam().library) {
-        EXPECT_TRUE(StandinCallLog(*GetParam().library, "SetTarnelConfig").empty());
+        EXPECT_TRUE(m_calls.CallLines(*GetParam().library, "SetTarnelConfig").empty());
     }
 }
 
@@ -244,7 +243,7 @@ TEST_F(EngineValuesTest, ResetPutsTheDefaultsOfTheLoadedKeysBack)
         ResetEngineSettings();
         EXPECT_EQ(engine_settings_changed, flag);
     }
-    EXPECT_TRUE(StandinCallLog(kFull).empty());  // nothing is read or saved
+    EXPECT_TRUE(m_calls.CallLines(kFull).empty());  // nothing is read or saved
 
     EXPECT_EQ(KeysOf(engine_int_values), loaded_keys);
     ASSERT_EQ(engine_float_values.size(), 1u);
