@@ -124,15 +124,15 @@ TEST(IBattle, RestrictionsAreACopyOrderedByUnit)
     LocalBattle battle;
     battle.RestrictUnit("tank", 2);
     battle.RestrictUnit("arm", 0);
-    std::map<wxString, int> units = battle.GetRestrictedUnits();
+    std::map<wxString, int> units = battle.GetRestrictions();
     ASSERT_EQ(2u, units.size());
     EXPECT_EQ("arm", units.begin()->first);
     units.clear();
-    EXPECT_EQ(2u, battle.GetRestrictedUnits().size());
+    EXPECT_EQ(2u, battle.GetRestrictions().size());
     battle.UnrestrictUnit("tank");
-    EXPECT_EQ(1u, battle.GetRestrictedUnits().size());
+    EXPECT_EQ(1u, battle.GetRestrictions().size());
     battle.UnrestrictAllUnits();
-    EXPECT_TRUE(battle.GetRestrictedUnits().empty());
+    EXPECT_TRUE(battle.GetRestrictions().empty());
 }
 
 TEST(IBattle, BotsAreOwnedMembers)

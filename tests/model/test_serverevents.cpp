@@ -262,7 +262,7 @@ TEST_F(ServerEventsTest, ScriptTagsStartBoxesAndRestrictions)
     EXPECT_EQ(2u, FakeUi::CallsTo("Ui::OnUserBattleStatus").size());
 
     events.OnSetBattleInfo(5, "game/restrict/tank", "0");
-    ASSERT_EQ(1u, battle.GetRestrictedUnits().count("tank"));
+    ASSERT_EQ(1u, battle.GetRestrictions().count("tank"));
     events.OnSetBattleInfo(5, "other/thing", "1");
     events.OnSetBattleInfo(5, "game/startpostype", "2");
     events.OnSetBattleInfo(5, "game/mapoptions/x", "1");
@@ -272,7 +272,7 @@ TEST_F(ServerEventsTest, ScriptTagsStartBoxesAndRestrictions)
     events.OnBattleStartRectRemove(5, 0);
     EXPECT_EQ(0u, battle.GetNumRects());
     events.OnBattleEnableAllUnits(5);
-    EXPECT_TRUE(battle.GetRestrictedUnits().empty());
+    EXPECT_TRUE(battle.GetRestrictions().empty());
 
     std::vector<wxString> keys;
     for (const FakeUiCall& call : FakeUi::CallsTo("Ui::OnBattleInfoUpdated"))

@@ -10,6 +10,8 @@
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
+#include <map>
+
 // Only inline members of the model are used here, so this library needs no model library.
 namespace {
 
@@ -30,6 +32,62 @@ void RecordBattle(const char* what, IBattle& battle, const wxString& message = w
 void ChatPanel::SetServer(Server* server)
 {
     FakeUi::Record({"ChatPanel::SetServer", {}, {}, 0, server != nullptr ? 1 : 0});
+}
+
+namespace {
+
+// What each panel is bound to, as a real panel keeps it.
+std::map<ChatPanel*, User*>& BoundUsers()
+{
+    static std::map<ChatPanel*, User*> bound;
+    return bound;
+}
+
+std::map<ChatPanel*, Channel*>& BoundChannels()
+{
+    static std::map<ChatPanel*, Channel*> bound;
+    return bound;
+}
+
+} // namespace
+
+// Binding records the nick with `number` 1. Unbinding reads the nick of the user it was
+// bound to and clears his link, as the real panel does, with `number` 0: so an unbinding
+// from a user already gone shows under the sanitizers.
+void ChatPanel::SetUser(User* user)
+{
+    User*& bound = BoundUsers()[this];
+    if (user != nullptr) {
+        bound = user;
+        user->uidata.panel = this;
+        FakeUi::Record({"ChatPanel::SetUser", user->GetNick(), {}, 0, 1});
+        return;
+    }
+    wxString nick;
+    if (bound != nullptr) {
+        nick = bound->GetNick();
+        bound->uidata.panel = nullptr;
+    }
+    BoundUsers().erase(this);
+    FakeUi::Record({"ChatPanel::SetUser", nick, {}, 0, 0});
+}
+
+void ChatPanel::SetChannel(Channel* channel)
+{
+    Channel*& bound = BoundChannels()[this];
+    if (channel != nullptr) {
+        bound = channel;
+        channel->uidata.panel = this;
+        FakeUi::Record({"ChatPanel::SetChannel", channel->GetName(), {}, 0, 1});
+        return;
+    }
+    wxString name;
+    if (bound != nullptr) {
+        name = bound->GetName();
+        bound->uidata.panel = nullptr;
+    }
+    BoundChannels().erase(this);
+    FakeUi::Record({"ChatPanel::SetChannel", name, {}, 0, 0});
 }
 
 void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int, int)
@@ -222,5 +280,17 @@ void Ui::OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg
 void Ui::OnBattleAction(IBattle& battle, const wxString& nick, const wxString& msg)
 {
     RecordBattle("Ui::OnBattleAction", battle, msg, nick);
+}
+
+void Ui::ReloadPresetList()
+{
+    FakeUi::Record({"Ui::ReloadPresetList", {}, {}, 0, 0});
+}
+
+bool Ui::OnPresetRequiringMap(const wxString& mapname)
+{
+    const bool download = FakeUi::PresetMapAnswer();
+    FakeUi::Record({"Ui::OnPresetRequiringMap", mapname, {}, 0, download ? 1 : 0});
+    return download;
 }
 
