@@ -229,17 +229,19 @@ UserPosition IBattle::GetFreePosition()
     const int count = std::min(std::max(info.posCount, 0), 16);
     for (int i = 0; i < count; ++i) {
         const StartPos& start = info.positions[i];
+        UserPosition pos;
+        pos.x = std::clamp(start.x, 0, std::max(info.width, 0));
+        pos.y = std::clamp(start.y, 0, std::max(info.height, 0));
+        // A position off the map is handed out limited to it: a member who holds it in
+        // either form has it.
         bool taken = false;
         for (int m = 0; m < GetNumUsers() && !taken; ++m) {
             const UserBattleStatus& bs = GetUser(m).GetBattleStatus();
-            taken = !bs.spectator && bs.pos.x == start.x && bs.pos.y == start.y;
+            taken = !bs.spectator && ((bs.pos.x == start.x && bs.pos.y == start.y) ||
+                                      (bs.pos.x == pos.x && bs.pos.y == pos.y));
         }
-        if (!taken) {
-            UserPosition pos;
-            pos.x = std::clamp(start.x, 0, std::max(info.width, 0));
-            pos.y = std::clamp(start.y, 0, std::max(info.height, 0));
+        if (!taken)
             return pos;
-        }
     }
     UserPosition centre;
     centre.x = info.width / 2;

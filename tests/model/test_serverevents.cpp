@@ -126,8 +126,11 @@ TEST_F(ServerEventsTest, FounderStatusChangesStartAndEndTheGame)
     st.in_game = false;
     events.OnUserStatus("host", st);
     EXPECT_FALSE(serv.GetBattle(1).GetInGame());
-    EXPECT_EQ((std::vector<wxString>{"Ui::OnUserStatusChanged", "Ui::OnBattleStarted", "Ui::OnUserStatusChanged",
-                                     "Ui::OnUserStatusChanged", "Ui::OnBattleInfoUpdated"}),
+    // Each status of the founder first refreshes his battle (User::SetStatus).
+    EXPECT_EQ((std::vector<wxString>{"Ui::OnBattleInfoUpdated", "Ui::OnUserStatusChanged", "Ui::OnBattleStarted",
+                                     "Ui::OnBattleInfoUpdated", "Ui::OnUserStatusChanged",
+                                     "Ui::OnBattleInfoUpdated", "Ui::OnUserStatusChanged",
+                                     "Ui::OnBattleInfoUpdated"}),
               UiCalls());
 
     LogCapture log;
@@ -161,9 +164,9 @@ TEST_F(ServerEventsTest, UnknownBattleOrChannelPropagatesUnknownUserIsDropped)
 {
     events.OnNewUser("alice", "DE", 0);
     LogCapture log;
-    EXPECT_THROW(events.OnBattleClosed(99), std::logic_error);
+    EXPECT_THROW(events.OnBattleClosed(99), std::runtime_error);
     EXPECT_THROW(events.OnChannelSaid("nowhere", "alice", "hi"), std::logic_error);
-    EXPECT_THROW(events.OnStartHostedBattle(99), std::logic_error);
+    EXPECT_THROW(events.OnStartHostedBattle(99), std::runtime_error);
 
     events.OnJoinChannelResult(true, "main", "");
     EXPECT_NO_THROW(events.OnChannelSaid("main", "ghost", "hi"));

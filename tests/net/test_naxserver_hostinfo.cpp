@@ -2,22 +2,12 @@
 // restrictions and start positions, directly or through the relay host.
 #include "test_naxserver_support.h"
 
+#include "support/filledoptions.h"
 #include "support/logcapture.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Options as loading will put them into a battle's wrapper.
-class FilledOptions : public OptionsWrapper
-{
-public:
-    FilledOptions& Put(int group, const wxString& key, const wxString& value)
-    {
-        m_groups[group].push_back({key, {key, value}});
-        return *this;
-    }
-};
 
 // Each line as the relay bot receives it: a private message with the lower-case word.
 Lines Relayed(const Lines& lines)
