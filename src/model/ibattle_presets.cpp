@@ -107,8 +107,9 @@ bool IBattle::LoadOptionsPreset(const wxString& name)
 
         const long numrects = StringToLong(options["numrects"]);
         for (long k = 0; k < numrects; ++k) {
+            // Stored as the ally number plus one: 0 (or a damaged value below it) is no box.
             const long ally = StringToLong(options[RectKey(k, "ally")]);
-            if (ally == 0)
+            if (ally < 1)
                 continue;
             AddStartRect(ally - 1, StringToLong(options[RectKey(k, "left")]), StringToLong(options[RectKey(k, "top")]),
                          StringToLong(options[RectKey(k, "right")]), StringToLong(options[RectKey(k, "bottom")]));

@@ -5,10 +5,11 @@
 // objects (content access with its worker) destroyed before the toolkit at the end, as
 // the program does, and a battle that records what it would send.
 
-#include "core/globalobjectholder.h"
 #include "model/ibattle.h"
 #include "support/filledoptions.h"
 #include "support/temporaryhome.h"
+// After the temporary HOME: torn down before it goes.
+#include "support/destroyglobals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@
 #include <wx/string.h>
 
 #include <vector>
-
-class DestroyGlobalsAtExit : public testing::Environment
-{
-public:
-    void TearDown() override { DestroyGlobals(); }
-};
-
-// Registered after the temporary HOME, so torn down before it goes.
-inline testing::Environment* const g_destroy_globals = testing::AddGlobalTestEnvironment(new DestroyGlobalsAtExit);
 
 // A battle whose own user is a plain local record; what it would send is recorded as
 // "SendHostInfo <flags>", "SendHostInfo <key>", "Update <key>" and "SendUserPosition <nick>".

@@ -176,15 +176,16 @@ TEST_F(Presets, BoxesOnlyWithChosenStartBoxesButAlwaysRemovedOnLoading)
 
 TEST_F(Presets, StoredValuesAreReadAsTheyCome)
 {
-    // A box with ally value 0 is no box; a missing edge reads 0; a restriction without
+    // A box with ally value 0 (or below) is no box; a missing edge reads 0; a restriction without
     // "=" restricts the unit with the empty name to 0.
     settings().SetHostingPreset("Odd", PrivateOptions,
-                                {{"numrects", "3"},
+                                {{"numrects", "4"},
                                  {"rect_0_ally", "0"},
                                  {"rect_0_left", "5"},
                                  {"rect_1_ally", "2"},
                                  {"rect_1_left", "7"},
                                  {"rect_2_ally", "x"},
+                                 {"rect_3_ally", "-4"},
                                  {"restrictions", "tank=3\t\tbare\tx=y=2\t"}});
     LocalBattle battle;
     ASSERT_TRUE(battle.LoadOptionsPreset("odd"));
