@@ -106,18 +106,30 @@ void IBattle::SetLocalMap(const CorvaneMap& map)
     m_map_exists = MapAvailable();
 }
 
-const CorvaneMap& IBattle::LoadMap()
+namespace {
+
+// Fills the local record from the content once; a missing one is logged on every call and
+// the caller gets the record as it was.
+template <class Record, class Fetch>
+const Record& LoadLocal(bool& loaded, bool exists, Record& local, const wxString& missing, Fetch fetch)
 {
-    if (!m_map_loaded) {
+    if (!loaded) {
         try {
-            ASSERT_EXCEPTION(m_map_exists, _T("Map does not exist."));
-            m_local_map = corvane().GetMapEx(m_host_map.name);
-            m_map_loaded = true;
+            ASSERT_EXCEPTION(exists, missing);
+            local = fetch();
+            loaded = true;
         } catch (...) {
-            // The caller gets the record as it was.
         }
     }
-    return m_local_map;
+    return local;
+}
+
+} // namespace
+
+const CorvaneMap& IBattle::LoadMap()
+{
+    return LoadLocal(m_map_loaded, m_map_exists, m_local_map, _T("Map does not exist."),
+                     [this] { return corvane().GetMapEx(m_host_map.name); });
 }
 
 void IBattle::SetHostMod(const wxString& name, const wxString& hash)
@@ -141,16 +153,8 @@ void IBattle::SetLocalMod(const CorvaneMod& mod)
 
 const CorvaneMod& IBattle::LoadMod()
 {
-    if (!m_mod_loaded) {
-        try {
-            ASSERT_EXCEPTION(m_mod_exists, _T("Mod does not exist."));
-            m_local_mod = corvane().GetMod(m_host_mod.name);
-            m_mod_loaded = true;
-        } catch (...) {
-            // The caller gets the record as it was.
-        }
-    }
-    return m_local_mod;
+    return LoadLocal(m_mod_loaded, m_mod_exists, m_local_mod, _T("Mod does not exist."),
+                     [this] { return corvane().GetMod(m_host_mod.name); });
 }
 
 bool IBattle::IsSynced()

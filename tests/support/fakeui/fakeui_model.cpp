@@ -36,58 +36,40 @@ void ChatPanel::SetServer(Server* server)
 
 namespace {
 
-// What each panel is bound to, as a real panel keeps it.
-std::map<ChatPanel*, User*>& BoundUsers()
+// What each panel is bound to, as a real panel keeps it. Binding records the name with
+// `number` 1. Unbinding reads the name of what it was bound to and clears its link, as the
+// real panel does, with `number` 0: so an unbinding from something already gone shows
+// under the sanitizers.
+template <class T, class Name>
+void BindPanel(const char* what, ChatPanel* panel, T* target, Name name)
 {
-    static std::map<ChatPanel*, User*> bound;
-    return bound;
-}
-
-std::map<ChatPanel*, Channel*>& BoundChannels()
-{
-    static std::map<ChatPanel*, Channel*> bound;
-    return bound;
+    static std::map<ChatPanel*, T*> bound;
+    if (target != nullptr) {
+        bound[panel] = target;
+        target->uidata.panel = panel;
+        FakeUi::Record({what, name(*target), {}, 0, 1});
+        return;
+    }
+    wxString old;
+    const auto found = bound.find(panel);
+    if (found != bound.end()) {
+        old = name(*found->second);
+        found->second->uidata.panel = nullptr;
+        bound.erase(found);
+    }
+    FakeUi::Record({what, old, {}, 0, 0});
 }
 
 } // namespace
 
-// Binding records the nick with `number` 1. Unbinding reads the nick of the user it was
-// bound to and clears his link, as the real panel does, with `number` 0: so an unbinding
-// from a user already gone shows under the sanitizers.
 void ChatPanel::SetUser(User* user)
 {
-    User*& bound = BoundUsers()[this];
-    if (user != nullptr) {
-        bound = user;
-        user->uidata.panel = this;
-        FakeUi::Record({"ChatPanel::SetUser", user->GetNick(), {}, 0, 1});
-        return;
-    }
-    wxString nick;
-    if (bound != nullptr) {
-        nick = bound->GetNick();
-        bound->uidata.panel = nullptr;
-    }
-    BoundUsers().erase(this);
-    FakeUi::Record({"ChatPanel::SetUser", nick, {}, 0, 0});
+    BindPanel("ChatPanel::SetUser", this, user, [](const User& u) { return u.GetNick(); });
 }
 
 void ChatPanel::SetChannel(Channel* channel)
 {
-    Channel*& bound = BoundChannels()[this];
-    if (channel != nullptr) {
-        bound = channel;
-        channel->uidata.panel = this;
-        FakeUi::Record({"ChatPanel::SetChannel", channel->GetName(), {}, 0, 1});
-        return;
-    }
-    wxString name;
-    if (bound != nullptr) {
-        name = bound->GetName();
-        bound->uidata.panel = nullptr;
-    }
-    BoundChannels().erase(this);
-    FakeUi::Record({"ChatPanel::SetChannel", name, {}, 0, 0});
+    BindPanel("ChatPanel::SetChannel", this, channel, [](const Channel& c) { return c.GetName(); });
 }
 
 void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int, int)
