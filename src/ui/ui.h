@@ -66,6 +66,10 @@ public:
     void OnRequestBattleStatus(Battle& battle);
     void OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg);
     void OnBattleAction(IBattle& battle, const wxString& nick, const wxString& msg);
+    // Reloads the preset lists of the single-player and battle-room tabs.
+    void ReloadPresetList();
+    // Offers the download of a map that a preset needs; true when it was started.
+    bool OnPresetRequiringMap(const wxString& mapname);
 };
 
 Ui& ui();

@@ -43,6 +43,10 @@ constexpr int kChoiceInitial = -1000;
 void SetChoiceAnswer(int answer);
 wxArrayString LastChoices();
 
+// Whether the user starts the download of a map that a preset needs (false by default).
+void SetPresetMapAnswer(bool download);
+bool PresetMapAnswer();
+
 } // namespace FakeUi
 
 #endif
