@@ -41,6 +41,8 @@ public:
     void DoConnect(const wxString& servername, const wxString& username, const wxString& password);
 
     // Channels and private conversation.
+    // Joins the channel on the server, the password may be empty; nothing without a server.
+    void JoinChannel(const wxString& name, const wxString& password);
     void OnJoinedChannelSuccessful(Channel& chan);
     void OnChannelMessage(const wxString& channel, const wxString& msg);
     void OnChannelTopic(Channel& channel, const wxString& user, const wxString& topic);

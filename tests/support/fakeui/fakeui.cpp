@@ -116,6 +116,11 @@ void Ui::ReloadCorvane()
     FakeUi::Record({"Ui::ReloadCorvane", {}, {}, 0, 0});
 }
 
+void Ui::JoinChannel(const wxString& name, const wxString& password)
+{
+    FakeUi::Record({"Ui::JoinChannel", name, password, 0, 0});
+}
+
 namespace {
 bool g_ui_gone = false;
 }
