@@ -127,6 +127,10 @@ public:
 private:
     friend class TarnelCorvaneTestAccess;
 
+    // Files option i of the library's current option list into the group by its kind;
+    // an unknown kind is skipped.
+    void GetOptionEntry(int i, OptionGroup& group);
+
     // Rebuilds the lists from the library; runs under m_lock.
     void PopulateArchiveLists();
     Settings& Store();

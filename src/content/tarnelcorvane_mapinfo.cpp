@@ -4,6 +4,7 @@
 #include "content/tarnelcorvane.h"
 
 #include "content/tarnelcorvanelib.h"
+#include "content/tarnelcorvanetrace.h"
 #include "core/checks.h"
 #include "core/conversion.h"
 
@@ -189,7 +190,7 @@ CorvaneMap TarnelCorvane::GetMapEx(int index)
 
 CorvaneMap TarnelCorvane::GetMapEx(const wxString& mapname)
 {
-    wxLogVerbose("%s ( %s )", "GetMapEx", wxString());
+    CorvaneTrace("GetMapEx");
     CorvaneMap map;
     bool listed;
     {

@@ -16,11 +16,6 @@ namespace {
 
 #define VX_NOT_YET(operation) NotYet(__FILE__, __LINE__, operation)
 
-OptionGroup TarnelCorvane::GetModOptions(const wxString&) { VX_NOT_YET("GetModOptions"); }
-wxArrayString TarnelCorvane::GetModArchives(const wxString&) { VX_NOT_YET("GetModArchives"); }
-wxArrayString TarnelCorvane::GetModValidMapList(const wxString&) { VX_NOT_YET("GetModValidMapList"); }
-OptionGroup TarnelCorvane::GetMapOptions(const wxString&) { VX_NOT_YET("GetMapOptions"); }
-wxArrayString TarnelCorvane::GetMapArchives(const wxString&) { VX_NOT_YET("GetMapArchives"); }
 
 wxImage TarnelCorvane::GetMinimap(const wxString&) { VX_NOT_YET("GetMinimap"); }
 wxImage TarnelCorvane::GetMinimap(const wxString&, int, int) { VX_NOT_YET("GetMinimap"); }
@@ -29,12 +24,6 @@ wxImage TarnelCorvane::GetMetalmap(const wxString&, int, int) { VX_NOT_YET("GetM
 wxImage TarnelCorvane::GetHeightmap(const wxString&) { VX_NOT_YET("GetHeightmap"); }
 wxImage TarnelCorvane::GetHeightmap(const wxString&, int, int) { VX_NOT_YET("GetHeightmap"); }
 
-wxArrayString TarnelCorvane::GetSideNames(const wxString&) { VX_NOT_YET("GetSideNames"); }
-wxImage TarnelCorvane::GetSidePicture(const wxString&, const wxString&) { VX_NOT_YET("GetSidePicture"); }
-int TarnelCorvane::GetNumUnits(const wxString&) { VX_NOT_YET("GetNumUnits"); }
-wxArrayString TarnelCorvane::GetUnitsList(const wxString&) { VX_NOT_YET("GetUnitsList"); }
-wxArrayString TarnelCorvane::GetAIList(const wxString&) { VX_NOT_YET("GetAIList"); }
-wxArrayString TarnelCorvane::GetAIInfo(int) { VX_NOT_YET("GetAIInfo"); }
 
 void TarnelCorvane::PrefetchMap(const wxString&) { VX_NOT_YET("PrefetchMap"); }
 int TarnelCorvane::RegisterEvtHandler(wxEvtHandler*) { VX_NOT_YET("RegisterEvtHandler"); }

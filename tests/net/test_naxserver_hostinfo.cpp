@@ -8,13 +8,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Options as loading will put them into a battle's wrapper.
+// Text options, as a game or map would declare them, beside the built-in ones.
 class FilledOptions : public OptionsWrapper
 {
 public:
     FilledOptions& Put(int group, const wxString& key, const wxString& value)
     {
-        m_groups[group].push_back({key, {key, value}});
+        m_groups[group].strings[key] = StringOption(key, key, wxString(), value, 0, wxString(), wxString());
         return *this;
     }
 };
@@ -58,7 +58,8 @@ protected:
     const Lines m_all = {
         // The map record stays empty until content access can load the map.
         "UPDATEBATTLEINFO 2 1 0 ",
-        "SETSCRIPTTAGS game/mapoptions/size=8\tgame/mapoptions/water=0\tgame/modoptions/speed=3\tgame/gamemode=1\t",
+        "SETSCRIPTTAGS game/mapoptions/size=8\tgame/mapoptions/water=0\tgame/modoptions/speed=3\tgame/gamemode=1\t"
+        "game/startpostype=0\t",
         "ENABLEALLUNITS",
         "DISABLEUNITS a b ",
         "SETSCRIPTTAGS game/restrict/a=0\tgame/restrict/b=2\t",
@@ -91,7 +92,8 @@ TEST_F(HostInfo, AllOptionsInGroupOrder)
     EXPECT_EQ(Lines{m_all[1]}, Sent());
     battle().GetOptionsWrapper() = OptionsWrapper();
     server.SendHostInfo(HI_Send_All_opts);
-    EXPECT_EQ(Lines{"SETSCRIPTTAGS"}, Sent());
+    // A new wrapper holds the engine's start position type.
+    EXPECT_EQ(Lines{"SETSCRIPTTAGS game/startpostype=0\t"}, Sent());
 }
 
 TEST_F(HostInfo, StartBoxesSentByTheirFlagsAndAcknowledged)
@@ -143,6 +145,7 @@ TEST_F(HostInfo, OneOptionByKey)
         {"1_size", "SETSCRIPTTAGS game/mapoptions/size=8"},
         {"0_speed", "SETSCRIPTTAGS game/modoptions/speed=3"},
         {"2_gamemode", "SETSCRIPTTAGS game/gamemode=1"},
+        {"2_startpostype", "SETSCRIPTTAGS game/startpostype=0"},
         {"1_absent", "SETSCRIPTTAGS game/mapoptions/absent="},
         {"2_with_under", "SETSCRIPTTAGS game/with_under="},
         {"7_x", "SETSCRIPTTAGS"},
