@@ -104,6 +104,31 @@ bool SetList(ListOption& option, const wxString& text)
     return false;
 }
 
+// The current or default value text of the option of that kind, which the group holds.
+wxString ValueText(const OptionGroup& g, const wxString& key, OptionType type, bool ofDefault)
+{
+    switch (type) {
+    case opt_bool: {
+        const BoolOption& option = g.bools.at(key);
+        return ValueToString(ofDefault ? option.defaultValue : option.value);
+    }
+    case opt_float: {
+        const NumberOption& option = g.numbers.at(key);
+        return ValueToString(ofDefault ? option.defaultValue : option.value);
+    }
+    case opt_string: {
+        const StringOption& option = g.strings.at(key);
+        return ofDefault ? option.defaultValue : option.value;
+    }
+    case opt_list: {
+        const ListOption& option = g.lists.at(key);
+        return ofDefault ? option.defaultKey : option.value;
+    }
+    default:
+        return wxString();
+    }
+}
+
 } // namespace
 
 OptionsWrapper::OptionsWrapper()
@@ -194,41 +219,13 @@ OptionType OptionsWrapper::GetValueType(const wxString& key) const
 wxString OptionsWrapper::GetValue(const wxString& key, int group) const
 {
     OptionType type;
-    if (!FindKey(key, group, type))
-        return wxString();
-    const OptionGroup& g = m_groups[group];
-    switch (type) {
-    case opt_bool:
-        return ValueToString(g.bools.at(key).value);
-    case opt_float:
-        return ValueToString(g.numbers.at(key).value);
-    case opt_string:
-        return g.strings.at(key).value;
-    case opt_list:
-        return g.lists.at(key).value;
-    default:
-        return wxString();
-    }
+    return FindKey(key, group, type) ? ValueText(m_groups[group], key, type, false) : wxString();
 }
 
 wxString OptionsWrapper::GetDefaultValue(const wxString& key, int group) const
 {
     OptionType type;
-    if (!FindKey(key, group, type))
-        return wxString();
-    const OptionGroup& g = m_groups[group];
-    switch (type) {
-    case opt_bool:
-        return ValueToString(g.bools.at(key).defaultValue);
-    case opt_float:
-        return ValueToString(g.numbers.at(key).defaultValue);
-    case opt_string:
-        return g.strings.at(key).defaultValue;
-    case opt_list:
-        return g.lists.at(key).defaultKey;
-    default:
-        return wxString();
-    }
+    return FindKey(key, group, type) ? ValueText(m_groups[group], key, type, true) : wxString();
 }
 
 wxString OptionsWrapper::GetListChoiceName(const wxString& key, int group) const

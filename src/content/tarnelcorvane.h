@@ -133,6 +133,8 @@ public:
     // the listed checksum (empty for a name not listed). Empty when no file can be named
     // (an empty name or no cache folder): callers then keep to memory and the library.
     wxString GetCacheFilePath(const wxString& name, bool isMod);
+    // That name followed by the file's suffix; empty when no file can be named.
+    wxString GetCacheFilePath(const wxString& name, bool isMod, const wxString& suffix);
     // Every line without its line end; assert_exception when the file cannot be opened.
     wxArrayString ReadCacheFile(const wxString& path);
     // Replaces the file by the lines; a failure is only logged.
@@ -153,6 +155,17 @@ private:
     wxImage GetCachedImage(const wxString& mapname, const wxString& suffix, ImageLoader loader);
     // The kind's full image fitted into the box by its own proportions; not kept.
     wxImage GetScaledImage(const wxString& mapname, ImageGetter getter, int width, int height);
+
+    // Counts the rebuilds of the lists: what is worked out for the lists of one
+    // generation is kept in memory only while they stand.
+    unsigned ListsGeneration() const;
+    template <class T>
+    void KeepIfCurrent(MostRecentlyUsedCache<T>& cache, const wxString& key, const T& value, unsigned generation)
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        if (generation == m_lists_generation)
+            cache.Add(key, value);
+    }
 
     // Rebuilds the lists from the library; runs under m_lock.
     void PopulateArchiveLists();

@@ -77,13 +77,6 @@ void ProcessAllUnits(TarnelCorvaneLib& lib)
     }
 }
 
-// The unit list file of a game; empty (no file) when none can be named.
-wxString UnitsPath(TarnelCorvane& content, const wxString& modname)
-{
-    const wxString base = content.GetCacheFilePath(modname, true);
-    return base.empty() ? wxString() : base + ".units";
-}
-
 } // namespace
 
 void TarnelCorvane::GetOptionEntry(int i, OptionGroup& group)
@@ -288,7 +281,7 @@ wxArrayString TarnelCorvane::GetAIInfo(int index)
 wxArrayString TarnelCorvane::GetUnitsList(const wxString& modname)
 {
     CorvaneTrace("GetUnitsList", modname);
-    const wxString path = UnitsPath(*this, modname);
+    const wxString path = GetCacheFilePath(modname, true, ".units");
     if (!path.empty()) {
         try {
             return ReadCacheFile(path);
@@ -305,7 +298,7 @@ wxArrayString TarnelCorvane::GetUnitsList(const wxString& modname)
         const wxString name = lib.GetUnitName(i);
         units.Add(lib.GetFullUnitName(i) + " (" + name + ")");
     }
-    const wxString again = UnitsPath(*this, modname);
+    const wxString again = GetCacheFilePath(modname, true, ".units");
     if (!again.empty())
         WriteCacheFile(again, units);
     return units;

@@ -69,14 +69,9 @@ wxImage TarnelCorvane::GetCachedImage(const wxString& mapname, const wxString& s
     if (m_images_cache.TryGet(key, image))
         return image;
 
-    unsigned generation;
-    {
-        wxCriticalSectionLocker lock(m_lock);
-        generation = m_lists_generation;
-    }
+    const unsigned generation = ListsGeneration();
     // No file for a map that cannot name one (no cache folder).
-    const wxString base = GetCacheFilePath(mapname, false);
-    const wxString path = base.empty() ? wxString() : base + suffix;
+    const wxString path = GetCacheFilePath(mapname, false, suffix);
     bool have = false;
     if (!path.empty()) {
         try {
@@ -107,9 +102,7 @@ wxImage TarnelCorvane::GetCachedImage(const wxString& mapname, const wxString& s
         image = Placeholder();
 
     // A picture fetched for the lists before a rebuild is not kept after it.
-    wxCriticalSectionLocker lock(m_lock);
-    if (generation == m_lists_generation)
-        m_images_cache.Add(key, image);
+    KeepIfCurrent(m_images_cache, key, image, generation);
     return image;
 }
 

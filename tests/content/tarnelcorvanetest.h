@@ -13,6 +13,8 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
 #include <wx/textfile.h>
 
 #include <memory>
@@ -107,6 +109,29 @@ protected:
             WriteBytes(name.GetFullPath(), bytes);
         }
         m_env->Set("CORVANE_CONTENT_DIR", folder);
+    }
+
+    // The program's start-up registers it; the tests of pictures do it themselves.
+    static void UsePng()
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+    }
+
+    // A map's picture file in the cache folder.
+    wxString ImageFile(const wxString& map, const char* suffix)
+    {
+        return content->GetCacheFilePath(map, false, suffix);
+    }
+
+    // The bytes of a picture in a format the toolkit writes.
+    static std::string PictureBytes(const wxImage& image, wxBitmapType type)
+    {
+        wxMemoryOutputStream out;
+        EXPECT_TRUE(image.SaveFile(out, type));
+        std::string bytes(out.GetSize(), '\0');
+        out.CopyTo(bytes.data(), bytes.size());
+        return bytes;
     }
 
     // The files of the cache folder, by name.

@@ -5,7 +5,6 @@
 #include "support/eventloop.h"
 
 #include <wx/app.h>
-#include <wx/imagpng.h>
 
 #include <algorithm>
 #include <chrono>
@@ -123,8 +122,7 @@ protected:
     void SetUp() override
     {
         TarnelCorvaneTest::SetUp();
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
+        UsePng();
         Load();
         id = content->RegisterEvtHandler(&window);
     }
@@ -136,11 +134,6 @@ protected:
     {
         ASSERT_TRUE(WaitForWorker(Worker()));
         wxAppConsole::GetInstance()->ProcessPendingEvents();
-    }
-
-    wxString ImageFile(const wxString& map, const char* suffix)
-    {
-        return content->GetCacheFilePath(map, false) + suffix;
     }
 
     Recorder window;

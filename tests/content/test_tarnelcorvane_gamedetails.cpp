@@ -1,10 +1,6 @@
 // Game details through the content access against the stand-in: options by kind, valid
 // maps and archives, sides and their pictures, the AI list and the unit list file.
 
-#include <wx/imagbmp.h>
-#include <wx/imagpng.h>
-#include <wx/mstream.h>
-
 #include "tarnelcorvanetest.h"
 
 namespace {
@@ -125,20 +121,9 @@ TEST_F(GameDetails, ValidMapsArchivesAndSides)
     EXPECT_EQ(CorvaneFailure([&] { content->GetModOptions(kVeldt); }), "Corvane not loaded.");
 }
 
-// Bytes of a picture in a format the toolkit writes.
-std::string PictureBytes(const wxImage& image, wxBitmapType type)
-{
-    wxMemoryOutputStream out;
-    EXPECT_TRUE(image.SaveFile(out, type));
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
-
 TEST_F(GameDetails, SidePictures)
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    UsePng();
     wxImage pale(2, 1);
     pale.SetRGB(0, 0, 255, 255, 255);
     pale.SetRGB(1, 0, 255, 255, 254);

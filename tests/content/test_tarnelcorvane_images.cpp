@@ -1,9 +1,6 @@
 // Map images through the content access against the stand-in: the memory cache, the PNG
 // files, the placeholder, fitted sizes and the kept thumbnails.
 
-#include <wx/imagpng.h>
-#include <wx/mstream.h>
-
 #include <algorithm>
 #include <functional>
 
@@ -21,15 +18,8 @@ protected:
     void SetUp() override
     {
         TarnelCorvaneTest::SetUp();
-        // The program's start-up registers it; the tests do it themselves.
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
+        UsePng();
         Load();
-    }
-
-    wxString ImageFile(const wxString& map, const char* suffix)
-    {
-        return content->GetCacheFilePath(map, false) + suffix;
     }
 
     int Rendered() { return calls.Count(kFull, "GetMinimap"); }
@@ -51,15 +41,6 @@ protected:
     {
         return image.IsOk() && image.GetSize() == wxSize(1, 1) && image.GetRed(0, 0) == 0 &&
                image.GetGreen(0, 0) == 0 && image.GetBlue(0, 0) == 0;
-    }
-
-    static std::string PngBytes(const wxImage& image)
-    {
-        wxMemoryOutputStream out;
-        EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
-        std::string bytes(out.GetSize(), '\0');
-        out.CopyTo(bytes.data(), bytes.size());
-        return bytes;
     }
 };
 
@@ -93,10 +74,10 @@ TEST_F(MapImages, FourMapsPushTheFirstOutOfMemoryAndBackFromItsFile)
 
     // Its file now holds another picture: what comes back is the file's.
     const wxImage marker(3, 2, true);
-    WriteBytes(ImageFile(maps[0], ".minimap.png"), PngBytes(marker));
+    WriteBytes(ImageFile(maps[0], ".minimap.png"), PictureBytes(marker, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(content->GetMinimap(maps[0]).GetSize(), wxSize(3, 2));
     // The last three stayed in memory.
-    WriteBytes(ImageFile(maps[3], ".minimap.png"), PngBytes(marker));
+    WriteBytes(ImageFile(maps[3], ".minimap.png"), PictureBytes(marker, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(content->GetMinimap(maps[3]).GetSize(), wxSize(1024, 1024));
     EXPECT_EQ(Rendered(), 4);
 }
