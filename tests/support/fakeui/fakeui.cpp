@@ -75,9 +75,9 @@ wxArrayString LastChoices()
 
 } // namespace FakeUi
 
-int ShowCustomMessageBox(int kind, const wxString& message, const wxString& caption, long style, int, int)
+int ShowCustomMessageBox(int kind, const wxString& message, const wxString& caption, long style, int x, int y)
 {
-    FakeUi::Record({"ShowCustomMessageBox", message, caption, style, kind});
+    FakeUi::Record({"ShowCustomMessageBox", message, caption, style, kind, x, y});
     return FakeUi::MessageBoxAnswer();
 }
 

@@ -15,6 +15,8 @@ struct FakeUiCall
     wxString caption;
     long style = 0;
     int number = 0;    // an integer argument, where the call has one
+    int x = -1;        // where a box was asked to open
+    int y = -1;
 };
 // The message boxes carry their kind in `number`.
 // Ui's calls about a battle carry its id in `number`; those about a user his nick in `message`
