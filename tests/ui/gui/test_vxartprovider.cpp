@@ -10,6 +10,8 @@
 #include "support/screenshot.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
+#include <wx/aui/framemanager.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -383,6 +385,39 @@ TEST(VXArtProvider, BackgroundIsAGradientOverABaseLine)
     EXPECT_TRUE(IsColour(image, 100, 26, ShadeColour(base, 75)));
     EXPECT_TRUE(IsColour(image, 100, 27, base));
     EXPECT_TRUE(IsColour(image, 100, 29, ShadeColour(base, 75)));
+}
+
+TEST(VXArtProvider, BorderIsAsWideAsTheDockingArtsPaneBorder)
+{
+    VXArtProvider art;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "border");
+    {
+        wxAuiManager manager(frame);
+        manager.GetArtProvider()->SetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE, 3);
+        ASSERT_EQ(art.GetBorderWidth(frame), 3);
+
+        wxBitmap bitmap(40, 30, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            art.DrawBorder(dc, frame, wxRect(5, 5, 30, 20));
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        // Three frames inside one another, in the caller's pen; the inside stays clear.
+        for (int inset = 0; inset < 3; ++inset) {
+            EXPECT_TRUE(IsColour(image, 5 + inset, 15, *wxBLACK)) << inset;
+            EXPECT_TRUE(IsColour(image, 20, 5 + inset, *wxBLACK)) << inset;
+            EXPECT_TRUE(IsColour(image, 34 - inset, 15, *wxBLACK)) << inset;
+        }
+        EXPECT_TRUE(IsColour(image, 8, 15, *wxWHITE));
+        EXPECT_TRUE(IsColour(image, 4, 15, *wxWHITE));
+        manager.UnInit();
+    }
+    EXPECT_EQ(art.GetBorderWidth(frame), 1);
+    frame->Destroy();
 }
 
 // A notebook as the lobby's, with four pages and a close button on every tab.
