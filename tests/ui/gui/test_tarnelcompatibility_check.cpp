@@ -6,6 +6,7 @@
 #include "ui/custommessagebox.h"
 #include "ui/uitest.h"
 
+#include "support/destroyglobals.h"
 #include "support/eventloop.h"
 #include "support/logcapture.h"
 
