@@ -66,6 +66,10 @@ public:
     void OnRequestBattleStatus(Battle& battle);
     void OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg);
     void OnBattleAction(IBattle& battle, const wxString& nick, const wxString& msg);
+
+    // The engine has ended: restores the lobby's state after a game. Called once per
+    // engine run by the launcher, with true.
+    void OnTarnelTerminated(bool terminated);
 };
 
 Ui& ui();

@@ -102,6 +102,12 @@ void Ui::ReloadCorvane()
     FakeUi::Record({"Ui::ReloadCorvane", {}, {}, 0, 0});
 }
 
+// `number` is the flag.
+void Ui::OnTarnelTerminated(bool terminated)
+{
+    FakeUi::Record({"Ui::OnTarnelTerminated", {}, {}, 0, terminated ? 1 : 0});
+}
+
 namespace {
 bool g_ui_gone = false;
 }
