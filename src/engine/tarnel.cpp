@@ -108,11 +108,7 @@ bool Tarnel::LaunchEngine(const wxArrayString& args, const wxString& params)
     if (store.GetUseOldTarnelLaunchMethod()) {
         if (m_wx_process == nullptr)
             m_wx_process = new wxTarnelProcess(m_exit_target);
-        std::vector<const wchar_t*> argv;
-        for (const wxString& arg : command)
-            argv.push_back(arg.wc_str());
-        argv.push_back(nullptr);
-        if (wxExecute(argv.data(), wxEXEC_ASYNC, m_wx_process) == 0)
+        if (ExecuteWithWatcher(command, *m_wx_process) == 0)
             return false;
         m_wx_process = nullptr; // the toolkit tells it of the end, and it frees itself
         m_running = true;
@@ -132,6 +128,15 @@ bool Tarnel::LaunchEngine(const wxArrayString& args, const wxString& params)
     m_process = nullptr; // a running detached thread frees itself
     m_running = true;
     return true;
+}
+
+long Tarnel::ExecuteWithWatcher(const wxArrayString& command, wxTarnelProcess& watcher)
+{
+    std::vector<const wchar_t*> argv;
+    for (const wxString& arg : command)
+        argv.push_back(arg.wc_str());
+    argv.push_back(nullptr);
+    return wxExecute(argv.data(), wxEXEC_ASYNC, &watcher);
 }
 
 wxThreadError Tarnel::RunThreadWatcher(TarnelProcess& watcher)

@@ -49,8 +49,10 @@ public:
     void OnTerminated(wxCommandEvent& event);
 
 protected:
-    // Runs the watcher's thread; a test can make it fail.
+    // The two ways of starting; a test can make them fail. Runs the watcher's thread:
     virtual wxThreadError RunThreadWatcher(TarnelProcess& watcher);
+    // Has the toolkit start the command and tell the watcher of its end; 0 when refused:
+    virtual long ExecuteWithWatcher(const wxArrayString& command, wxTarnelProcess& watcher);
 
 private:
     static wxString GetScriptPath();

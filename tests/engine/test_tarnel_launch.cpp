@@ -132,13 +132,14 @@ TEST_P(LaunchTest, LauncherDestroyedWhileTheEngineRuns)
 
 namespace {
 
-class FailingThreadTarnel : public Tarnel
+class FailingTarnel : public Tarnel
 {
 public:
     using Tarnel::Tarnel;
 
 protected:
     wxThreadError RunThreadWatcher(TarnelProcess&) override { return wxTHREAD_NO_RESOURCE; }
+    long ExecuteWithWatcher(const wxArrayString&, wxTarnelProcess&) override { return 0; }
 };
 
 } // namespace
@@ -147,7 +148,7 @@ TEST_F(TarnelTest, WatcherThreadThatCannotRunIsReportedAndFreed)
 {
     LogCapture log;
     {
-        FailingThreadTarnel tarnel(ui());
+        FailingTarnel tarnel(ui());
         EXPECT_FALSE(tarnel.RunReplay(m_root + "/one.trp"));
         EXPECT_FALSE(tarnel.IsRunning());
         EXPECT_TRUE(log.Has("Couldn't start the thread that watches the engine.", wxLOG_Error));
@@ -157,4 +158,79 @@ TEST_F(TarnelTest, WatcherThreadThatCannotRunIsReportedAndFreed)
     Tarnel tarnel(ui());
     ASSERT_TRUE(tarnel.RunReplay(m_root + "/one.trp"));
     ASSERT_TRUE(PumpUntil([&] { return Terminations() == 1; }));
+}
+
+TEST_F(TarnelTest, RefusedStartKeepsItsWatcherForTheNextAttemptAndFreesItAtTheEnd)
+{
+    settings().SetUseOldTarnelLaunchMethod(true);
+    LogCapture log;
+    {
+        FailingTarnel tarnel(ui());
+        EXPECT_FALSE(tarnel.RunReplay(m_root + "/one.trp"));
+        EXPECT_FALSE(tarnel.RunReplay(m_root + "/one.trp"));
+        EXPECT_FALSE(tarnel.IsRunning());
+        EXPECT_FALSE(log.Has("~wxTarnelProcess (  )"));
+    }
+    size_t made = 0;
+    for (const LogLine& line : log.Lines())
+        made += line.text == "wxTarnelProcess (  )" ? 1 : 0;
+    EXPECT_EQ(made, 1u);
+    EXPECT_TRUE(log.Has("~wxTarnelProcess (  )"));
+    PumpFor(50);
+    EXPECT_EQ(Terminations(), 0u);
+}
+
+#include "battleroom/singleplayerbattle.h"
+
+TEST_P(LaunchTest, SinglePlayerStartRunsTheEngineOnTheScriptInTheDataFolder)
+{
+    SinglePlayerBattle battle(ui(), nullptr);
+    ASSERT_TRUE(tarnel->Run(battle));
+    EXPECT_TRUE(tarnel->IsRunning());
+    const wxString script = ScriptPath();
+    EXPECT_TRUE(log.Has("tarnel call params: \"" + wxString(TARNEL_STANDIN) + "\" \"" + script + "\"", wxLOG_Message));
+    EXPECT_FALSE(log.HasContaining("Access denied"));
+
+    TarnelRecord record;
+    ASSERT_TRUE(WaitForRecord(record));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(record.args, Args({script}));
+    EXPECT_TRUE(SameFolder(record.workdir, DataDir())) << record.workdir;
+    EXPECT_FALSE(record.bom);
+    EXPECT_EQ(record.bytes, ReadBytes(script));
+    EXPECT_EQ(record.bytes, Tarnel::WriteScriptTxt(battle).utf8_string());
+    EXPECT_EQ(Terminations(), 1u);
+    // Only an online game is announced to the download tracker.
+    EXPECT_TRUE(FakeTorrent::Sent().empty());
+}
+
+TEST_P(LaunchTest, ScriptThatCannotBeWrittenStartsNothing)
+{
+    // Even root cannot write a file where a folder is.
+    ASSERT_TRUE(wxFileName::Mkdir(ScriptPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    SinglePlayerBattle battle(ui(), nullptr);
+    EXPECT_FALSE(tarnel->Run(battle));
+    EXPECT_FALSE(tarnel->IsRunning());
+    EXPECT_TRUE(log.Has("Couldn't write script.txt", wxLOG_Error));
+    EXPECT_EQ(WatchersMade(), 0u);
+    PumpFor(100);
+    EXPECT_FALSE(wxFileExists(m_record));
+    EXPECT_EQ(Terminations(), 0u);
+}
+
+TEST_P(LaunchTest, DataFolderThatCannotBeMadeIsDeniedAndStartsNothing)
+{
+    corvanelib().Unload();
+    WriteBytes(m_root + "/plain file", "not a folder");
+    m_env->Set("CORVANE_WRITABLE_DIR", m_root + "/plain file/data");
+    corvanelib().Load(CORVANE_STANDIN_FULL);
+    ASSERT_TRUE(DataDir().StartsWith(m_root + "/plain file/data")) << DataDir();
+
+    SinglePlayerBattle battle(ui(), nullptr);
+    EXPECT_FALSE(tarnel->Run(battle));
+    EXPECT_FALSE(tarnel->IsRunning());
+    EXPECT_TRUE(log.Has("Access denied to script.txt.", wxLOG_Error));
+    EXPECT_TRUE(log.Has("Couldn't write script.txt", wxLOG_Error));
+    PumpFor(100);
+    EXPECT_FALSE(wxFileExists(m_record));
 }
