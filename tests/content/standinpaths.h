@@ -121,6 +121,20 @@ public:
         return set && set(map, count);
     }
 
+    // The export takes that many microseconds more, as a slow library would.
+    bool Delay(const wxString& path, const char* exportName, int microseconds)
+    {
+        auto delay = Hook<corvane_test_SetDelay_fn>(path, "corvane_test_SetDelay");
+        return delay && delay(exportName, microseconds);
+    }
+
+    // InitFindVFS finds exactly these names, in this order.
+    void FindResults(const wxString& path, const std::string& namesOneALine)
+    {
+        if (auto set = Hook<corvane_test_SetFindResults_fn>(path, "corvane_test_SetFindResults"))
+            set(namesOneALine.c_str());
+    }
+
     void QueueErrors(const wxString& path, std::initializer_list<const char*> errors)
     {
         auto push = Hook<corvane_test_PushError_fn>(path, "corvane_test_PushError");

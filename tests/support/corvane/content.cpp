@@ -310,6 +310,14 @@ bool ReadArchive(const std::string& folder, const std::string& name, Archive& a)
     return true;
 }
 
+// A value keeps to one line; "\\n" in a description stands for a line feed.
+std::string LineFeeds(std::string text)
+{
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
 void ReadMap(Content& c, Archive& a, const std::vector<IniSection>& ini)
 {
     Map m;
@@ -317,7 +325,7 @@ void ReadMap(Content& c, Archive& a, const std::vector<IniSection>& ini)
     for (const auto& s : ini) {
         if (s.name == "map") {
             m.name = s.Get("name");
-            m.description = s.Get("description");
+            m.description = LineFeeds(s.Get("description"));
             m.author = s.Get("author");
             const auto size = SplitList(s.Get("size", "8 8"), ' ');
             m.sizeX = std::max(1, size.size() > 0 ? ToInt(size[0]) : 8);

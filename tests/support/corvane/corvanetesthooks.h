@@ -17,6 +17,8 @@
  *                                   (parsed as its result type); null v clears
  * corvane_test_SetFailure(name, on) the export does nothing and answers 0 / null
  *                                   (GetPrimaryModIndex: -1)
+ * corvane_test_SetDelay(name, us)  the export takes that many microseconds more, as a
+ *                                   slow library would; 0 ends it
  * corvane_test_PushError(text)      queues an error for GetNextError
  * corvane_test_SetNameFill(byte)    FindFilesVFS / FindFilesArchive fill the whole name
  *                                   buffer, GetMapInfoEx its two text buffers, with that
@@ -31,6 +33,9 @@
  *                                   GetMapInfoEx reports n start positions, below 0 or
  *                                   above 16 included (at most 16 are written, the
  *                                   map's own positions repeated); reset restores
+ * corvane_test_SetFindResults("a\nb")
+ *                                   InitFindVFS finds exactly these names, one a line,
+ *                                   in this order, whatever the pattern; null ends it
  * corvane_test_ContentFolder()      the content folder in use
  */
 
@@ -44,12 +49,14 @@ typedef const char* (*corvane_test_CallLog_fn)(void);
 typedef void (*corvane_test_Reset_fn)(void);
 typedef int (*corvane_test_SetResult_fn)(const char* name, const char* value);
 typedef int (*corvane_test_SetFailure_fn)(const char* name, int fail);
+typedef int (*corvane_test_SetDelay_fn)(const char* name, int microseconds);
 typedef void (*corvane_test_PushError_fn)(const char* text);
 typedef void (*corvane_test_SetNameFill_fn)(int byte);
 typedef int (*corvane_test_SetInfoMap_fn)(const char* map, const char* info, int width, int height,
                                           const char* values);
 typedef int (*corvane_test_SetMinimapPixels_fn)(const char* map, const char* values);
 typedef int (*corvane_test_SetMapPosCount_fn)(const char* map, int count);
+typedef void (*corvane_test_SetFindResults_fn)(const char* names);
 typedef const char* (*corvane_test_ContentFolder_fn)(void);
 
 #ifdef __cplusplus

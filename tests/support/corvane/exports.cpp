@@ -7,6 +7,7 @@
 #include "standin.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <type_traits>
 
 using namespace standin;
@@ -98,10 +100,12 @@ struct State {
     std::string callLog;
     std::optional<std::string> results[id_count];
     bool failing[id_count] = {};
+    int delays[id_count] = {};  // microseconds
     int nameFill = 0;
     std::map<std::pair<std::string, std::string>, TestInfoMap> testInfoMaps;
     std::map<std::string, std::vector<uint16_t>> testMinimaps;
     std::map<std::string, int> testPosCounts;
+    std::optional<std::vector<std::string>> testFindResults;
     std::string hookText;
 };
 
@@ -202,6 +206,8 @@ public:
         s.lastArgs[id] = text;
         if (s.callLog.size() < (4u << 20))
             s.callLog += std::string(kExportNames[id]) + "(" + text + ")\n";
+        if (s.delays[id] > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(s.delays[id]));
 #endif
     }
 
@@ -953,10 +959,13 @@ int InitFindVFS(const char* pattern)
     State& s = S();
     s.search.clear();
     const std::string p = Lower(Str(pattern));
-    for (const auto& e : VfsEntries())
-        if (GlobMatch(p, Lower(e.path)) &&
-            std::find(s.search.begin(), s.search.end(), e.path) == s.search.end())
-            s.search.push_back(e.path);
+    if (s.testFindResults)
+        s.search = *s.testFindResults;
+    else
+        for (const auto& e : VfsEntries())
+            if (GlobMatch(p, Lower(e.path)) &&
+                std::find(s.search.begin(), s.search.end(), e.path) == s.search.end())
+                s.search.push_back(e.path);
     // The handle is the position of the next name; the first is 0.
     return call.Ret<int>(0);
 }
@@ -1722,12 +1731,14 @@ CORVANE_API void corvane_test_Reset(void)
         s.lastArgs[i].clear();
         s.results[i].reset();
         s.failing[i] = false;
+        s.delays[i] = 0;
     }
     s.callLog.clear();
     s.nameFill = 0;
     s.testInfoMaps.clear();
     s.testMinimaps.clear();
     s.testPosCounts.clear();
+    s.testFindResults.reset();
     s.errors.clear();
 }
 
@@ -1751,6 +1762,16 @@ CORVANE_API int corvane_test_SetFailure(const char* name, int fail)
     if (i < 0)
         return 0;
     S().failing[i] = fail != 0;
+    return 1;
+}
+
+CORVANE_API int corvane_test_SetDelay(const char* name, int microseconds)
+{
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    const int i = ExportIndex(name);
+    if (i < 0)
+        return 0;
+    S().delays[i] = microseconds;
     return 1;
 }
 
@@ -1794,6 +1815,20 @@ CORVANE_API int corvane_test_SetMapPosCount(const char* map, int count)
         return 0;
     S().testPosCounts[Str(map)] = count;
     return 1;
+}
+
+CORVANE_API void corvane_test_SetFindResults(const char* names)
+{
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    if (!names) {
+        S().testFindResults.reset();
+        return;
+    }
+    std::vector<std::string> found;
+    std::istringstream lines(names);
+    for (std::string line; std::getline(lines, line);)
+        found.push_back(line);
+    S().testFindResults = found;
 }
 
 CORVANE_API const char* corvane_test_ContentFolder(void)

@@ -1,0 +1,3 @@
+#include "content/icorvane.h"
+
+wxDEFINE_EVENT(CorvaneAsyncOperationCompletedEvt, wxCommandEvent);
