@@ -2,7 +2,10 @@
 #   vx_library(<folder> [NAME <name>] SOURCES ... [DEPS ...])
 #                                               -> static library vx_<folder> (or vx_<name>,
 #                                                  for a folder that holds two libraries)
-#   vx_test(<name> SOURCES ... [DEPS ...] [GUI])   -> GoogleTest executable registered with CTest
+#   vx_test(<name> SOURCES ... [DEPS ...] [GUI] [LOCK <resource>])
+#                                               -> GoogleTest executable registered with CTest;
+#                                                  tests sharing a LOCK never run at once (the
+#                                                  X server's one pointer, for instance)
 
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS net core base)
 find_package(Threads REQUIRED)
@@ -42,7 +45,7 @@ endfunction()
 # Leak detection is off for GUI tests: GTK and fontconfig keep allocations for the
 # process lifetime that LeakSanitizer reports as leaks.
 function(vx_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "LOCK" "SOURCES;DEPS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_GUI)
         target_link_libraries(${name} PRIVATE vx_test_main_gui)
@@ -53,9 +56,31 @@ function(vx_test name)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_warnings GTest::gtest GTest::gmock)
     target_compile_definitions(${name} PRIVATE VX_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    set(lock)
+    if(ARG_LOCK)
+        set(lock RESOURCE_LOCK ${ARG_LOCK})
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT
-            "ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        # One value per property: a list would be split into further property names.
+        PROPERTIES
+            ENVIRONMENT "ASAN_OPTIONS=detect_leaks=${leaks}:abort_on_error=0"
+            ENVIRONMENT_MODIFICATION "UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1"
+            ${lock})
+endfunction()
+
+# vx_embed(<target> <stem> FILES ...): compiles the files into the target as byte arrays
+# declared in the generated header "<stem>.h" (found on the target's include path).
+function(vx_embed target stem)
+    cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${stem})
+    add_custom_command(
+        OUTPUT ${out}.h ${out}.cpp
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${out} "-DFILES=${ARG_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        DEPENDS ${ARG_FILES} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        COMMENT "Embedding ${stem}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${out}.cpp ${out}.h)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/embedded)
 endfunction()

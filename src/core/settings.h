@@ -47,11 +47,15 @@ extern const wxString kDefaultPortTestHost;
 struct BattleListFilterValues;
 struct ReplayFilterProfile;
 
-// One level of a list's sort order.
+// One level of a list's sort order. A level looked up but never set reads column 0,
+// direction 0 (a level that compares every row equal).
 struct SortOrderEntry {
     int col = 0;
-    int direction = 1;
+    int direction = 0;
 };
+
+// Sort level (0 is the primary one) -> entry; levels are numbered without gaps.
+using SortOrder = std::map<int, SortOrderEntry>;
 
 class Settings {
 public:
@@ -377,9 +381,9 @@ public:
     int GetColumnWidth(const wxString& list, int column);
     void SetColumnWidth(const wxString& list, int column, int width);
 
-    // Sort level -> entry.
-    std::map<int, SortOrderEntry> GetSortOrder(const wxString& list);
-    void SetSortOrder(const wxString& list, const std::map<int, SortOrderEntry>& order);
+    // Empty when nothing is stored under the list's name.
+    SortOrder GetSortOrder(const wxString& list);
+    void SetSortOrder(const wxString& list, const SortOrder& order);
 
     // Docking-manager perspectives by layout name.
     void SaveLayout(const wxString& name, const wxString& perspective);

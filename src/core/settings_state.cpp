@@ -215,12 +215,12 @@ void Settings::SetColumnWidth(const wxString& list, int column, int width)
 
 // Levels are read by number 0 .. n-1, n the number of level groups, whatever the
 // groups are named; a missing level reads and records its defaults.
-std::map<int, SortOrderEntry> Settings::GetSortOrder(const wxString& list)
+SortOrder Settings::GetSortOrder(const wxString& list)
 {
     const wxString old = m_config->GetPath();
     m_config->SetPath(SortOrderGroup(list));
     const int levels = static_cast<int>(m_config->GetNumberOfGroups(false));
-    std::map<int, SortOrderEntry> order;
+    SortOrder order;
     for (int i = 0; i < levels; ++i) {
         SortOrderEntry entry;
         entry.direction = ReadInt(IntToString(i) + "/dir", 1);
@@ -231,7 +231,7 @@ std::map<int, SortOrderEntry> Settings::GetSortOrder(const wxString& list)
     return order;
 }
 
-void Settings::SetSortOrder(const wxString& list, const std::map<int, SortOrderEntry>& order)
+void Settings::SetSortOrder(const wxString& list, const SortOrder& order)
 {
     for (const auto& [level, entry] : order) {
         const wxString group = SortOrderGroup(list) + IntToString(level) + "/";

@@ -5,6 +5,7 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/stopwatch.h>
+#include <wx/toplevel.h>
 
 
 namespace {
@@ -58,4 +59,16 @@ void PumpFor(int ms)
     wxStopWatch watch;
     while (watch.Time() < ms)
         Step(10);
+}
+
+bool DestroyAndWait(wxWindow* top, int timeout_ms)
+{
+    top->Destroy();
+    return PumpUntil(
+        [top] {
+            if (wxAppConsole* app = wxAppConsole::GetInstance())
+                app->ProcessIdle();
+            return !wxTopLevelWindows.Find(top);
+        },
+        timeout_ms);
 }

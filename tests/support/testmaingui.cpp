@@ -48,14 +48,15 @@ int main(int argc, char** argv)
     setenv("GTK_A11Y", "none", 1);
     // GTK's own settings (the file chooser's) stay in memory: no D-Bus session here.
     setenv("GSETTINGS_BACKEND", "memory", 1);
-    // Log to standard error: the GUI log target would show pending messages in a modal
-    // box at exit and block the test.
-    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "failed to initialise wxWidgets (no display?)\n");
         return 1;
     }
+    // Log to standard error: the GUI log target would show messages in a modal box and
+    // block the test. Set after wxEntryStart, which drops the target it finds so that a
+    // GUI one is made on demand.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     wxTheApp->CallOnInit();
     wxSetAssertHandler(FailOnAssert);
     int rc = RUN_ALL_TESTS();

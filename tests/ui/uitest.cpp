@@ -1,41 +1,10 @@
 #include "ui/uitest.h"
 
 #include "support/eventloop.h"
+#include "support/temporaryhome.h"
 #include "ui/customdialogs.h"
 
-#include <wx/filename.h>
-#include <wx/log.h>
 
-#include <cstdlib>
-
-namespace {
-
-// The settings store is created on first use in the user's data folder: a temporary HOME
-// keeps the tests away from the real one.
-class TemporaryHome : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vx-ui-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        setenv("HOME", pattern, 1);
-    }
-
-    void TearDown() override
-    {
-        wxLogNull quiet;
-        wxFileName::Rmdir(m_root, wxPATH_RMDIR_RECURSIVE);
-    }
-
-private:
-    wxString m_root;
-};
-
-testing::Environment* const g_home = testing::AddGlobalTestEnvironment(new TemporaryHome);
-
-} // namespace
 
 void UiTest::TearDown()
 {

@@ -1,0 +1,25 @@
+# Writes files as C++ byte arrays, so pictures stay ordinary files in the tree:
+#   cmake -DOUTPUT=<stem> -DFILES="<a.png;b.png>" -P EmbedFiles.cmake
+# gives <stem>.h and <stem>.cpp with, for a.png,
+#   extern const unsigned char a_png[]; extern const size_t a_png_size;
+foreach(var OUTPUT FILES)
+    if(NOT DEFINED ${var})
+        message(FATAL_ERROR "EmbedFiles: ${var} is not set")
+    endif()
+endforeach()
+get_filename_component(stem_name ${OUTPUT} NAME)
+set(header "// Generated from the files it names at build time: do not edit.\n#pragma once\n\n#include <cstddef>\n\n")
+set(source "// Generated from the files it names at build time: do not edit.\n#include \"${stem_name}.h\"\n")
+foreach(file IN LISTS FILES)
+    get_filename_component(name ${file} NAME)
+    string(MAKE_C_IDENTIFIER ${name} id)
+    file(READ ${file} hex HEX)
+    string(LENGTH "${hex}" digits)
+    math(EXPR size "${digits} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){16})" "\\1\n    " bytes "${bytes}")
+    string(APPEND header "extern const unsigned char ${id}[];\nextern const size_t ${id}_size;\n")
+    string(APPEND source "\n// ${name}\nconst unsigned char ${id}[] = {\n    ${bytes}\n};\nconst size_t ${id}_size = ${size};\n")
+endforeach()
+file(WRITE ${OUTPUT}.h "${header}")
+file(WRITE ${OUTPUT}.cpp "${source}")

@@ -1,0 +1,74 @@
+#include "options/useractions.h"
+
+#include "core/globalobjectholder.h"
+#include "core/settings.h"
+
+namespace {
+constexpr int kActionCount = 8;
+} // namespace
+
+UserActions& useractions()
+{
+    static GlobalObjectHolder<UserActions> holder;
+    return holder.GetInstance();
+}
+
+UserActions::UserActions()
+{
+    Reload();
+}
+
+bool UserActions::UserHasAction(int action, const wxString& nick) const
+{
+    if (action == ActionNone || m_knownUsers.Index(nick) == wxNOT_FOUND)
+        return false;
+    const auto people = m_actionsPeople.find(action);
+    return people != m_actionsPeople.end() && people->second.Index(nick, true) != wxNOT_FOUND;
+}
+
+wxString UserActions::GetUserGroup(const wxString& nick) const
+{
+    const auto group = m_peopleGroup.find(nick);
+    return group == m_peopleGroup.end() ? wxString() : group->second;
+}
+
+void UserActions::Reload()
+{
+    Settings& store = settings();
+    m_groupNames.Clear();
+    for (const wxString& group : store.GetGroups())
+        m_groupNames.Add(group);
+
+    m_groupMap.clear();
+    m_groupActions.clear();
+    m_actionsGroups.clear();
+    m_actionsPeople.clear();
+    m_peopleGroup.clear();
+    m_knownUsers.Clear();
+
+    for (const wxString& group : m_groupNames) {
+        wxSortedArrayString& members = m_groupMap[group];
+        for (const wxString& nick : store.GetGroupMembers(group))
+            members.Add(nick);
+        for (const wxString& nick : members) {
+            m_knownUsers.Add(nick);
+            m_peopleGroup[nick] = group;
+        }
+        m_groupActions[group] = store.GetGroupActions(group);
+    }
+
+    // Only single bits get an entry, so a combination of bits finds nobody.
+    for (int i = 0; i < kActionCount; ++i) {
+        const int bit = 1 << i;
+        wxArrayString& groups = m_actionsGroups[bit];
+        wxArrayString& people = m_actionsPeople[bit];
+        for (const wxString& group : m_groupNames) {
+            if ((m_groupActions[group] & bit) == 0)
+                continue;
+            groups.Add(group);
+            for (const wxString& nick : m_groupMap[group])
+                people.Add(nick);
+        }
+    }
+    m_actionsGroups[ActionNone] = m_groupNames;
+}

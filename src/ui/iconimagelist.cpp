@@ -1,0 +1,214 @@
+#include "ui/iconimagelist.h"
+
+#include "core/globalobjectholder.h"
+#include "ui/flags.h"
+#include "ui/uiutils.h"
+
+#include "iconimages.h"
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "ui/icons/blank.xpm"
+#include "ui/icons/bot.xpm"
+#include "ui/icons/bot_away.xpm"
+#include "ui/icons/channel_options.xpm"
+#include "ui/icons/colourbox.xpm"
+#include "ui/icons/host.xpm"
+#include "ui/icons/host_spectator.xpm"
+#include "ui/icons/missing.xpm"
+#include "ui/icons/notready_syncunknown.xpm"
+#include "ui/icons/notready_unsynced.xpm"
+#include "ui/icons/operator.xpm"
+#include "ui/icons/operator_away.xpm"
+#include "ui/icons/operator_ingame.xpm"
+#include "ui/icons/operator_inroom.xpm"
+#include "ui/icons/present.xpm"
+#include "ui/icons/rank0.xpm"
+#include "ui/icons/rank1.xpm"
+#include "ui/icons/rank2.xpm"
+#include "ui/icons/rank3.xpm"
+#include "ui/icons/rank4.xpm"
+#include "ui/icons/rank5.xpm"
+#include "ui/icons/rank6.xpm"
+#include "ui/icons/rank_unknown.xpm"
+#include "ui/icons/ready_syncunknown.xpm"
+#include "ui/icons/ready_unsynced.xpm"
+#include "ui/icons/sortdown.xpm"
+#include "ui/icons/sortup.xpm"
+#include "ui/icons/unknownflag.xpm"
+
+namespace {
+
+#define PNG(name) BitmapFromMemory(name##_png, name##_png_size)
+
+// The template's markers: the fill and the ring of a colour box.
+const unsigned char kFillMarker = 1;
+const unsigned char kRingMarker = 2;
+
+// The picture with its mask turned into alpha, so that blending over it keeps its
+// transparent parts transparent.
+wxBitmap WithAlpha(const wxBitmap& bitmap)
+{
+    wxImage image = bitmap.ConvertToImage();
+    image.InitAlpha();
+    return wxBitmap(image);
+}
+
+} // namespace
+
+IconImageList::IconImageList() : wxImageList(16, 16, true, 1)
+{
+    IconModerator = Add(PNG(moderator));
+    IconModeratorAway = Add(PNG(moderator_away));
+    IconModeratorInRoom = Add(PNG(moderator_inroom));
+    IconModeratorInGame = Add(PNG(moderator_ingame));
+    IconBot = Add(wxBitmap(bot_xpm));
+    IconBotInRoom = Add(PNG(bot_inroom));
+    IconBotInGame = Add(PNG(bot_ingame));
+    IconBotAway = Add(wxBitmap(bot_away_xpm));
+    IconAway = Add(PNG(away));
+    IconInRoom = Add(PNG(inroom));
+    IconInGame = Add(PNG(ingame));
+    IconOperator = Add(wxBitmap(operator_xpm));
+    IconOperatorAway = Add(wxBitmap(operator_away_xpm));
+    IconOperatorInRoom = Add(wxBitmap(operator_inroom_xpm));
+    IconOperatorInGame = Add(wxBitmap(operator_ingame_xpm));
+
+    IconSortUp = Add(wxBitmap(sortup_xpm));
+    IconSortDown = Add(wxBitmap(sortdown_xpm));
+
+    IconRankUnknown = Add(wxBitmap(rank_unknown_xpm));
+    IconRank0 = Add(wxBitmap(rank0_xpm));
+    IconRank1 = Add(wxBitmap(rank1_xpm));
+    IconRank2 = Add(wxBitmap(rank2_xpm));
+    IconRank3 = Add(wxBitmap(rank3_xpm));
+    IconRank4 = Add(wxBitmap(rank4_xpm));
+    IconRank5 = Add(wxBitmap(rank5_xpm));
+    IconRank6 = Add(wxBitmap(rank6_xpm));
+
+    IconBattleOpen = IconReady = Add(PNG(battle_open));
+    IconBattleOpenPassword = Add(PNG(battle_open_password));
+    IconBattleOpenFullPassword = Add(PNG(battle_open_full_password));
+    IconBattleOpenFull = Add(PNG(battle_open_full));
+    IconBattleLocked = IconNotReady = Add(PNG(battle_locked));
+    IconBattleLockedPassword = Add(PNG(battle_locked_password));
+    IconBattleLockedFullPassword = Add(PNG(battle_locked_full_password));
+    IconBattleLockedFull = Add(PNG(battle_locked_full));
+    IconBattleStarted = Add(PNG(ingame));
+    IconBattleStartedLocked =
+        Add(BlendImagesFromMemory(battle_locked_png, battle_locked_png_size, ingame_png, ingame_png_size));
+
+    IconReadyUnsynced = Add(wxBitmap(ready_unsynced_xpm));
+    IconNotReadyUnsynced = Add(wxBitmap(notready_unsynced_xpm));
+    IconReadySyncUnknown = Add(wxBitmap(ready_syncunknown_xpm));
+    IconNotReadySyncUnknown = Add(wxBitmap(notready_syncunknown_xpm));
+
+    IconMissing = Add(wxBitmap(missing_xpm));
+    IconPresent = Add(wxBitmap(present_xpm));
+
+    IconSpectator = Add(PNG(spectator));
+    IconHost = Add(wxBitmap(host_xpm));
+    IconHostSpectator = Add(wxBitmap(host_spectator_xpm));
+    IconSideFallback0 = Add(PNG(side_fallback0));
+    IconSideFallback1 = Add(PNG(side_fallback1));
+    IconChannelOptions = Add(wxBitmap(channel_options_xpm));
+
+    SetColourIcon(0, wxColour(255, 0, 0));
+    SetColourIcon(1, wxColour(0, 255, 0));
+    SetColourIcon(2, wxColour(0, 0, 255));
+
+    // Right before the flags: a code without a flag (position -1) lands on it.
+    IconUnknownFlag = Add(wxBitmap(unknownflag_xpm));
+    IconFlagsFirst = AddFlagImages(*this);
+
+    IconBlank = IconEmpty = IconNone = IconNoState = IconRankNone = Add(wxBitmap(blank_xpm));
+
+    IconSyncWarning = Add(PNG(sync_warning));
+}
+
+int IconImageList::GetRankIcon(unsigned int rank, bool showlowest) const
+{
+    if (!showlowest && rank == 0)
+        return IconRankNone;
+    const int ranks[] = {IconRank0, IconRank1, IconRank2, IconRank3, IconRank4, IconRank5, IconRank6};
+    return rank < std::size(ranks) ? ranks[rank] : IconRankUnknown;
+}
+
+int IconImageList::GetHostIcon(bool spectator) const
+{
+    return spectator ? IconHostSpectator : IconHost;
+}
+
+int IconImageList::GetReadyIcon(bool spectator, bool ready, unsigned int sync, bool bot)
+{
+    int index;
+    if (bot)
+        index = IconBot;
+    else if (spectator)
+        index = IconSpectator;
+    else if (ready)
+        index = IconReady;
+    else
+        index = IconNotReady;
+    if (sync == 1)
+        return index;
+
+    const auto cached = m_cached_ready_icons.find(index);
+    if (cached != m_cached_ready_icons.end())
+        return cached->second;
+
+    wxBitmap base;
+    if (index == IconNotReady)
+        base = PNG(battle_locked);
+    else if (index == IconReady)
+        base = PNG(battle_open);
+    else if (index == IconSpectator)
+        base = PNG(spectator);
+    else
+        base = WithAlpha(wxBitmap(bot_xpm));
+    const int combined = Add(BlendBitmaps(base, PNG(sync_warning)));
+    m_cached_ready_icons[index] = combined;
+    return combined;
+}
+
+int IconImageList::GetColourIcon(int team) const
+{
+    const auto it = m_player_colour_icons.find(team);
+    return it != m_player_colour_icons.end() && it->second != 0 ? it->second : -1;
+}
+
+void IconImageList::SetColourIcon(int team, const wxColour& colour)
+{
+    wxImage image(colourbox_xpm);
+    // With alpha, no colour of a team can fall on the picture's mask colour.
+    image.InitAlpha();
+    // The ring first: its shade is at least 80 in every channel, so it can never be
+    // taken for the fill marker.
+    const auto lighter = [](unsigned char c) { return static_cast<unsigned char>(std::min(c + 80, 255)); };
+    image.Replace(kRingMarker, kRingMarker, kRingMarker, lighter(colour.Red()), lighter(colour.Green()),
+                  lighter(colour.Blue()));
+    image.Replace(kFillMarker, kFillMarker, kFillMarker, colour.Red(), colour.Green(), colour.Blue());
+    const wxBitmap box(image);
+
+    const int existing = GetColourIcon(team);
+    if (existing != -1)
+        Replace(existing, box);
+    else
+        m_player_colour_icons[team] = Add(box);
+}
+
+int IconImageList::GetFlagIcon(const wxString& flagname) const
+{
+    return IconFlagsFirst + GetFlagIndex(flagname);
+}
+
+IconImageList& icons()
+{
+    static GlobalObjectHolder<IconImageList> holder;
+    return holder.GetInstance();
+}

@@ -1,0 +1,92 @@
+#include "widgets/listctrlcommon.h"
+
+#include "core/settings.h"
+#include "ui/vxtipwindow.h"
+
+namespace listctrl {
+
+int ColumnFromPos(const wxListCtrl& list, int x, size_t count)
+{
+    int right = 0;
+    for (size_t column = 0; column < count; ++column) {
+        right += list.GetColumnWidth(static_cast<int>(column));
+        if (x < right)
+            return static_cast<int>(column);
+    }
+    return -1;
+}
+
+bool ApplySavedColumnWidth(wxListCtrl& list, const wxString& name, int column, int width)
+{
+    const int saved = settings().GetColumnWidth(name, column);
+    if (saved != 0)
+        width = saved;
+    else
+        settings().SetColumnWidth(name, column, width);
+    // The toolkit's own, not the list's override that called us.
+    return list.wxListCtrl::SetColumnWidth(column, width);
+}
+
+void StoreColumnWidth(wxListCtrl& list, const wxString& name, int column)
+{
+    settings().SetColumnWidth(name, column, list.GetColumnWidth(column));
+}
+
+wxString TooltipText(const wxString& tip)
+{
+    return TooltipIfEnabled(tip.wc_str());
+}
+
+wxWindow* RowsWindow(wxListCtrl& list)
+{
+    wxWindow* rows = list.GetTargetWindow();
+    return rows && rows != &list ? rows : nullptr;
+}
+
+void BindRowsWindow(wxListCtrl& list, std::function<void(wxMouseEvent&)> on_motion,
+                    std::function<void(wxMouseEvent&)> on_leave)
+{
+    wxWindow* rows = RowsWindow(list);
+    if (!rows)
+        return;
+    rows->Bind(wxEVT_MOTION, [on_motion](wxMouseEvent& event) {
+        on_motion(event);
+        event.Skip();
+    });
+    rows->Bind(wxEVT_LEAVE_WINDOW, [on_leave](wxMouseEvent& event) {
+        on_leave(event);
+        event.Skip();
+    });
+}
+
+void OnTipTimer(wxWindow* parent, wxTimer& timer, wxString& tiptext, wxTipWindow*& tipwindow,
+                wxTipWindow**& control_pointer)
+{
+    if (!tiptext.empty()) {
+        // One pointer can follow one window only.
+        DetachTipWindow(tipwindow);
+        tipwindow = new VXTipWindow(parent, tiptext);
+        control_pointer = &tipwindow;
+        tipwindow->SetTipWindowPtr(control_pointer);
+        tiptext.clear();
+        timer.Start(kTipCloseDelayMs, wxTIMER_ONE_SHOT);
+        return;
+    }
+    timer.Stop();
+    if (control_pointer && tipwindow) {
+        tipwindow->Close();
+        tipwindow = nullptr;
+    }
+}
+
+void DetachTipWindow(wxTipWindow*& tipwindow)
+{
+    if (!tipwindow)
+        return;
+    wxTipWindow* window = tipwindow;
+    tipwindow = nullptr;
+    window->SetTipWindowPtr(nullptr);
+    window->Close();
+}
+
+} // namespace listctrl
