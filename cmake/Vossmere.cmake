@@ -49,6 +49,10 @@ function(vx_test name)
     add_executable(${name} ${ARG_SOURCES})
     if(ARG_GUI)
         target_link_libraries(${name} PRIVATE vx_test_main_gui)
+        # Each run, the listing included, gets an X server of its own: windows and the
+        # pointer of tests running side by side never meet.
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/own-display)
         set(leaks 0)
     else()
         target_link_libraries(${name} PRIVATE vx_test_main)

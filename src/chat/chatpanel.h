@@ -3,7 +3,9 @@
 
 // The chat panel, as far as the lower layers call it.
 
+class Channel;
 class Server;
+class User;
 
 class ChatPanel
 {
@@ -11,6 +13,10 @@ public:
     // Binds the panel to the server (it stores itself in the server's user-interface data);
     // with null it unbinds: shows "Chat closed." and closes its log.
     void SetServer(Server* server);
+    // The same for a private conversation, stored in the user's UserUiData.
+    void SetUser(User* user);
+    // The same for a channel, stored in the channel's UiChannelData.
+    void SetChannel(Channel* channel);
 };
 
 #endif

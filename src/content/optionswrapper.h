@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,16 @@ public:
                 if (entry.first == key)
                     return entry.second.second;
         return wxString();
+    }
+
+    // Key -> value text of the group, in key order.
+    std::map<wxString, wxString> GetValueMap(int group) const
+    {
+        std::map<wxString, wxString> values;
+        if (Valid(group))
+            for (const auto& entry : m_groups[group])
+                values[entry.first] = entry.second.second;
+        return values;
     }
 
     // Stores the value only for a key the group declares.

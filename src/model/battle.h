@@ -13,6 +13,9 @@ class Battle : public IBattle
 public:
     Battle(Server& serv, int id);
     ~Battle() override;
+    // Members point back at the battle they are in.
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
 
     User& GetMe() override;
     void SendHostInfo(int update) override;

@@ -3,6 +3,8 @@
 #include "core/checks.h"
 #include "model/battle.h"
 
+#include <stdexcept>
+
 void BattleList::AddBattle(Battle& battle)
 {
     m_battles[battle.GetBattleId()] = &battle;
@@ -16,9 +18,14 @@ void BattleList_Iter::IteratorBegin()
     m_begun = true;
 }
 
+bool BattleList_Iter::EOL() const
+{
+    return !m_battlelist || !m_begun || m_iterator == m_battlelist->m_battles.end();
+}
+
 Battle* BattleList_Iter::GetNextBattle()
 {
-    if (!m_battlelist || !m_begun || m_iterator == m_battlelist->m_battles.end())
+    if (EOL())
         return nullptr;
     Battle* battle = m_iterator->second;
     ++m_iterator;
@@ -35,7 +42,8 @@ Battle& BattleList_Iter::GetBattle(int id) const
 {
     ASSERT_LOGIC(m_battlelist != nullptr, "BattleList_Iter::GetBattle(): no battlelist");
     BattleList::battle_map_t::const_iterator b = m_battlelist->m_battles.find(id);
-    ASSERT_LOGIC(b != m_battlelist->m_battles.end(), "BattleList_Iter::GetBattle(): no such battle");
+    if (b == m_battlelist->m_battles.end())
+        throw std::runtime_error("BattleList_Iter::GetBattle(): no such battle");
     return *b->second;
 }
 

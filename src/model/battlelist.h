@@ -28,11 +28,16 @@ public:
     // The list may still be under construction here: nothing of it is touched.
     explicit BattleList_Iter(BattleList* battlelist) : m_battlelist(battlelist) {}
 
+    // Walking every battle, by id: IteratorBegin, then GetNextBattle while EOL is false.
+    // A list changed during the walk needs IteratorBegin again.
     void IteratorBegin();
+    // True at the end of the list, and for an iterator without a list or not begun.
+    bool EOL() const;
     // The battle at the position, then the position advances; null at the end.
     Battle* GetNextBattle();
 
-    // Both raise a logic error without a list; GetBattle also for an unknown id.
+    // Both raise a logic error without a list; GetBattle raises a run-time error (not an
+    // assertion) for an id that is not listed.
     bool BattleExists(int id) const;
     Battle& GetBattle(int id) const;
 

@@ -2,17 +2,21 @@
 #define VX_MODEL_IBATTLE_H
 
 // The abstract battle (game room): its members (the user list), the host's map and
-// game, the server-side settings, the start boxes, the unit restrictions, the options
-// and the AI players, which the battle owns.
+// game and whether they are present locally, the server-side settings, the start boxes,
+// the unit restrictions, the options, the AI players (which the battle owns), the
+// option presets and the tables a replay's start script fills.
 
 #include "content/icorvane.h"
 #include "content/optionswrapper.h"
 #include "model/user.h"
 #include "model/userlist.h"
 
+#include <wx/arrstr.h>
+#include <wx/colour.h>
 #include <wx/string.h>
 
 #include <map>
+#include <vector>
 
 // Bits of SendHostInfo.
 enum HostInfoFlags {
@@ -35,7 +39,7 @@ public:
     int rank_needed = 0;
     bool relay_hosted = false;
     bool lock_balance = false;
-    unsigned char rank_limit_action = 1;
+    unsigned char rank_limit_action = 1; // 1 makes the player a spectator, 2 kicks him
     wxString founder;
     int nat_type = 0; // 0 none, 1 hole punching, 2 the second traversal type
     unsigned int host_port = 8452;
@@ -54,6 +58,8 @@ public:
     wxString mod_name;
 };
 
+// The start box of one alliance. The flags carry a change between the map view that
+// makes it, the host information that sends it and the server's confirmation.
 class BattleStartRect
 {
 public:
@@ -70,18 +76,46 @@ public:
     bool IsOk() const { return exists && !to_delete; }
 };
 
+// One team section of a replay's start script.
+struct ParsedTeam
+{
+    bool exists = false;
+    int leader = 0;
+    int startx = 0;
+    int starty = 0;
+    int allyteam = 0;
+    wxColour colour;
+    wxString side;
+    int handicap = 0;
+    int sidenum = 0;
+};
+
+// One alliance section of a replay's start script.
+struct ParsedAlly
+{
+    bool exists = false;
+    int numallies = 0;
+    int startrectleft = 0;
+    int startrecttop = 0;
+    int startrectright = 0;
+    int startrectbottom = 0;
+};
+
 class IBattle : public UserList
 {
 public:
+    typedef std::map<unsigned int, BattleStartRect> StartRectMap;
+
     IBattle() = default;
-    // The user list points into the bots map; a copy would point into this battle's.
-    IBattle(const IBattle&) = delete;
-    IBattle& operator=(const IBattle&) = delete;
+    // A copy's user list points to the copy's own AI players.
+    IBattle(const IBattle& other);
+    IBattle& operator=(const IBattle& other);
     ~IBattle() override = default;
 
     virtual void SetHostMap(const wxString& name, const wxString& hash);
-    // The local map record; logs "Map does not exist." while the host's map is not
-    // present locally and returns the record as it is.
+    virtual void SetLocalMap(const CorvaneMap& map);
+    // The local map record, loaded from the content when it is not yet; a map that is
+    // missing is logged ("Map does not exist.") and the record returned as it is.
     virtual const CorvaneMap& LoadMap();
     virtual wxString GetHostMapName() const { return m_host_map.name; }
     virtual wxString GetHostMapHash() const { return m_host_map.hash; }
@@ -89,14 +123,27 @@ public:
     virtual void SetRelayHosted(bool relay) { m_opts.relay_hosted = relay; }
     virtual bool IsRelayHosted() const { return m_opts.relay_hosted; }
 
+    // The host's map and game, where given, equal the local ones.
+    virtual bool IsSynced();
+
+    // In a relay-hosted battle I act as the host except while the script is written.
     virtual bool IsFounderMe();
+    virtual int GetMyPlayerNum();
+    // The user's position in the member list; raises assert_exception for a non-member.
+    virtual int GetPlayerNum(const User& user);
 
     virtual void SetHostMod(const wxString& name, const wxString& hash);
+    virtual void SetLocalMod(const CorvaneMod& mod);
+    virtual const CorvaneMod& LoadMod();
     virtual wxString GetHostModName() const { return m_host_mod.name; }
     virtual wxString GetHostModHash() const { return m_host_mod.hash; }
 
-    // An index without an entry gets an empty one.
-    virtual BattleStartRect GetStartRect(unsigned int allyno);
+    virtual bool MapExists() const { return m_map_exists; }
+    virtual bool ModExists() const { return m_mod_exists; }
+
+    // Start boxes by ally number. A number without a box reads as an empty record and
+    // is not inserted; changes of a number without a box do nothing.
+    virtual BattleStartRect GetStartRect(unsigned int allyno) const;
     virtual void AddStartRect(unsigned int allyno, unsigned int left, unsigned int top, unsigned int right,
                               unsigned int bottom);
     virtual void RemoveStartRect(unsigned int allyno);
@@ -106,25 +153,57 @@ public:
     virtual void StartRectAdded(unsigned int allyno);
     virtual void ClearStartRects() { m_rects.clear(); }
     virtual unsigned int GetNumRects() const { return static_cast<unsigned int>(m_rects.size()); }
-    // Every start box the battle holds, by ally number.
-    virtual std::map<unsigned int, BattleStartRect> GetStartRects() const { return m_rects; }
+    // Every box the battle holds, by ally number: the way to walk them, since the ally
+    // numbers need not run from 0 without gaps.
+    virtual StartRectMap GetStartRects() const { return m_rects; }
+
+    virtual int GetFreeTeam(bool excludeme = false);
 
     virtual User& GetMe() = 0;
 
     virtual void SendHostInfo(int /*update*/) {}
     virtual void SendHostInfo(const wxString& /*key*/) {}
+    // A changed setting: option group number, "_", option name.
     virtual void Update(const wxString& /*key*/) {}
 
     virtual unsigned int GetNumBots() const { return static_cast<unsigned int>(m_bots.size()); }
     // Creates or replaces the AI player; the battle owns it.
-    virtual User& OnBotAdded(const wxString& nick, const UserBattleStatus& status);
+    virtual User& OnBotAdded(const wxString& nick, const UserBattleStatus& bs);
+
+    virtual UserPosition GetFreePosition();
+    virtual int GetFreeAlly(bool excludeme = false);
 
     virtual void RestrictUnit(const wxString& unitname, int count) { m_restricted_units[unitname] = count; }
     virtual void UnrestrictUnit(const wxString& unitname) { m_restricted_units.erase(unitname); }
     virtual void UnrestrictAllUnits() { m_restricted_units.clear(); }
-    virtual std::map<wxString, int> GetRestrictedUnits() const { return m_restricted_units; }
+    virtual std::map<wxString, int> GetRestrictions() const { return m_restricted_units; }
+
+    // After the local content changed.
+    virtual void UpdateContentAvailability();
 
     virtual OptionsWrapper& GetOptionsWrapper() { return m_opt_wrap; }
+
+    // Presets of the options, the start boxes and the restrictions, stored by the settings.
+    virtual bool LoadOptionsPreset(const wxString& name);
+    virtual void SaveOptionsPreset(const wxString& name);
+    virtual wxString GetCurrentPreset() { return m_preset; }
+    virtual void DeletePreset(const wxString& name);
+    virtual wxArrayString GetPresetList();
+
+    // The colours the host's colour fixing hands out.
+    virtual const std::vector<wxColour>& GetFixColoursPalette();
+    // The palette index closest to the colour, skipping the indexes whose excluded entry
+    // is not 0; 0 with difference 1024 when every index is excluded.
+    virtual int GetClosestFixColour(const wxColour& col, const std::vector<int>& excluded, int& difference);
+    // Grey for an index past the palette.
+    virtual wxColour GetFixColour(int i);
+    virtual wxColour GetFreeColour(const User& leftout);
+    wxColour GetFreeColour();
+    // The largest difference of red, green and blue.
+    virtual int GetColourDifference(const wxColour& a, const wxColour& b);
+
+    // Members that are not AI players.
+    virtual unsigned int GetNumPlayers() const;
 
     virtual int GetBattleId() const { return m_opts.battle_id; }
     virtual bool GetShownInList() const { return m_opts.shown_in_list; }
@@ -156,28 +235,67 @@ public:
     virtual void SetDescription(const wxString& desc) { m_opts.description = desc; }
     virtual wxString GetDescription() const { return m_opts.description; }
 
-    // I left this battle.
+    // I left this battle: the content library forgets its current game.
     virtual void OnSelfLeftBattle();
     virtual void SetGeneratingScript(bool generating) { m_generating_script = generating; }
+    virtual void SendUserPosition(const User& /*user*/) {}
 
     BattleOptions& GetBattleOptions() { return m_opts; }
     void SetBattleOptions(const BattleOptions& options) { m_opts = options; }
 
     // The founder among the members; raises assert_exception when he is not one.
     User& GetFounder() const { return GetUser(m_opts.founder); }
+    // AI players count as members.
+    bool IsFull() const;
+    bool Equals(const IBattle& other) const { return m_opts.battle_id == other.m_opts.battle_id; }
 
-    // Membership: the online battle adds what needs the server.
+    std::map<int, ParsedTeam> GetParsedTeams() const { return m_parsed_teams; }
+    void SetParsedTeams(const std::map<int, ParsedTeam>& teams) { m_parsed_teams = teams; }
+    std::map<int, ParsedAlly> GetParsedAllies() const { return m_parsed_allies; }
+    void SetParsedAllies(const std::map<int, ParsedAlly>& allies) { m_parsed_allies = allies; }
+
+    // Players (not AI players, not spectators) all ready.
+    bool IsEveryoneReady() const;
+
+    // Membership; the online battle adds what needs the server.
     User& OnUserAdded(User& user);
     void OnUserLeft(User& user);
     void OnUserBattleStatusUpdated(User& user, const UserBattleStatus& status);
+    void KickPlayer(User& user);
+
+    // The host's changes of another member, applied only when I am the founder or the
+    // member is an AI player; nothing is sent.
+    void ForceSide(User& user, int side);
+    void ForceTeam(User& user, int team);
+    void ForceAlly(User& user, int ally);
+    void ForceSpectator(User& user, bool spectator);
+    void SetHandicap(User& user, int handicap);
+    void ForceColour(User& user, const wxColour& colour);
+
+    // The stored preset whose name equals this one without regard to case; empty when none.
+    wxString FindPreset(const wxString& name);
 
 protected:
+    // Points every member entry that refers to one of `from`'s records to the record of
+    // the same nick in `to`.
+    void RebindMembers(const std::map<wxString, User>& from, std::map<wxString, User>& to);
+
     bool m_in_battle = false;
 
 private:
+    bool MapAvailable() const;
+    bool ModAvailable() const;
+    bool MayChange(const User& user);
+    int FreeNumber(int UserBattleStatus::*field, bool excludeme);
+    // Null leaves nobody out.
+    wxColour FreeColourLeavingOut(const User* leftout);
+
     bool m_map_loaded = false;
-    bool m_map_exists = false; // set once the local content can be asked
+    bool m_mod_loaded = false;
+    bool m_map_exists = false;
+    bool m_mod_exists = false;
     CorvaneMap m_local_map;
+    CorvaneMod m_local_mod;
     CorvaneMap m_host_map;
     CorvaneMod m_host_mod;
     std::map<wxString, int> m_restricted_units;
@@ -185,8 +303,11 @@ private:
     BattleOptions m_opts;
     bool m_ingame = false;
     bool m_generating_script = false;
-    std::map<unsigned int, BattleStartRect> m_rects;
+    StartRectMap m_rects;
+    wxString m_preset;
     std::map<wxString, User> m_bots;
+    std::map<int, ParsedTeam> m_parsed_teams;
+    std::map<int, ParsedAlly> m_parsed_allies;
 };
 
 #endif

@@ -2,7 +2,8 @@
 #define VX_MODEL_USER_H
 
 // What the system knows about a lobby user (CommonUser), and an online user with the
-// server he is reached through and the battle he is in (User).
+// server he is reached through, the battle he is in, his private chat panel and the
+// icons the lists show for him (User).
 
 #include "model/userstatus.h"
 
@@ -45,7 +46,6 @@ public:
     bool Equals(const CommonUser& other) const { return m_nick == other.GetNick(); }
 
 protected:
-
     wxString m_nick;
     wxString m_country;
     int m_cpu;
@@ -56,28 +56,60 @@ protected:
 class User : public CommonUser
 {
 public:
-    explicit User(const wxString& nick = wxEmptyString);
+    User();
+    explicit User(const wxString& nick);
+    User(const wxString& nick, const wxString& country, int cpu);
+    User(const wxString& nick, const wxString& country, int cpu, Server& serv);
     User(const wxString& nick, Server& serv);
+    explicit User(Server& serv);
+    // Copies carry the chat panel, server, battle and icons as they are.
     User(const User&) = default;
     User& operator=(const User&) = default;
+    // Unbinds a bound private chat panel first.
     virtual ~User();
+
+    // Only called on users that belong to a server.
+    void Say(const wxString& message);
+    void DoAction(const wxString& message);
+    void SendMyUserStatus();
 
     Server* GetServer() const { return m_serv; }
     Battle* GetBattle() const { return m_battle; }
     void SetBattle(Battle* battle) { m_battle = battle; }
 
     int GetRank() const { return m_status.rank; }
+    static wxString GetRankName(int rank);
+    // What the autobalance sums: 1.0 for rank 0 up to 1.1 for rank 6.
+    float GetBalanceRank() const;
+    // The text between the nick's first '[' and the first ']' after it.
+    wxString GetClan() const;
+
+    // A line typed in the private conversation; true when it was a command ("/me").
+    bool ExecuteSayCommand(const wxString& cmd);
 
     // Merges a received battle status into the held one: a status line from the server
     // carries no AI, position or address data, so those only replace what is held when
     // they are given.
     void UpdateBattleStatus(const UserBattleStatus& status);
 
+    void SetCountry(const wxString& country) override;
+    // Also refreshes the battle of a founder, and the icons.
+    void SetStatus(const UserStatus& status) override;
+
+    int GetFlagIconIndex() const { return m_flagicon_idx; }
+    int GetRankIconIndex() const { return m_rankicon_idx; }
+    int GetStatusIconIndex() const { return m_statusicon_idx; }
+
     UserUiData uidata;
 
 private:
+    void InitIcons();
+
     Server* m_serv = nullptr;
     Battle* m_battle = nullptr;
+    int m_flagicon_idx = -1;
+    int m_rankicon_idx = -1;
+    int m_statusicon_idx = -1;
 };
 
 #endif

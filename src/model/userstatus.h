@@ -15,6 +15,10 @@ public:
     int rank = 0; // 0 to 7
     bool moderator = false;
     bool bot = false; // an automated lobby account, not an AI player
+
+    // How this status differs from the old one, for the status-change notice: the away
+    // change first, then the in-game change; other changes give the empty text.
+    wxString ChangeText(const UserStatus& old) const;
 };
 
 // -1 in a coordinate means that no position is set.

@@ -105,7 +105,7 @@ void NaxServer::SendHostInfo(int update)
 
     if ((update & HI_Restrictions) != 0) {
         SendHostCmd(battle, "ENABLEALLUNITS");
-        const std::map<wxString, int> units = battle.GetRestrictedUnits();
+        const std::map<wxString, int> units = battle.GetRestrictions();
         if (!units.empty()) {
             wxString names;
             wxString tags;

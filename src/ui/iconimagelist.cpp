@@ -1,6 +1,7 @@
 #include "ui/iconimagelist.h"
 
 #include "core/globalobjectholder.h"
+#include "model/userstatus.h"
 #include "ui/flags.h"
 #include "ui/uiutils.h"
 
@@ -129,6 +130,31 @@ IconImageList::IconImageList() : wxImageList(16, 16, true, 1)
     IconBlank = IconEmpty = IconNone = IconNoState = IconRankNone = Add(wxBitmap(blank_xpm));
 
     IconSyncWarning = Add(PNG(sync_warning));
+}
+
+int IconImageList::GetUserListStateIcon(const UserStatus& us, bool chanop, bool inbroom) const
+{
+    if (us.bot) {
+        if (us.in_game)
+            return IconBotInGame;
+        if (inbroom)
+            return IconBotInRoom;
+        return us.away ? IconBotAway : IconBot;
+    }
+    struct Family {
+        int in_game;
+        int away;
+        int in_room;
+        int idle;
+    };
+    const Family family = us.moderator ? Family{IconModeratorInGame, IconModeratorAway, IconModeratorInRoom, IconModerator}
+                          : chanop     ? Family{IconOperatorInGame, IconOperatorAway, IconOperatorInRoom, IconOperator}
+                                       : Family{IconInGame, IconAway, IconInRoom, IconNoState};
+    if (us.in_game)
+        return family.in_game;
+    if (us.away)
+        return family.away;
+    return inbroom ? family.in_room : family.idle;
 }
 
 int IconImageList::GetRankIcon(unsigned int rank, bool showlowest) const

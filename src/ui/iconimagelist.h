@@ -11,6 +11,7 @@
 
 #include <map>
 
+class UserStatus;
 class wxColour;
 
 class IconImageList : public wxImageList
@@ -95,6 +96,9 @@ public:
 
     int IconSyncWarning;
 
+    // The first family that applies (bot, moderator, channel operator, everybody else)
+    // decides; bots test the battle room before away, the others away first.
+    int GetUserListStateIcon(const UserStatus& us, bool chanop, bool inbroom) const;
     // Rank values 0 to 6; the lowest shows nothing unless asked; others are unknown.
     int GetRankIcon(unsigned int rank, bool showlowest) const;
     int GetHostIcon(bool spectator) const;

@@ -41,6 +41,8 @@ public:
     void DoConnect(const wxString& servername, const wxString& username, const wxString& password);
 
     // Channels and private conversation.
+    // Joins the channel on the server, the password may be empty; nothing without a server.
+    void JoinChannel(const wxString& name, const wxString& password);
     void OnJoinedChannelSuccessful(Channel& chan);
     void OnChannelMessage(const wxString& channel, const wxString& msg);
     void OnChannelTopic(Channel& channel, const wxString& user, const wxString& topic);
@@ -66,6 +68,10 @@ public:
     void OnRequestBattleStatus(Battle& battle);
     void OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg);
     void OnBattleAction(IBattle& battle, const wxString& nick, const wxString& msg);
+    // Reloads the preset lists of the single-player and battle-room tabs.
+    void ReloadPresetList();
+    // Offers the download of a map that a preset needs; true when it was started.
+    bool OnPresetRequiringMap(const wxString& mapname);
 
     // The engine has ended: restores the lobby's state after a game. Called once per
     // engine run by the launcher, with true.

@@ -12,9 +12,11 @@
 // is empty, installs its default order. Whenever the size of m_data changes it sets the
 // item count and then MarkDirtySort with a later SortList, or SortList(true).
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -123,6 +125,11 @@ protected:
 
     void SetHeaderImage(int column, int image);
 
+    // The rows from the top visible one over one page; false when there are none.
+    bool VisibleRows(long& top, long& last) const;
+    // The widest of the column's cells in the visible rows, with the toolkit's margins.
+    int VisibleCellsWidth(int column) const;
+
     wxTimer m_tiptimer;
     wxString m_tiptext;
     // A VXTipWindow, held as the toolkit's type whose pointer the window clears.
@@ -131,7 +138,8 @@ protected:
     unsigned int m_columnCount;
     long m_selected_index = -1;
     std::vector<ColumnInfo> m_colinfovec;
-    // Displayed row -> data index, for a derived list that shows part of its data.
+    // Displayed row -> data index, for a derived list that shows part of its data; the
+    // base reads it only to remember the selection.
     std::map<int, int> m_indexmap;
     wxPoint m_last_mouse_pos = wxPoint(-1, -1);
     wxString m_name;
@@ -211,7 +219,8 @@ void CustomVirtListCtrl<T>::AddColumn(int column, int width, const wxString& lab
 template <class T>
 bool CustomVirtListCtrl<T>::SetColumnWidth(int column, int width)
 {
-    return listctrl::ApplySavedColumnWidth(*this, m_name, column, width);
+    return listctrl::ApplySavedColumnWidth(*this, m_name, column, width,
+                                           [this](int col) { return VisibleCellsWidth(col); });
 }
 
 template <class T>
@@ -227,16 +236,45 @@ void CustomVirtListCtrl<T>::SortList(bool force)
 }
 
 template <class T>
-void CustomVirtListCtrl<T>::RefreshVisibleItems()
+bool CustomVirtListCtrl<T>::VisibleRows(long& top, long& last) const
 {
     // The generic control asserts on rows past the item count.
     const long count = GetItemCount();
     if (count <= 0)
-        return;
-    const long top = std::max(0L, GetTopItem());
-    const long last = std::min(count - 1, top + GetCountPerPage());
-    if (top <= last)
+        return false;
+    top = std::max(0L, GetTopItem());
+    last = std::min(count - 1, top + GetCountPerPage());
+    return top <= last;
+}
+
+template <class T>
+void CustomVirtListCtrl<T>::RefreshVisibleItems()
+{
+    long top = 0;
+    long last = 0;
+    if (VisibleRows(top, last))
         RefreshItems(top, last);
+}
+
+template <class T>
+int CustomVirtListCtrl<T>::VisibleCellsWidth(int column) const
+{
+    long top = 0;
+    long last = 0;
+    if (!VisibleRows(top, last))
+        return 0;
+    wxImageList* images = GetImageList(wxIMAGE_LIST_SMALL);
+    int widest = 0;
+    for (long row = top; row <= last; ++row) {
+        int width = GetTextExtent(OnGetItemText(row, column)).x + listctrl::kAutosizeMargin;
+        const int image = OnGetItemColumnImage(row, column);
+        int image_width = 0;
+        int image_height = 0;
+        if (image >= 0 && images && images->GetSize(image, image_width, image_height))
+            width += image_width + listctrl::kAutosizeImageMargin;
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 template <class T>
@@ -251,8 +289,11 @@ void CustomVirtListCtrl<T>::SaveSelection()
     m_selected_data.clear();
     for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
          row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-        if (row < static_cast<long>(m_data.size()))
-            m_selected_data.push_back(m_data[row]);
+        // A list that shows part of its data tells the row's place in it.
+        const auto shown = m_indexmap.find(static_cast<int>(row));
+        const long pos = shown == m_indexmap.end() ? row : shown->second;
+        if (pos >= 0 && pos < static_cast<long>(m_data.size()))
+            m_selected_data.push_back(m_data[pos]);
     }
 }
 

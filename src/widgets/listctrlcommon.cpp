@@ -1,5 +1,7 @@
 #include "widgets/listctrlcommon.h"
 
+#include <algorithm>
+
 #include "core/settings.h"
 #include "ui/vxtipwindow.h"
 
@@ -16,7 +18,8 @@ int ColumnFromPos(const wxListCtrl& list, int x, size_t count)
     return -1;
 }
 
-bool ApplySavedColumnWidth(wxListCtrl& list, const wxString& name, int column, int width)
+bool ApplySavedColumnWidth(wxListCtrl& list, const wxString& name, int column, int width,
+                           const std::function<int(int)>& cells_width)
 {
     const int saved = settings().GetColumnWidth(name, column);
     if (saved != 0)
@@ -24,6 +27,10 @@ bool ApplySavedColumnWidth(wxListCtrl& list, const wxString& name, int column, i
     else
         settings().SetColumnWidth(name, column, width);
     // The toolkit's own, not the list's override that called us.
+    if (width == wxLIST_AUTOSIZE && cells_width) {
+        list.wxListCtrl::SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+        width = std::max(list.GetColumnWidth(column), cells_width(column));
+    }
     return list.wxListCtrl::SetColumnWidth(column, width);
 }
 

@@ -30,8 +30,17 @@ constexpr int kTipCloseDelayMs = 2000;
 int ColumnFromPos(const wxListCtrl& list, int x, size_t count);
 
 // A width saved for the list's name and the column, unless 0, replaces width; otherwise
-// width is stored. Then the toolkit's width is set and its result returned.
-bool ApplySavedColumnWidth(wxListCtrl& list, const wxString& name, int column, int width);
+// width is stored. Then the toolkit's width is set and its result returned. A list in
+// virtual mode passes cells_width (the widest of the column's visible cells, margins
+// included): the generic control sees no cells there and would make an automatic width a
+// few pixels wide, so that width becomes the wider of the header and those cells.
+bool ApplySavedColumnWidth(wxListCtrl& list, const wxString& name, int column, int width,
+                           const std::function<int(int)>& cells_width = {});
+
+// Space the generic control adds to a cell's text and to a cell's image when it sizes a
+// column to its contents.
+constexpr int kAutosizeMargin = 10;
+constexpr int kAutosizeImageMargin = 5;
 
 // The text while tooltips are enabled, else empty.
 wxString TooltipText(const wxString& tip);

@@ -58,14 +58,25 @@ public:
         return text ? std::string(text) : std::string();
     }
 
-    // The names of the exports called since the last reset, in call order.
-    std::vector<std::string> CallNames(const wxString& path)
+    // The calls since the last reset, in call order, one "Name(args)" each (arguments as
+    // LastArgs gives them); only the lines that begin with the prefix.
+    std::vector<std::string> CallLines(const wxString& path, const std::string& prefix = std::string())
     {
-        std::vector<std::string> names;
+        std::vector<std::string> calls;
         auto log = Hook<corvane_test_CallLog_fn>(path, "corvane_test_CallLog");
         std::istringstream lines(log ? log() : "");
         for (std::string line; std::getline(lines, line);)
-            names.push_back(line.substr(0, line.find('(')));
+            if (line.compare(0, prefix.size(), prefix) == 0)
+                calls.push_back(line);
+        return calls;
+    }
+
+    // The names of the exports called since the last reset, in call order.
+    std::vector<std::string> CallNames(const wxString& path)
+    {
+        std::vector<std::string> names = CallLines(path);
+        for (std::string& line : names)
+            line = line.substr(0, line.find('('));
         return names;
     }
 

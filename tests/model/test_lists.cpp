@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 TEST(ChannelList, LookupsByNameAndIndex)
@@ -29,13 +31,16 @@ TEST(ChannelList, LookupsByNameAndIndex)
     EXPECT_EQ(&dev, list.GetChannel(0));
     EXPECT_EQ(&main, list.GetChannel(1));
 
-    list.AddChannel(beta); // upper case sorts first; the cache starts again
+    // Upper case sorts first. A change starts the cache again: a forward step from the
+    // old position would land one entry off.
+    list.AddChannel(beta);
     EXPECT_EQ(3, list.GetNumChannels());
-    EXPECT_EQ(&beta, list.GetChannel(0));
     EXPECT_EQ(&main, list.GetChannel(2));
+    EXPECT_EQ(&beta, list.GetChannel(0));
     EXPECT_EQ(&dev, list.GetChannel(1));
     list.RemoveChannel("Zeta");
     list.RemoveChannel("nothing");
+    EXPECT_EQ(&main, list.GetChannel(1));
     EXPECT_EQ(&dev, list.GetChannel(0));
 
     LogCapture log;
@@ -51,7 +56,7 @@ TEST(ChannelList, LookupsByNameAndIndex)
 TEST(BattleList, LookupsWalkAndErrors)
 {
     TestServer serv;
-    Battle b7(serv, 7), b2(serv, 2), b5(serv, 5);
+    Battle b7(serv, 7), b2(serv, 2), b5(serv, 5), other7(serv, 7);
     BattleList list;
     list.AddBattle(b7);
     list.AddBattle(b2);
@@ -62,39 +67,56 @@ TEST(BattleList, LookupsWalkAndErrors)
     EXPECT_FALSE(iter.BattleExists(6));
     EXPECT_EQ(&b5, &iter.GetBattle(5));
 
-    iter.IteratorBegin();
-    EXPECT_EQ(&b2, iter.GetNextBattle());
-    EXPECT_EQ(&b5, iter.GetNextBattle());
-    EXPECT_EQ(&b7, iter.GetNextBattle());
+    // In id order, as long as EOL says there is more.
+    std::vector<Battle*> walked;
+    for (iter.IteratorBegin(); !iter.EOL();)
+        walked.push_back(iter.GetNextBattle());
+    EXPECT_EQ((std::vector<Battle*>{&b2, &b5, &b7}), walked);
     EXPECT_EQ(nullptr, iter.GetNextBattle());
 
+    list.AddBattle(other7); // the same id replaces
     list.RemoveBattle(5);
     list.RemoveBattle(99);
     EXPECT_EQ(2, iter.GetNumBattles());
+    EXPECT_EQ(&other7, &iter.GetBattle(7));
+    iter.IteratorBegin();
+    EXPECT_EQ(&b2, iter.GetNextBattle());
+    EXPECT_EQ(&other7, iter.GetNextBattle());
+    EXPECT_TRUE(iter.EOL());
 
     BattleList_Iter none(nullptr);
     EXPECT_EQ(0, none.GetNumBattles());
+    EXPECT_TRUE(none.EOL());
     none.IteratorBegin();
+    EXPECT_TRUE(none.EOL());
     EXPECT_EQ(nullptr, none.GetNextBattle());
 
-    struct Case {
-        BattleList_Iter* iter;
-        int id;
-        const char* message;
-    } cases[] = {
-        {&iter, 5, "BattleList_Iter::GetBattle(): no such battle"},
-        {&none, 2, "BattleList_Iter::GetBattle(): no battlelist"},
-    };
+    // An unknown id is a run-time error, never an assertion; a missing list a logic error.
     LogCapture log;
+    try {
+        iter.GetBattle(5);
+        ADD_FAILURE() << "no exception";
+    } catch (const assert_exception&) {
+        ADD_FAILURE() << "an assertion";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("BattleList_Iter::GetBattle(): no such battle", e.what());
+    }
+    struct Case {
+        std::function<void()> call;
+        const char* message;
+    } const cases[] = {
+        {[&] { none.GetBattle(2); }, "BattleList_Iter::GetBattle(): no battlelist"},
+        {[&] { none.BattleExists(2); }, "BattleList_Iter::BattleExists(): no battlelist"},
+    };
     for (const Case& c : cases) {
         try {
-            c.iter->GetBattle(c.id);
+            c.call();
             ADD_FAILURE() << "no exception for " << c.message;
         } catch (const std::logic_error& e) {
             EXPECT_STREQ(c.message, e.what());
         }
+        EXPECT_TRUE(log.HasContaining(c.message));
     }
-    EXPECT_THROW(none.BattleExists(2), std::logic_error);
 }
 
 TEST(Battle, IdAndMembershipWithTheServer)

@@ -126,8 +126,11 @@ TEST_F(ServerEventsTest, FounderStatusChangesStartAndEndTheGame)
     st.in_game = false;
     events.OnUserStatus("host", st);
     EXPECT_FALSE(serv.GetBattle(1).GetInGame());
-    EXPECT_EQ((std::vector<wxString>{"Ui::OnUserStatusChanged", "Ui::OnBattleStarted", "Ui::OnUserStatusChanged",
-                                     "Ui::OnUserStatusChanged", "Ui::OnBattleInfoUpdated"}),
+    // Each status of the founder first refreshes his battle (User::SetStatus).
+    EXPECT_EQ((std::vector<wxString>{"Ui::OnBattleInfoUpdated", "Ui::OnUserStatusChanged", "Ui::OnBattleStarted",
+                                     "Ui::OnBattleInfoUpdated", "Ui::OnUserStatusChanged",
+                                     "Ui::OnBattleInfoUpdated", "Ui::OnUserStatusChanged",
+                                     "Ui::OnBattleInfoUpdated"}),
               UiCalls());
 
     LogCapture log;
@@ -161,9 +164,9 @@ TEST_F(ServerEventsTest, UnknownBattleOrChannelPropagatesUnknownUserIsDropped)
 {
     events.OnNewUser("alice", "DE", 0);
     LogCapture log;
-    EXPECT_THROW(events.OnBattleClosed(99), std::logic_error);
+    EXPECT_THROW(events.OnBattleClosed(99), std::runtime_error);
     EXPECT_THROW(events.OnChannelSaid("nowhere", "alice", "hi"), std::logic_error);
-    EXPECT_THROW(events.OnStartHostedBattle(99), std::logic_error);
+    EXPECT_THROW(events.OnStartHostedBattle(99), std::runtime_error);
 
     events.OnJoinChannelResult(true, "main", "");
     EXPECT_NO_THROW(events.OnChannelSaid("main", "ghost", "hi"));
@@ -262,7 +265,7 @@ TEST_F(ServerEventsTest, ScriptTagsStartBoxesAndRestrictions)
     EXPECT_EQ(2u, FakeUi::CallsTo("Ui::OnUserBattleStatus").size());
 
     events.OnSetBattleInfo(5, "game/restrict/tank", "0");
-    ASSERT_EQ(1u, battle.GetRestrictedUnits().count("tank"));
+    ASSERT_EQ(1u, battle.GetRestrictions().count("tank"));
     events.OnSetBattleInfo(5, "other/thing", "1");
     events.OnSetBattleInfo(5, "game/startpostype", "2");
     events.OnSetBattleInfo(5, "game/mapoptions/x", "1");
@@ -272,7 +275,7 @@ TEST_F(ServerEventsTest, ScriptTagsStartBoxesAndRestrictions)
     events.OnBattleStartRectRemove(5, 0);
     EXPECT_EQ(0u, battle.GetNumRects());
     events.OnBattleEnableAllUnits(5);
-    EXPECT_TRUE(battle.GetRestrictedUnits().empty());
+    EXPECT_TRUE(battle.GetRestrictions().empty());
 
     std::vector<wxString> keys;
     for (const FakeUiCall& call : FakeUi::CallsTo("Ui::OnBattleInfoUpdated"))

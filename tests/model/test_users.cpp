@@ -1,10 +1,16 @@
+#include "chat/chatpanel.h"
 #include "core/checks.h"
+#include "model/battle.h"
 #include "model/user.h"
 #include "model/userlist.h"
+#include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
+#include "testserver.h"
+#include "ui/iconimagelist.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 TEST(UserBattleStatus, DefaultRecordIsAPersonWithoutPosition)
@@ -152,4 +158,226 @@ TEST(UserList, ByIndexFollowsCaseSensitiveNickOrderAndChanges)
     UserList copy(list);
     EXPECT_EQ(&again, &copy.GetUser(2));
     EXPECT_EQ(&aaron, &copy.GetUser(0));
+}
+
+TEST(UserStatus, ChangeTextNamesTheAwayChangeFirst)
+{
+    struct Case {
+        bool old_away, old_ingame, away, ingame;
+        int old_rank, rank;
+        const char* text;
+    } const cases[] = {
+        {false, false, true, false, 0, 0, "away"},
+        {true, false, false, false, 0, 0, "back"},
+        {false, false, false, true, 0, 0, "ingame"},
+        {false, true, false, false, 0, 0, "back from game"},
+        {false, false, true, true, 0, 0, "away"}, // both changed: only the away text
+        {true, true, false, false, 0, 0, "back"},
+        {true, true, true, true, 1, 5, ""},      // a rank change says nothing
+        {false, false, false, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        UserStatus old, now;
+        old.away = c.old_away;
+        old.in_game = c.old_ingame;
+        old.rank = c.old_rank;
+        now.away = c.away;
+        now.in_game = c.ingame;
+        now.rank = c.rank;
+        now.moderator = true; // neither does a moderator change
+        EXPECT_EQ(c.text, now.ChangeText(old)) << c.text;
+    }
+}
+
+TEST(User, RankNamesAndBalanceRanks)
+{
+    struct Case {
+        int rank;
+        const char* name;
+        float balance;
+    } const cases[] = {
+        {0, "Newbie", 1.0f},
+        {1, "Beginner", 1.0f + 0.1f / 6},
+        {2, "Average", 1.0f + 0.2f / 6},
+        {3, "Above average", 1.05f},
+        {4, "Experienced", 1.0f + 0.4f / 6},
+        {5, "Highly experienced", 1.0f + 0.5f / 6},
+        {6, "Veteran", 1.1f},
+        {7, "Unknown", 1.0f + 0.7f / 6},
+        {-1, "Unknown", 1.0f - 0.1f / 6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.name, User::GetRankName(c.rank)) << c.rank;
+        User user("u");
+        user.GetStatus().rank = c.rank;
+        EXPECT_EQ(c.rank, user.GetRank());
+        EXPECT_FLOAT_EQ(c.balance, user.GetBalanceRank()) << c.rank;
+    }
+}
+
+TEST(User, ClanIsTheTextInTheFirstBrackets)
+{
+    struct Case {
+        const char* nick;
+        const char* clan;
+    } const cases[] = {
+        {"[AB]player", "AB"}, {"player[x]", "x"}, {"[AB", ""}, {"[]x", ""},
+        {"]x[y]", "y"},       {"a[b[c]d]", "b[c"}, {"plain", ""}, {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.clan, User(c.nick).GetClan()) << c.nick;
+}
+
+TEST(User, SayCommandsOfAPrivateConversation)
+{
+    struct Case {
+        const char* line;
+        bool handled;
+        const char* sent;
+    } const cases[] = {
+        {"/me waves", true, "DoActionPrivate bob waves"},
+        {"/ME waves", true, "DoActionPrivate bob waves"},
+        {"/me", true, "DoActionPrivate bob "},
+        {"/me  two  blanks", true, "DoActionPrivate bob  two  blanks"},
+        {"/meh waves", false, nullptr},
+        {"hello /me", false, nullptr},
+        {"", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        TestServer serv;
+        User bob("bob", serv);
+        EXPECT_EQ(c.handled, bob.ExecuteSayCommand(c.line)) << c.line;
+        EXPECT_EQ(c.sent ? std::vector<wxString>{c.sent} : std::vector<wxString>{}, serv.sent) << c.line;
+    }
+
+    TestServer serv;
+    User bob("bob", "DE", 0, serv);
+    bob.Say("hi");
+    bob.DoAction("nods");
+    bob.SendMyUserStatus();
+    EXPECT_EQ((std::vector<wxString>{"SayPrivate bob hi", "DoActionPrivate bob nods", "SendMyUserStatus"}), serv.sent);
+}
+
+TEST(User, EveryConstructorFormAndItsIcons)
+{
+    TestServer serv;
+    IconImageList& list = icons();
+    UserStatus idle;
+    struct Case {
+        std::unique_ptr<User> user;
+        const char* nick;
+        const char* country;
+        int cpu;
+        Server* server;
+    };
+    Case cases[] = {
+        {std::make_unique<User>(), "", "", 0, nullptr},
+        {std::make_unique<User>("ann"), "ann", "", 0, nullptr},
+        {std::make_unique<User>("ann", "FR", 1800), "ann", "FR", 1800, nullptr},
+        {std::make_unique<User>("ann", "FR", 1800, serv), "ann", "FR", 1800, &serv},
+        {std::make_unique<User>("ann", serv), "ann", "", 0, &serv},
+        {std::make_unique<User>(serv), "", "", 0, &serv},
+    };
+    for (const Case& c : cases) {
+        const User& u = *c.user;
+        SCOPED_TRACE(c.nick + wxString(" ") + c.country);
+        EXPECT_EQ(c.nick, u.GetNick());
+        EXPECT_EQ(c.country, u.GetCountry());
+        EXPECT_EQ(c.cpu, u.GetCpu());
+        EXPECT_EQ(c.server, u.GetServer());
+        EXPECT_EQ(nullptr, u.GetBattle());
+        EXPECT_EQ(nullptr, u.uidata.panel);
+        EXPECT_EQ(list.GetFlagIcon(c.country), u.GetFlagIconIndex());
+        EXPECT_EQ(list.GetRankIcon(0, true), u.GetRankIconIndex());
+        EXPECT_EQ(list.GetUserListStateIcon(idle, false, false), u.GetStatusIconIndex());
+    }
+    EXPECT_EQ(list.IconUnknownFlag, cases[0].user->GetFlagIconIndex());
+
+    User copy(*cases[3].user);
+    EXPECT_EQ(&serv, copy.GetServer());
+    EXPECT_EQ(cases[3].user->GetFlagIconIndex(), copy.GetFlagIconIndex());
+    copy.SetCountry("DE");
+    EXPECT_EQ("DE", copy.GetCountry());
+    EXPECT_EQ(list.GetFlagIcon("DE"), copy.GetFlagIconIndex());
+    EXPECT_NE(list.GetFlagIcon("FR"), copy.GetFlagIconIndex());
+}
+
+class UserInBattle : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        serv._AddUser("me");
+        FakeUi::Clear();
+    }
+
+    UserStatus InGame(int rank)
+    {
+        UserStatus st;
+        st.in_game = true;
+        st.rank = rank;
+        return st;
+    }
+
+    TestServer serv;
+    Battle battle{serv, 3};
+};
+
+TEST_F(UserInBattle, StatusOfTheFounderRefreshesHisBattleAndTheIcons)
+{
+    User& alice = serv._AddUser("alice");
+    User& bob = serv._AddUser("bob");
+    battle.SetFounder("alice");
+    battle.OnUserAdded(alice);
+    battle.OnUserAdded(bob);
+    FakeUi::Clear();
+
+    bob.SetStatus(InGame(2)); // not the founder: the battle stays as it is
+    EXPECT_TRUE(FakeUi::CallsTo("Ui::OnBattleInfoUpdated").empty());
+    EXPECT_EQ(icons().GetUserListStateIcon(InGame(2), false, true), bob.GetStatusIconIndex());
+    EXPECT_EQ(icons().GetRankIcon(2, true), bob.GetRankIconIndex());
+
+    alice.SetStatus(InGame(4));
+    ASSERT_EQ(1u, FakeUi::CallsTo("Ui::OnBattleInfoUpdated").size());
+    EXPECT_EQ(3, FakeUi::CallsTo("Ui::OnBattleInfoUpdated")[0].number);
+    EXPECT_TRUE(alice.GetStatus().in_game);
+
+    // Out of the battle the icon says so.
+    battle.OnUserRemoved(bob);
+    bob.SetStatus(InGame(2));
+    EXPECT_EQ(icons().GetUserListStateIcon(InGame(2), false, false), bob.GetStatusIconIndex());
+}
+
+TEST_F(UserInBattle, StatusInABattleWithoutItsFounderStillChangesTheIcons)
+{
+    User& bob = serv._AddUser("bob");
+    battle.SetFounder("gone");
+    battle.OnUserAdded(bob);
+    FakeUi::Clear();
+    LogCapture log;
+    EXPECT_NO_THROW(bob.SetStatus(InGame(5)));
+    EXPECT_TRUE(bob.GetStatus().in_game);
+    EXPECT_EQ(icons().GetUserListStateIcon(InGame(5), false, true), bob.GetStatusIconIndex());
+    EXPECT_EQ(icons().GetRankIcon(5, true), bob.GetRankIconIndex());
+    EXPECT_TRUE(FakeUi::CallsTo("Ui::OnBattleInfoUpdated").empty());
+    EXPECT_FALSE(log.HasContaining("runtime assertion"));
+}
+
+TEST(User, DestroyedWithAnOpenPrivatePanelUnbindsItFirst)
+{
+    ChatPanel panel;
+    {
+        User bob("bob");
+        panel.SetUser(&bob);
+        ASSERT_EQ(&panel, bob.uidata.panel);
+        FakeUi::Clear();
+    }
+    // The fake read the nick of the user it was bound to while unbinding: he was still there.
+    ASSERT_EQ(1u, FakeUi::CallsTo("ChatPanel::SetUser").size());
+    EXPECT_EQ("bob", FakeUi::CallsTo("ChatPanel::SetUser")[0].message);
+    EXPECT_EQ(0, FakeUi::CallsTo("ChatPanel::SetUser")[0].number);
+
+    FakeUi::Clear();
+    { User carol("carol"); }
+    EXPECT_TRUE(FakeUi::CallsTo("ChatPanel::SetUser").empty());
 }

@@ -38,11 +38,20 @@ public:
         m_channel_keys[channel] = key;
         Record("JoinChannel " + channel);
     }
-    void PartChannel(const wxString&) override {}
-    void DoActionChannel(const wxString&, const wxString&) override {}
-    void SayChannel(const wxString&, const wxString&) override {}
-    void SayPrivate(const wxString&, const wxString&) override {}
-    void DoActionPrivate(const wxString&, const wxString&) override {}
+    void PartChannel(const wxString& channel) override { Record("PartChannel " + channel); }
+    void DoActionChannel(const wxString& channel, const wxString& msg) override
+    {
+        Record("DoActionChannel " + channel + " " + msg);
+    }
+    void SayChannel(const wxString& channel, const wxString& msg) override
+    {
+        Record("SayChannel " + channel + " " + msg);
+    }
+    void SayPrivate(const wxString& nick, const wxString& msg) override { Record("SayPrivate " + nick + " " + msg); }
+    void DoActionPrivate(const wxString& nick, const wxString& msg) override
+    {
+        Record("DoActionPrivate " + nick + " " + msg);
+    }
     void SayBattle(int, const wxString&) override {}
     void DoActionBattle(int battleid, const wxString& msg) override
     {
@@ -79,7 +88,7 @@ public:
     void SendHostInfo(int update) override { Record(wxString::Format("SendHostInfo %d", update)); }
     void SendHostInfo(const wxString& key) override { Record("SendHostInfo " + key); }
     void SendRaw(const wxString&) override {}
-    void SendUserPosition(const User&) override {}
+    void SendUserPosition(const User& user) override { Record("SendUserPosition " + user.GetNick()); }
     void GetInGameTime(const wxString&) override {}
     IBattle* GetCurrentBattle() override
     {
@@ -87,7 +96,7 @@ public:
     }
     void RequestChannels() override {}
     void SendMyBattleStatus(UserBattleStatus&) override { Record("SendMyBattleStatus"); }
-    void SendMyUserStatus() override {}
+    void SendMyUserStatus() override { Record("SendMyUserStatus"); }
     bool IsPasswordHash(const wxString&) const override { return false; }
     wxString GetPasswordHash(const wxString& pass) const override { return pass; }
     User& GetMe() override { return GetUser(me); }

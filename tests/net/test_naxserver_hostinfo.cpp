@@ -2,22 +2,17 @@
 // restrictions and start positions, directly or through the relay host.
 #include "test_naxserver_support.h"
 
+#include "content/icorvane.h"
+#include "core/conversion.h"
+#include "support/destroyglobals.h"
+#include "support/filledoptions.h"
 #include "support/logcapture.h"
+
+#include <wx/filefn.h>
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Options as loading will put them into a battle's wrapper.
-class FilledOptions : public OptionsWrapper
-{
-public:
-    FilledOptions& Put(int group, const wxString& key, const wxString& value)
-    {
-        m_groups[group].push_back({key, {key, value}});
-        return *this;
-    }
-};
 
 // Each line as the relay bot receives it: a private message with the lower-case word.
 Lines Relayed(const Lines& lines)
@@ -56,7 +51,7 @@ protected:
 
     // Every kind of host information, as the server receives it directly.
     const Lines m_all = {
-        // The map record stays empty until content access can load the map.
+        // No host map: the local map record is the empty one.
         "UPDATEBATTLEINFO 2 1 0 ",
         "SETSCRIPTTAGS game/mapoptions/size=8\tgame/mapoptions/water=0\tgame/modoptions/speed=3\tgame/gamemode=1\t",
         "ENABLEALLUNITS",
@@ -83,6 +78,21 @@ TEST_F(HostInfo, BattleInfoOncePerCallForAnyOfItsBits)
     server.SendHostInfo(0x8);
     server.SendHostInfo(HI_None);
     EXPECT_EQ(Lines{}, Sent());
+}
+
+// The battle information names the map as the local content knows it.
+TEST_F(HostInfo, BattleInfoWithTheLocalMap)
+{
+    TempHome home;
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(corvane().LoadCorvaneLib(wxString::FromUTF8(CORVANE_STANDIN_FULL)));
+    wxSetWorkingDirectory(cwd);
+    const CorvaneMap map = corvane().GetMap(wxString("Cinder Reach v2"));
+    battle().SetHostMap(map.name, map.hash);
+    server.SendHostInfo(HI_Map);
+    corvane().FreeCorvaneLib();
+    const std::string line = "UPDATEBATTLEINFO 2 1 " + HashToSignedText(map.hash).utf8_string() + " Cinder Reach v2";
+    EXPECT_EQ(Lines{line}, Sent());
 }
 
 TEST_F(HostInfo, AllOptionsInGroupOrder)

@@ -46,8 +46,17 @@ TEST_F(ServerBase, UnknownEntriesRaiseTheListsErrors)
     LogCapture log;
     EXPECT_THROW(server.GetUser("nobody"), assert_exception);
     EXPECT_THROW(server.GetChannel("nowhere"), std::logic_error);
-    EXPECT_THROW(server.GetBattle(99), std::logic_error);
-    EXPECT_THROW(server._RemoveBattle(99), std::logic_error);
+    // An unknown battle is a run-time error, not a failed assertion: handlers tell them apart.
+    for (auto lookup : {+[](Server& s) { s.GetBattle(99); }, +[](Server& s) { s._RemoveBattle(99); }}) {
+        try {
+            lookup(server);
+            ADD_FAILURE() << "no exception";
+        } catch (const assert_exception&) {
+            ADD_FAILURE() << "an assertion";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ("BattleList_Iter::GetBattle(): no such battle", e.what());
+        }
+    }
     EXPECT_FALSE(server.UserExists("nobody"));
     EXPECT_FALSE(server.BattleExists(99));
 }

@@ -73,11 +73,25 @@ wxArrayString LastChoices()
     return g_choices;
 }
 
+namespace {
+bool g_preset_map_answer = false;
+}
+
+void SetPresetMapAnswer(bool download)
+{
+    g_preset_map_answer = download;
+}
+
+bool PresetMapAnswer()
+{
+    return g_preset_map_answer;
+}
+
 } // namespace FakeUi
 
-int ShowCustomMessageBox(int kind, const wxString& message, const wxString& caption, long style, int, int)
+int ShowCustomMessageBox(int kind, const wxString& message, const wxString& caption, long style, int x, int y)
 {
-    FakeUi::Record({"ShowCustomMessageBox", message, caption, style, kind});
+    FakeUi::Record({"ShowCustomMessageBox", message, caption, style, kind, x, y});
     return FakeUi::MessageBoxAnswer();
 }
 
@@ -100,6 +114,11 @@ Ui::~Ui() = default;
 void Ui::ReloadCorvane()
 {
     FakeUi::Record({"Ui::ReloadCorvane", {}, {}, 0, 0});
+}
+
+void Ui::JoinChannel(const wxString& name, const wxString& password)
+{
+    FakeUi::Record({"Ui::JoinChannel", name, password, 0, 0});
 }
 
 // `number` is the flag.

@@ -15,10 +15,13 @@ struct FakeUiCall
     wxString caption;
     long style = 0;
     int number = 0;    // an integer argument, where the call has one
+    int x = -1;        // where a box was asked to open
+    int y = -1;
 };
 // The message boxes carry their kind in `number`.
 // Ui's calls about a battle carry its id in `number`; those about a user his nick in `message`
-// (or `message` holds the text and `caption` the channel or nick beside it).
+// (or `message` holds the text and `caption` the channel or nick beside it); a channel
+// join has the channel in `message` and its password in `caption`.
 
 namespace FakeUi {
 
@@ -40,6 +43,10 @@ int MessageBoxAnswer();
 constexpr int kChoiceInitial = -1000;
 void SetChoiceAnswer(int answer);
 wxArrayString LastChoices();
+
+// Whether the user starts the download of a map that a preset needs (false by default).
+void SetPresetMapAnswer(bool download);
+bool PresetMapAnswer();
 
 } // namespace FakeUi
 

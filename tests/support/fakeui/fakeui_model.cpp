@@ -10,6 +10,8 @@
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
+#include <map>
+
 // Only inline members of the model are used here, so this library needs no model library.
 namespace {
 
@@ -30,6 +32,44 @@ void RecordBattle(const char* what, IBattle& battle, const wxString& message = w
 void ChatPanel::SetServer(Server* server)
 {
     FakeUi::Record({"ChatPanel::SetServer", {}, {}, 0, server != nullptr ? 1 : 0});
+}
+
+namespace {
+
+// What each panel is bound to, as a real panel keeps it. Binding records the name with
+// `number` 1. Unbinding reads the name of what it was bound to and clears its link, as the
+// real panel does, with `number` 0: so an unbinding from something already gone shows
+// under the sanitizers.
+template <class T, class Name>
+void BindPanel(const char* what, ChatPanel* panel, T* target, Name name)
+{
+    static std::map<ChatPanel*, T*> bound;
+    if (target != nullptr) {
+        bound[panel] = target;
+        target->uidata.panel = panel;
+        FakeUi::Record({what, name(*target), {}, 0, 1});
+        return;
+    }
+    wxString old;
+    const auto found = bound.find(panel);
+    if (found != bound.end()) {
+        old = name(*found->second);
+        found->second->uidata.panel = nullptr;
+        bound.erase(found);
+    }
+    FakeUi::Record({what, old, {}, 0, 0});
+}
+
+} // namespace
+
+void ChatPanel::SetUser(User* user)
+{
+    BindPanel("ChatPanel::SetUser", this, user, [](const User& u) { return u.GetNick(); });
+}
+
+void ChatPanel::SetChannel(Channel* channel)
+{
+    BindPanel("ChatPanel::SetChannel", this, channel, [](const Channel& c) { return c.GetName(); });
 }
 
 void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int, int)
@@ -222,5 +262,17 @@ void Ui::OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg
 void Ui::OnBattleAction(IBattle& battle, const wxString& nick, const wxString& msg)
 {
     RecordBattle("Ui::OnBattleAction", battle, msg, nick);
+}
+
+void Ui::ReloadPresetList()
+{
+    FakeUi::Record({"Ui::ReloadPresetList", {}, {}, 0, 0});
+}
+
+bool Ui::OnPresetRequiringMap(const wxString& mapname)
+{
+    const bool download = FakeUi::PresetMapAnswer();
+    FakeUi::Record({"Ui::OnPresetRequiringMap", mapname, {}, 0, download ? 1 : 0});
+    return download;
 }
 

@@ -2,6 +2,7 @@
 // boxes and the combined ready icons, and a contact sheet of every icon.
 #include "ui/iconimagelist.h"
 
+#include "model/userstatus.h"
 #include "ui/flags.h"
 
 #include "support/logcapture.h"
@@ -127,6 +128,44 @@ TEST(IconImageList, RankIcons)
         EXPECT_EQ(list.GetRankIcon(c.rank, c.showlowest), c.icon) << c.rank << " " << c.showlowest;
     EXPECT_EQ(list.GetHostIcon(false), list.IconHost);
     EXPECT_EQ(list.GetHostIcon(true), list.IconHostSpectator);
+}
+
+TEST(IconImageList, UserStateIconsByFamilyThenState)
+{
+    IconImageList& list = icons();
+    enum { Bot = 1, Mod = 2, InGame = 4, Away = 8 };
+    struct Case {
+        int status;
+        bool chanop;
+        bool inbroom;
+        int icon;
+    } const cases[] = {
+        {Bot | InGame | Away, false, true, list.IconBotInGame},
+        {Bot | Away, false, true, list.IconBotInRoom}, // the room before away, for bots only
+        {Bot | Away, false, false, list.IconBotAway},
+        {Bot | Mod, true, false, list.IconBot},
+        {Mod | InGame, true, true, list.IconModeratorInGame},
+        {Mod | Away, false, true, list.IconModeratorAway},
+        {Mod, true, true, list.IconModeratorInRoom},
+        {Mod, true, false, list.IconModerator},
+        {InGame | Away, true, false, list.IconOperatorInGame},
+        {Away, true, true, list.IconOperatorAway},
+        {0, true, true, list.IconOperatorInRoom},
+        {0, true, false, list.IconOperator},
+        {InGame | Away, false, true, list.IconInGame},
+        {Away, false, true, list.IconAway},
+        {0, false, true, list.IconInRoom},
+        {0, false, false, list.IconBlank},
+    };
+    for (const Case& c : cases) {
+        UserStatus us;
+        us.bot = (c.status & Bot) != 0;
+        us.moderator = (c.status & Mod) != 0;
+        us.in_game = (c.status & InGame) != 0;
+        us.away = (c.status & Away) != 0;
+        EXPECT_EQ(list.GetUserListStateIcon(us, c.chanop, c.inbroom), c.icon)
+            << c.status << " " << c.chanop << " " << c.inbroom;
+    }
 }
 
 TEST(IconImageList, ReadyIconsCombineTheSyncWarningOncePerBase)

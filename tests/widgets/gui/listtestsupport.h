@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/ffile.h>
@@ -19,6 +20,7 @@
 #include "support/temporaryhome.h"
 #include "widgets/customlistctrl.h"
 #include "widgets/customvirtlistctrl.h"
+#include "widgets/listctrlcommon.h"
 
 struct Person {
     wxString nick;
@@ -157,6 +159,44 @@ public:
     wxTipWindow* TipWindow() const { return m_tipwindow; }
     const wxColour& ConstructionBackground() const { return m_bg_color; }
 };
+
+// A point of a row at x, in the rows window's coordinates.
+inline wxPoint InRows(wxListCtrl* list, long row, int x)
+{
+    wxRect rect;
+    list->GetItemRect(row, rect);
+    wxWindow* rows = listctrl::RowsWindow(*list);
+    const wxPoint screen = list->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
+    return rows->ScreenToClient(screen);
+}
+
+// A motion over the rows as the rows window receives it.
+inline void Move(wxListCtrl* list, const wxPoint& pos)
+{
+    wxWindow* rows = listctrl::RowsWindow(*list);
+    wxMouseEvent event(wxEVT_MOTION);
+    event.SetPosition(pos);
+    event.SetEventObject(rows);
+    rows->GetEventHandler()->ProcessEvent(event);
+}
+
+// A click on a column header as the header sends it.
+inline void ClickHeader(wxListCtrl* list, int column)
+{
+    wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
+    event.SetEventObject(list);
+    event.m_col = column;
+    list->GetEventHandler()->ProcessEvent(event);
+}
+
+// A sort order as "column/direction" per level.
+inline std::string Text(const SortOrder& order)
+{
+    std::string text;
+    for (const auto& [level, entry] : order)
+        text += (text.empty() ? "" : " ") + std::to_string(entry.col) + "/" + std::to_string(entry.direction);
+    return text;
+}
 
 // The frame of one test.
 class ListTest : public testing::Test

@@ -34,14 +34,6 @@ int HeaderImage(wxListCtrl* list, int column)
     return item.GetImage();
 }
 
-void ClickHeader(wxListCtrl* list, int column)
-{
-    wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
-    event.SetEventObject(list);
-    event.m_col = column;
-    list->GetEventHandler()->ProcessEvent(event);
-}
-
 // The generic header's begin-drag as it sends it; true when the drag may go on.
 bool BeginDrag(wxListCtrl* list, int column)
 {
@@ -50,14 +42,6 @@ bool BeginDrag(wxListCtrl* list, int column)
     event.m_col = column;
     list->GetEventHandler()->ProcessEvent(event);
     return event.IsAllowed();
-}
-
-std::string Text(const SortOrder& order)
-{
-    std::string text;
-    for (const auto& [level, entry] : order)
-        text += (text.empty() ? "" : " ") + std::to_string(entry.col) + "/" + std::to_string(entry.direction);
-    return text;
 }
 
 } // namespace
@@ -236,6 +220,23 @@ TEST_F(ListTest, GetColumnFromPosSumsTheWidths)
     const std::pair<int, int> cases[] = {{0, 0}, {79, 0}, {80, 1}, {139, 1}, {140, 2}, {189, 2}, {190, -1}, {500, -1}};
     for (const auto& [x, column] : cases)
         EXPECT_EQ(list->GetColumnFromPos(x), column) << x;
+}
+
+TEST_F(ListTest, AnAutomaticWidthFitsTheHeaderAndTheVisibleCells)
+{
+    // The generic control measures no cells of a virtual list: the list does.
+    const Person wide{"a-rather-long-nickname-here", 1, 123456789};
+    auto* list = Place(new SampleVirtList(m_frame, "AutoList", -1, 60, -1));
+    EXPECT_GE(list->GetColumnWidth(0), list->GetTextExtent("Nick").x);
+    EXPECT_GE(list->GetColumnWidth(2), list->GetTextExtent("Id").x);
+    list->Add(&kAnna);
+    list->Add(&wide);
+    list->SetColumnWidth(0, wxLIST_AUTOSIZE);
+    list->SetColumnWidth(2, wxLIST_AUTOSIZE);
+    EXPECT_EQ(list->GetColumnWidth(0), list->GetTextExtent(wide.nick).x + listctrl::kAutosizeMargin);
+    EXPECT_EQ(list->GetColumnWidth(2), list->GetTextExtent("123456789").x + listctrl::kAutosizeMargin);
+    // A fixed width stays as given.
+    EXPECT_EQ(list->GetColumnWidth(1), 60);
 }
 
 TEST_F(ListTest, SelectionIsKeptAcrossASortAndARefill)

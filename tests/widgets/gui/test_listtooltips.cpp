@@ -27,26 +27,6 @@ protected:
     void SetTipWindowText(long, const wxPoint&) override { throw std::runtime_error("row gone"); }
 };
 
-// The centre of a cell, in the rows window's coordinates.
-wxPoint InRows(wxListCtrl* list, long row, int x)
-{
-    wxRect rect;
-    list->GetItemRect(row, rect);
-    wxWindow* rows = listctrl::RowsWindow(*list);
-    const wxPoint screen = list->ClientToScreen(wxPoint(x, rect.y + rect.height / 2));
-    return rows->ScreenToClient(screen);
-}
-
-// A motion over the rows as the rows window receives it.
-void Move(wxListCtrl* list, const wxPoint& pos)
-{
-    wxWindow* rows = listctrl::RowsWindow(*list);
-    wxMouseEvent event(wxEVT_MOTION);
-    event.SetPosition(pos);
-    event.SetEventObject(rows);
-    rows->GetEventHandler()->ProcessEvent(event);
-}
-
 class TooltipTest : public ListTest
 {
 protected:

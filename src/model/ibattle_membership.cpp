@@ -1,0 +1,342 @@
+// Who is in a battle and with which settings: members and AI players, the founder test,
+// player numbers, free teams, alliances, positions and colours, and the palettes.
+#include "model/ibattle.h"
+
+#include "core/checks.h"
+#include "ui/uiutils.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The colours handed to members who join.
+const unsigned char kFreeColours[16][3] = {
+    {240, 210, 0}, {128, 128, 128}, {0, 0, 128},   {0, 0, 255},   {0, 128, 0},   {0, 255, 0},
+    {0, 128, 128}, {0, 255, 255},   {128, 0, 0},   {255, 0, 0},   {128, 0, 128}, {255, 0, 255},
+    {128, 128, 0}, {255, 255, 0},   {192, 192, 192}, {0, 220, 250},
+};
+const int kNumFreeColours = 16;
+
+wxColour FreeColour(int index)
+{
+    return wxColour(kFreeColours[index][0], kFreeColours[index][1], kFreeColours[index][2]);
+}
+
+// The colours the host's colour fixing hands out, in their order.
+const unsigned long kFixColours[] = {
+    0xFF0000, 0xFF00EC, 0xAB59E1, 0x0000FF, 0x7AB4FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFFB300, 0xA20000, 0xA20096,
+    0x6D398F, 0x0000A2, 0x005F85, 0x008C8C, 0x00A200, 0xA2A200, 0xA27200, 0x808080, 0xB8B8B8, 0xFFBEBE,
+};
+
+// Members whose colour takes a free colour up.
+bool CountsForColour(const User& member, const User* leftout)
+{
+    return &member != leftout && !member.GetBattleStatus().spectator;
+}
+
+} // namespace
+
+bool IBattle::IsFounderMe()
+{
+    return m_opts.founder == GetMe().GetNick() || (m_opts.relay_hosted && !m_generating_script);
+}
+
+int IBattle::GetPlayerNum(const User& user)
+{
+    for (int i = 0; i < GetNumUsers(); ++i)
+        if (GetUser(i).GetNick() == user.GetNick())
+            return i;
+    ASSERT_EXCEPTION(false, _T("The player is not in this game."));
+    return -1;
+}
+
+int IBattle::GetMyPlayerNum()
+{
+    return GetPlayerNum(GetMe());
+}
+
+unsigned int IBattle::GetNumPlayers() const
+{
+    return static_cast<unsigned int>(GetNumUsers()) - GetNumBots();
+}
+
+bool IBattle::IsEveryoneReady() const
+{
+    for (int i = 0; i < GetNumUsers(); ++i) {
+        const UserBattleStatus& bs = GetUser(i).GetBattleStatus();
+        if (!bs.IsBot() && !bs.spectator && !bs.ready)
+            return false;
+    }
+    return true;
+}
+
+User& IBattle::OnUserAdded(User& user)
+{
+    AddUser(user);
+    UserBattleStatus& bs = user.GetBattleStatus();
+    bs.spectator = false;
+    bs.ready = false;
+    bs.sync = 0;
+    if (!bs.IsBot()) {
+        const bool isme = &user == &GetMe();
+        bs.team = GetFreeTeam(isme);
+        bs.ally = GetFreeAlly(isme);
+        bs.colour = GetFreeColour(user);
+    }
+    if (IsFounderMe() && (bs.pos.x < 0 || bs.pos.y < 0)) {
+        bs.pos = GetFreePosition();
+        SendUserPosition(user);
+    }
+    return user;
+}
+
+User& IBattle::OnBotAdded(const wxString& nick, const UserBattleStatus& bs)
+{
+    // A replaced AI player must leave the member list before its record goes.
+    if (m_bots.count(nick))
+        RemoveUser(nick);
+    m_bots.erase(nick);
+    User& bot = m_bots.emplace(nick, User(nick)).first->second;
+    bot.UpdateBattleStatus(bs);
+    return OnUserAdded(bot);
+}
+
+void IBattle::OnUserLeft(User& user)
+{
+    if (IsFounderMe() && user.GetBattleStatus().spectator) {
+        // The count never goes below nothing, whatever was announced before.
+        if (m_opts.spectators > 0)
+            --m_opts.spectators;
+        SendHostInfo(HI_Spectators);
+    }
+    if (&user == &GetMe())
+        OnSelfLeftBattle();
+    const wxString nick = user.GetNick();
+    RemoveUser(nick);
+    const std::map<wxString, User>::iterator bot = m_bots.find(nick);
+    if (bot != m_bots.end() && &bot->second == &user)
+        m_bots.erase(bot); // destroys the user
+    else
+        user.SetBattle(nullptr);
+}
+
+void IBattle::OnUserBattleStatusUpdated(User& user, const UserBattleStatus& status)
+{
+    const bool wasspectator = user.GetBattleStatus().spectator;
+    const int oldteam = user.GetBattleStatus().team;
+    const int oldally = user.GetBattleStatus().ally;
+    user.UpdateBattleStatus(status);
+    if (!IsFounderMe())
+        return;
+    if (wasspectator != status.spectator) {
+        if (status.spectator)
+            ++m_opts.spectators;
+        else if (m_opts.spectators > 0)
+            --m_opts.spectators;
+        SendHostInfo(HI_Spectators);
+    }
+    if (!m_opts.lock_balance)
+        return;
+    // The founder's record keeps the balance; nothing goes to the server.
+    if (user.GetBattleStatus().team != oldteam)
+        IBattle::ForceTeam(user, oldteam);
+    if (user.GetBattleStatus().ally != oldally)
+        IBattle::ForceAlly(user, oldally);
+}
+
+bool IBattle::MayChange(const User& user)
+{
+    return IsFounderMe() || user.GetBattleStatus().IsBot();
+}
+
+void IBattle::KickPlayer(User& user)
+{
+    if (MayChange(user))
+        OnUserLeft(user);
+}
+
+void IBattle::ForceSide(User& user, int side)
+{
+    if (MayChange(user))
+        user.GetBattleStatus().side = side;
+}
+
+void IBattle::ForceTeam(User& user, int team)
+{
+    if (MayChange(user))
+        user.GetBattleStatus().team = team;
+}
+
+void IBattle::ForceAlly(User& user, int ally)
+{
+    if (MayChange(user))
+        user.GetBattleStatus().ally = ally;
+}
+
+void IBattle::ForceSpectator(User& user, bool spectator)
+{
+    if (MayChange(user))
+        user.GetBattleStatus().spectator = spectator;
+}
+
+void IBattle::SetHandicap(User& user, int handicap)
+{
+    if (MayChange(user))
+        user.GetBattleStatus().handicap = handicap;
+}
+
+void IBattle::ForceColour(User& user, const wxColour& colour)
+{
+    if (MayChange(user))
+        user.GetBattleStatus().colour = colour;
+}
+
+int IBattle::GetFreeTeam(bool excludeme)
+{
+    return FreeNumber(&UserBattleStatus::team, excludeme);
+}
+
+int IBattle::GetFreeAlly(bool excludeme)
+{
+    return FreeNumber(&UserBattleStatus::ally, excludeme);
+}
+
+// The smallest number no member holds in the field; passes repeat while one raised it.
+int IBattle::FreeNumber(int UserBattleStatus::*field, bool excludeme)
+{
+    const User* me = excludeme ? &GetMe() : nullptr;
+    int candidate = 0;
+    bool raised = true;
+    while (raised) {
+        raised = false;
+        for (int i = 0; i < GetNumUsers(); ++i) {
+            const User& member = GetUser(i);
+            if (&member != me && member.GetBattleStatus().*field == candidate) {
+                ++candidate;
+                raised = true;
+            }
+        }
+    }
+    return candidate;
+}
+
+UserPosition IBattle::GetFreePosition()
+{
+    const MapInfo& info = LoadMap().info;
+    const int count = std::min(std::max(info.posCount, 0), 16);
+    for (int i = 0; i < count; ++i) {
+        const StartPos& start = info.positions[i];
+        UserPosition pos;
+        pos.x = std::clamp(start.x, 0, std::max(info.width, 0));
+        pos.y = std::clamp(start.y, 0, std::max(info.height, 0));
+        // A position off the map is handed out limited to it: a member who holds it in
+        // either form has it.
+        bool taken = false;
+        for (int m = 0; m < GetNumUsers() && !taken; ++m) {
+            const UserBattleStatus& bs = GetUser(m).GetBattleStatus();
+            taken = !bs.spectator && ((bs.pos.x == start.x && bs.pos.y == start.y) ||
+                                      (bs.pos.x == pos.x && bs.pos.y == pos.y));
+        }
+        if (!taken)
+            return pos;
+    }
+    UserPosition centre;
+    centre.x = info.width / 2;
+    centre.y = info.height / 2;
+    return centre;
+}
+
+wxColour IBattle::GetFreeColour(const User& leftout)
+{
+    return FreeColourLeavingOut(&leftout);
+}
+
+wxColour IBattle::GetFreeColour()
+{
+    return FreeColourLeavingOut(nullptr);
+}
+
+wxColour IBattle::FreeColourLeavingOut(const User* leftout)
+{
+    int candidate = 0;
+    bool raised = true;
+    while (raised && candidate < kNumFreeColours) {
+        raised = false;
+        for (int i = 0; i < GetNumUsers() && candidate < kNumFreeColours; ++i) {
+            const User& member = GetUser(i);
+            if (CountsForColour(member, leftout) &&
+                AreColoursSimilar(member.GetBattleStatus().colour, FreeColour(candidate), 10)) {
+                ++candidate;
+                raised = true;
+            }
+        }
+    }
+    if (candidate < kNumFreeColours)
+        return FreeColour(candidate);
+
+    // Every entry is taken: the one the fewest members share, the first of equals.
+    int best = 0;
+    int fewest = -1;
+    for (int entry = 0; entry < kNumFreeColours; ++entry) {
+        int sharing = 0;
+        for (int i = 0; i < GetNumUsers(); ++i) {
+            const User& member = GetUser(i);
+            if (CountsForColour(member, leftout) &&
+                AreColoursSimilar(member.GetBattleStatus().colour, FreeColour(entry), 10))
+                ++sharing;
+        }
+        if (fewest < 0 || sharing < fewest) {
+            fewest = sharing;
+            best = entry;
+        }
+    }
+    return FreeColour(best);
+}
+
+const std::vector<wxColour>& IBattle::GetFixColoursPalette()
+{
+    static const std::vector<wxColour> palette = [] {
+        std::vector<wxColour> colours;
+        for (unsigned long rgb : kFixColours)
+            colours.emplace_back((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        return colours;
+    }();
+    return palette;
+}
+
+wxColour IBattle::GetFixColour(int i)
+{
+    const std::vector<wxColour>& palette = GetFixColoursPalette();
+    if (i >= 0 && static_cast<size_t>(i) < palette.size())
+        return palette[i];
+    return wxColour(127, 127, 127);
+}
+
+int IBattle::GetColourDifference(const wxColour& a, const wxColour& b)
+{
+    return std::max({std::abs(int(a.Red()) - int(b.Red())), std::abs(int(a.Green()) - int(b.Green())),
+                     std::abs(int(a.Blue()) - int(b.Blue()))});
+}
+
+int IBattle::GetClosestFixColour(const wxColour& col, const std::vector<int>& excluded, int& difference)
+{
+    const std::vector<wxColour>& palette = GetFixColoursPalette();
+    wxLogMessage("GetClosestFixColour %d %d", int(palette.size()), int(excluded.size()));
+    int best = 1024;
+    int result = 0;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        if (i < excluded.size() && excluded[i] != 0)
+            continue;
+        const int d = GetColourDifference(palette[i], col);
+        if (d < best) {
+            best = d;
+            result = static_cast<int>(i);
+        }
+    }
+    difference = best;
+    wxLogMessage("GetClosestFixColour result=%d diff=%d", result, difference);
+    return result;
+}

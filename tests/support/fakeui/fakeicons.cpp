@@ -1,0 +1,46 @@
+// An icon list without pictures, for suites that need no display: each getter answers
+// a number made from its arguments, so a test sees which state an index stands for.
+// Linked instead of the lobby's own icon list (vx_ui), never beside it.
+#include "model/userstatus.h"
+#include "ui/iconimagelist.h"
+
+#include <map>
+
+IconImageList::IconImageList()
+{
+    IconBlank = IconEmpty = IconNone = IconNoState = IconRankNone = 0;
+    IconUnknownFlag = 50;
+    IconFlagsFirst = 51;
+}
+
+IconImageList& icons()
+{
+    static IconImageList list;
+    return list;
+}
+
+// One number per code, in the order they are first asked for; the empty code gets the
+// unknown flag.
+int IconImageList::GetFlagIcon(const wxString& flagname) const
+{
+    static std::map<wxString, int> flags;
+    if (flagname.empty())
+        return IconUnknownFlag;
+    const auto found = flags.find(flagname);
+    if (found != flags.end())
+        return found->second;
+    const int index = 1000 + static_cast<int>(flags.size());
+    flags[flagname] = index;
+    return index;
+}
+
+int IconImageList::GetRankIcon(unsigned int rank, bool showlowest) const
+{
+    return 200 + static_cast<int>(rank) * 2 + (showlowest ? 1 : 0);
+}
+
+int IconImageList::GetUserListStateIcon(const UserStatus& us, bool chanop, bool inbroom) const
+{
+    return 300 + (us.in_game ? 1 : 0) + (us.away ? 2 : 0) + (us.moderator ? 4 : 0) + (us.bot ? 8 : 0) +
+           (chanop ? 16 : 0) + (inbroom ? 32 : 0);
+}
