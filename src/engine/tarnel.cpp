@@ -85,6 +85,41 @@ bool Tarnel::Run(SinglePlayerBattle& battle)
     return LaunchEngine(wxArrayString(1, &path), Quoted(path));
 }
 
+bool Tarnel::Run(Battle& battle)
+{
+    // A relay-hosted battle's own script is then the client's, under my name.
+    battle.SetGeneratingScript(true);
+    const bool written = WriteScriptFile(battle);
+    battle.SetGeneratingScript(false);
+    if (!written)
+        return false;
+
+    wxString line;
+    try {
+        line = "SCRIPT|" + TrackerField(battle.GetFounder().GetNick()) + "|";
+    } catch (const std::exception&) {
+        wxLogError("Couldn't start the game: its host is not in the battle.");
+        return false;
+    }
+    for (int i = 0; i < battle.GetNumUsers(); ++i) {
+        const User& user = battle.GetUser(i);
+        line += wxString::Format("%u|", static_cast<unsigned int>(user.GetBattleStatus().ally)) +
+                TrackerField(user.GetNick()) + "|";
+    }
+    torrent().SendToTorrentSystem(line);
+
+    const wxString path = GetScriptPath();
+    wxArrayString args;
+    wxString params;
+    if (battle.GetAutoHost().GetEnabled()) {
+        args = wxSplit("/minimise /quit 1000000000", ' ');
+        params = "/minimise /quit 1000000000 ";
+    }
+    args.Add(path);
+    params += " " + Quoted(path);
+    return LaunchEngine(args, params);
+}
+
 bool Tarnel::RunReplay(const wxString& filename)
 {
     wxLogMessage("launching tarnel with replay: " + filename);

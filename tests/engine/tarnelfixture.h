@@ -23,31 +23,9 @@
 #include "support/fakeui/fakeui.h"
 #include "support/faketorrent/faketorrent.h"
 #include "support/logcapture.h"
+#include "support/temporaryhome.h"
+#include "support/destroyglobals.h"
 #include "support/tarnel/tarnelrecord.h"
-
-// The process's settings store lives below a HOME of its own, for the whole run: the
-// store is made on first use.
-class TarnelHome : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vx-tarnel-home-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_home = wxString::FromUTF8(pattern);
-        setenv("HOME", pattern, 1);
-    }
-    void TearDown() override
-    {
-        wxLogNull quiet;
-        wxFileName::Rmdir(m_home, wxPATH_RMDIR_RECURSIVE);
-    }
-
-private:
-    wxString m_home;
-};
-
-inline testing::Environment* const kTarnelHome = testing::AddGlobalTestEnvironment(new TarnelHome);
 
 inline wxArrayString Args(std::initializer_list<wxString> args)
 {

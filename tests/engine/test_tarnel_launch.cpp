@@ -234,3 +234,110 @@ TEST_P(LaunchTest, DataFolderThatCannotBeMadeIsDeniedAndStartsNothing)
     PumpFor(100);
     EXPECT_FALSE(wxFileExists(m_record));
 }
+
+#include "model/battle.h"
+#include "model/testserver.h"
+
+namespace {
+
+// An online battle hosted by "Host" that Alice (me) joined: Alice in alliance 0, the
+// host in alliance 1.
+struct OnlineBattle
+{
+    OnlineBattle()
+    {
+        server.me = "Alice";
+        battle.SetFounder("Host");
+        battle.SetHostIp("10.1.2.3");
+        battle.SetHostPort(8453);
+        Join("Alice", 0);
+        Join("Host", 1);
+    }
+
+    User& Join(const wxString& nick, int ally)
+    {
+        User& user = server._AddUser(nick);
+        user.GetBattleStatus().ally = ally;
+        battle.AddUser(user);
+        return user;
+    }
+
+    TestServer server;
+    Battle battle{server, 7};
+};
+
+} // namespace
+
+TEST_P(LaunchTest, OnlineStartTellsTheTrackerFirstAndRunsTheEngineOnTheScript)
+{
+    for (const bool autohost : {false, true}) {
+        SCOPED_TRACE(autohost ? "automatic host" : "no automatic host");
+        OnlineBattle online;
+        online.battle.GetAutoHost().SetEnabled(autohost);
+        bool started_before = true;
+        FakeTorrent::SetOnSend([&](const wxString&) { started_before = tarnel->IsRunning() || wxFileExists(m_record); });
+        FakeTorrent::Clear();
+        FakeUi::Clear();
+        log.Clear();
+
+        ASSERT_TRUE(tarnel->Run(online.battle));
+        EXPECT_EQ(FakeTorrent::Sent(), std::vector<wxString>{"SCRIPT|Host|0|Alice|1|Host|"});
+        EXPECT_FALSE(started_before);
+
+        const wxString script = ScriptPath();
+        const wxString params = autohost ? "/minimise /quit 1000000000  \"" + script + "\"" : " \"" + script + "\"";
+        EXPECT_TRUE(log.Has("tarnel call params: \"" + wxString(TARNEL_STANDIN) + "\" " + params, wxLOG_Message));
+        TarnelRecord record;
+        ASSERT_TRUE(WaitForRecord(record));
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_EQ(record.args, autohost ? Args({"/minimise", "/quit", "1000000000", script}) : Args({script}));
+        EXPECT_TRUE(SameFolder(record.workdir, DataDir())) << record.workdir;
+        EXPECT_FALSE(record.bom);
+        EXPECT_EQ(record.bytes, ReadBytes(script));
+        EXPECT_EQ(record.bytes, Tarnel::WriteScriptTxt(online.battle).utf8_string());
+        EXPECT_EQ(Terminations(), 1u);
+        ASSERT_TRUE(wxRemoveFile(m_record));
+    }
+}
+
+TEST_F(TarnelTest, OnlineStartOfARelayHostedBattleWritesTheClientScriptUnderMyName)
+{
+    OnlineBattle online;
+    online.battle.SetFounder("RelayBot");
+    online.Join("RelayBot", 2);
+    online.battle.SetRelayHosted(true);
+    Tarnel tarnel(ui());
+    ASSERT_TRUE(tarnel.Run(online.battle));
+    ASSERT_TRUE(PumpUntil([&] { return Terminations() == 1; }));
+
+    const std::string script = ReadBytes(ScriptPath());
+    EXPECT_NE(script.find("\tIsHost=0;\n\tMyPlayerName=Alice;\n}"), std::string::npos) << script;
+    EXPECT_EQ(FakeTorrent::Sent(), std::vector<wxString>{"SCRIPT|RelayBot|0|Alice|1|Host|2|RelayBot|"});
+    // The flag is down again: the relay host's own script is the host's.
+    EXPECT_TRUE(online.battle.IsFounderMe());
+}
+
+TEST_F(TarnelTest, TrackerLineCarriesNoLineBreakOfANick)
+{
+    OnlineBattle online;
+    online.Join("Eve\r\nLEAVE|x", 0);
+    Tarnel tarnel(ui());
+    ASSERT_TRUE(tarnel.Run(online.battle));
+    ASSERT_TRUE(PumpUntil([&] { return Terminations() == 1; }));
+    EXPECT_EQ(FakeTorrent::Sent(), std::vector<wxString>{"SCRIPT|Host|0|Alice|0|EveLEAVE|x|1|Host|"});
+}
+
+TEST_F(TarnelTest, OnlineStartWhoseHostLeftStartsNothing)
+{
+    LogCapture log;
+    OnlineBattle online;
+    online.battle.SetFounder("Gone");
+    Tarnel tarnel(ui());
+    EXPECT_FALSE(tarnel.Run(online.battle));
+    EXPECT_FALSE(tarnel.IsRunning());
+    EXPECT_TRUE(log.Has("Couldn't start the game: its host is not in the battle.", wxLOG_Error));
+    EXPECT_TRUE(FakeTorrent::Sent().empty());
+    PumpFor(100);
+    EXPECT_FALSE(wxFileExists(m_record));
+    EXPECT_EQ(Terminations(), 0u);
+}
