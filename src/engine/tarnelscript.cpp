@@ -11,8 +11,11 @@
 #include <wx/log.h>
 
 #include <cwchar>
+#include <iomanip>
+#include <locale>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -52,7 +55,10 @@ wxString ColourPart(unsigned char value)
 // decimal point whatever the locale.
 wxString RectPart(int value)
 {
-    return wxString::FromCDouble(value / 200.0, 3);
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(3) << value / 200.0;
+    return wxString::FromUTF8(out.str());
 }
 
 } // namespace

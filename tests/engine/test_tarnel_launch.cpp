@@ -1,8 +1,10 @@
 // Starting the engine with the launcher, under both launch methods, with the stand-in engine.
+#include "battleroom/singleplayerbattle.h"
 #include "engine/tarnel.h"
 #include "engine/tarnelprocess.h"
+#include "model/battle.h"
+#include "model/testserver.h"
 #include "tarnelfixture.h"
-
 #include "ui/ui.h"
 
 #include <memory>
@@ -180,11 +182,15 @@ TEST_F(TarnelTest, RefusedStartKeepsItsWatcherForTheNextAttemptAndFreesItAtTheEn
     EXPECT_EQ(Terminations(), 0u);
 }
 
-#include "battleroom/singleplayerbattle.h"
 
 TEST_P(LaunchTest, SinglePlayerStartRunsTheEngineOnTheScriptInTheDataFolder)
 {
     SinglePlayerBattle battle(ui(), nullptr);
+    UserBattleStatus bot;
+    bot.owner = battle.GetMe().GetNick();
+    bot.ai_library = "KAI";
+    bot.team = 1;
+    battle.OnBotAdded(wxString::FromUTF8("J\xC3\xBCrgen"), bot);
     ASSERT_TRUE(tarnel->Run(battle));
     EXPECT_TRUE(tarnel->IsRunning());
     const wxString script = ScriptPath();
@@ -199,6 +205,7 @@ TEST_P(LaunchTest, SinglePlayerStartRunsTheEngineOnTheScriptInTheDataFolder)
     EXPECT_FALSE(record.bom);
     EXPECT_EQ(record.bytes, ReadBytes(script));
     EXPECT_EQ(record.bytes, Tarnel::WriteScriptTxt(battle).utf8_string());
+    EXPECT_NE(record.bytes.find("Name=J\xC3\xBCrgen;"), std::string::npos);
     EXPECT_EQ(Terminations(), 1u);
     // Only an online game is announced to the download tracker.
     EXPECT_TRUE(FakeTorrent::Sent().empty());
@@ -235,8 +242,6 @@ TEST_P(LaunchTest, DataFolderThatCannotBeMadeIsDeniedAndStartsNothing)
     EXPECT_FALSE(wxFileExists(m_record));
 }
 
-#include "model/battle.h"
-#include "model/testserver.h"
 
 namespace {
 

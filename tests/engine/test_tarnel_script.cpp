@@ -343,6 +343,7 @@ TEST_P(FeatureScriptTest, MixedBattleNumbersWithGapsAndWritesEachRunOnce)
 
     NumPlayers=4;
     NumUsers=5;
+
 )") + Golden(players) +
                               (GetParam() ? Golden(ai) : wxString()) + Golden(R"(
 
@@ -391,6 +392,8 @@ TEST_F(ScriptTest, SinglePlayerGameWithABotAndPositionsChosenInTheLobby)
 {
     SinglePlayerBattle battle(ui(), nullptr);
     SetContent(battle);
+    ASSERT_TRUE(battle.GetOptionsWrapper().Load(ModOptions, "Iron Tide 1.4"));
+    ASSERT_TRUE(battle.GetOptionsWrapper().Load(MapOptions, "Cinder Reach v2"));
     battle.RestrictUnit("tide_skiff", 2);
     battle.RestrictUnit("tide_leviathan", 0);
     UserBattleStatus& me = battle.GetMe().GetBattleStatus();
@@ -427,9 +430,15 @@ TEST_F(ScriptTest, SinglePlayerGameWithABotAndPositionsChosenInTheLobby)
     startpostype=3;
     [mapoptions]
     {
+        ashstorms=0;
+        slagflow=slow;
     }
     [modoptions]
     {
+        landcommanders=1;
+        fleetname=Persistence;
+        tidalpower=1;
+        shipyardlimit=three;
     }
     NumRestrictions=2;
     [RESTRICT]
@@ -519,7 +528,6 @@ TEST_F(ScriptTest, OnlySpectatorsGivePlayersWithoutTeamsAndNoTeams)
         Spectator=1;
         Rank=0;
     }
-
 
 
 }
@@ -648,6 +656,8 @@ TEST_P(FeatureScriptTest, OtherPlayersTextsCannotAddEntriesOrSections)
     User& bot = battle.Bot("Carl}", "Alice", "KAI;AIDLL=evil", 2, 2, *wxGREEN);
     bot.GetBattleStatus().ai_version = "1\n[AI7]";
     battle.RestrictUnit("tide_skiff;Limit0=9", 1);
+    ASSERT_TRUE(battle.GetOptionsWrapper().Load(ModOptions, "Iron Tide 1.4"));
+    ASSERT_TRUE(battle.GetOptionsWrapper().SetValue("fleetname", "Ark;}\n[x]", ModOptions));
 
     const wxString script = Tarnel::WriteScriptTxt(battle);
     const std::string bytes = script.utf8_string();
@@ -672,6 +682,7 @@ TEST_P(FeatureScriptTest, OtherPlayersTextsCannotAddEntriesOrSections)
     EXPECT_TRUE(script.Contains("\tMapname=Map__x____;\n")) << script;
     EXPECT_TRUE(script.Contains("\t\tName=Eve____PLAYER9__Name=x;\n")) << script;
     EXPECT_TRUE(script.Contains("\t\tCountryCode=d_e;\n")) << script;
+    EXPECT_TRUE(script.Contains("\t\tfleetname=Ark____x_;\n")) << script;
     EXPECT_TRUE(script.Contains("\t\tUnit0=tide_skiff_Limit0=9;\n")) << script;
     EXPECT_TRUE(script.Contains(GetParam() ? "\t\tShortName=KAI_AIDLL=evil;\n" : "\t\tAIDLL=KAI_AIDLL=evil;\n"))
         << script;
