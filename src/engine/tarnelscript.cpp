@@ -61,6 +61,31 @@ wxString RectPart(int value)
     return wxString::FromUTF8(out.str());
 }
 
+// One entry per option of the group, named by its key, in the wrapper's order.
+void AppendOptions(TDFWriter& tdf, const OptionsWrapper& options, OptionGroupId group)
+{
+    for (const auto& option : options.GetKeyNameValueList(group))
+        tdf.Append(Safe(option.first), Safe(option.second.second));
+}
+
+// Calls `visit` with the first user of each run of adjacent players (spectators skipped)
+// that share the field: a team or alliance whose players are not adjacent gets one
+// section per run.
+template <class Visit>
+void ForEachRun(IBattle& battle, int UserBattleStatus::*field, Visit visit)
+{
+    const User* last = nullptr;
+    for (int i = 0; i < battle.GetNumUsers(); ++i) {
+        const User& user = battle.GetUser(i);
+        if (user.GetBattleStatus().spectator)
+            continue;
+        const bool same_run = last != nullptr && last->GetBattleStatus().*field == user.GetBattleStatus().*field;
+        last = &user;
+        if (!same_run)
+            visit(user);
+    }
+}
+
 } // namespace
 
 wxString Tarnel::WriteScriptTxt(IBattle& battle)
@@ -104,15 +129,12 @@ wxString Tarnel::WriteScriptTxt(IBattle& battle)
     // The leading digits count; a text without them is type 0.
     const wxString startpos_text = options.GetValue("startpostype", EngineOptions);
     const long startpostype = std::wcstol(startpos_text.wc_str(), nullptr, 10);
-    for (const auto& option : options.GetKeyNameValueList(EngineOptions))
-        tdf.Append(Safe(option.first), Safe(option.second.second));
+    AppendOptions(tdf, options, EngineOptions);
     tdf.EnterSection("mapoptions");
-    for (const auto& option : options.GetKeyNameValueList(MapOptions))
-        tdf.Append(Safe(option.first), Safe(option.second.second));
+    AppendOptions(tdf, options, MapOptions);
     tdf.LeaveSection();
     tdf.EnterSection("modoptions");
-    for (const auto& option : options.GetKeyNameValueList(ModOptions))
-        tdf.Append(Safe(option.first), Safe(option.second.second));
+    AppendOptions(tdf, options, ModOptions);
     tdf.LeaveSection();
 
     const std::map<wxString, int> restrictions = battle.GetRestrictions();
@@ -190,16 +212,8 @@ wxString Tarnel::WriteScriptTxt(IBattle& battle)
     tdf.AppendLineBreak();
 
     const wxArrayString sides = corvane().GetSideNames(battle.GetHostModName());
-    const User* last = nullptr;
-    for (int i = 0; i < num_users; ++i) {
-        const User& user = battle.GetUser(i);
+    ForEachRun(battle, &UserBattleStatus::team, [&](const User& user) {
         const UserBattleStatus& status = user.GetBattleStatus();
-        if (status.spectator)
-            continue;
-        const bool same_run = last != nullptr && last->GetBattleStatus().team == status.team;
-        last = &user;
-        if (same_run)
-            continue;
         tdf.EnterSection(wxString::Format("TEAM%d", status.team));
         if (status.IsBot()) {
             if (!ai_sections)
@@ -219,19 +233,11 @@ wxString Tarnel::WriteScriptTxt(IBattle& battle)
             tdf.Append("Side", Safe(sides[status.side]));
         tdf.Append("Handicap", status.handicap);
         tdf.LeaveSection();
-    }
+    });
     tdf.AppendLineBreak();
 
-    last = nullptr;
-    for (int i = 0; i < num_users; ++i) {
-        const User& user = battle.GetUser(i);
+    ForEachRun(battle, &UserBattleStatus::ally, [&](const User& user) {
         const UserBattleStatus& status = user.GetBattleStatus();
-        if (status.spectator)
-            continue;
-        const bool same_run = last != nullptr && last->GetBattleStatus().ally == status.ally;
-        last = &user;
-        if (same_run)
-            continue;
         tdf.EnterSection(wxString::Format("ALLYTEAM%d", ally_number[status.ally]));
         tdf.Append("NumAllies", 0);
         if (startpostype == 2) {
@@ -244,7 +250,7 @@ wxString Tarnel::WriteScriptTxt(IBattle& battle)
             }
         }
         tdf.LeaveSection();
-    }
+    });
 
     tdf.LeaveSection();
     return script;
