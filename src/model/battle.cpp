@@ -3,7 +3,7 @@
 #include "net/server.h"
 #include "ui/ui.h"
 
-Battle::Battle(Server& serv, int id) : m_serv(serv), m_id(id)
+Battle::Battle(Server& serv, int id) : m_serv(serv), m_ah(*this), m_id(id)
 {
     GetBattleOptions().battle_id = id;
 }

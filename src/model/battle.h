@@ -4,6 +4,7 @@
 // A battle that exists on the lobby server: changes go to the server, events to the
 // user interface. The server creates, lists and deletes it.
 
+#include "model/autohost.h"
 #include "model/ibattle.h"
 
 class Server;
@@ -26,6 +27,7 @@ public:
     void Update();
 
     Server& GetServer() { return m_serv; }
+    AutoHost& GetAutoHost() { return m_ah; }
     int GetId() const { return m_id; }
 
     void SendMyBattleStatus();
@@ -38,6 +40,7 @@ public:
 
 private:
     Server& m_serv;
+    AutoHost m_ah;
     int m_id;
 };
 
