@@ -160,6 +160,8 @@ TEST(FixColours, ForcesOnlyDistantColoursAndReservesWhatItKeeps)
         {"a", wxColour(0, 0, 250)}, // 5 from blue: kept, and blue is taken
         {"b", wxColour(0, 0, 255)}, // blue is a's: dark blue, 93 away
         {"c", wxColour(255, 0, 0)}, // red is mine: dark red, 93 away
+        {"d", wxColour(255, 255, 60)}, // yellow, 60 away: kept
+        {"e", wxColour(0, 255, 194)},  // cyan, 61 away
     };
     for (const auto& m : members)
         room.Join(m.nick).GetBattleStatus().colour = m.colour;
@@ -167,8 +169,10 @@ TEST(FixColours, ForcesOnlyDistantColoursAndReservesWhatItKeeps)
 
     LogCapture log;
     room.battle.FixColours();
-    EXPECT_EQ((Lines{"ForceColour 1 b 0,0,162", "ForceColour 1 c 162,0,0"}), room.serv.sent);
+    EXPECT_EQ((Lines{"ForceColour 1 b 0,0,162", "ForceColour 1 c 162,0,0", "ForceColour 1 e 0,255,255"}),
+              room.serv.sent);
     EXPECT_TRUE(log.Has("Forcing colour on fix. diff=93"));
+    EXPECT_TRUE(log.Has("Forcing colour on fix. diff=61"));
     EXPECT_EQ(wxColour(0, 0, 255), room.battle.GetUser("b").GetBattleStatus().colour); // the server changes it
     EXPECT_EQ(wxColour(255, 0, 0), room.me.GetBattleStatus().colour);
 
