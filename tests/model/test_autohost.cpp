@@ -139,7 +139,7 @@ TEST_F(AutoHostTest, EachCommandReachesItsOperation)
         {" !help", {}, nullptr},
         {"!lockdown", {}, nullptr},
     };
-    room.battle.GetOptionsWrapper() = FilledOptions().Put(EngineOptions, "startpostype", "2");
+    ASSERT_TRUE(room.battle.GetOptionsWrapper().SetValue("startpostype", "2", EngineOptions));
     std::time_t at = 2000;
     for (const Case& c : cases) {
         LogCapture log;

@@ -97,9 +97,12 @@ protected:
         room->battle.SetLocalMap(map);
     }
 
+    // Empty keeps a new battle's own (fixed positions).
     void StartPositions(const wxString& type)
     {
-        room->battle.GetOptionsWrapper() = FilledOptions().Put(EngineOptions, "startpostype", type);
+        if (!type.empty()) {
+            ASSERT_TRUE(room->battle.GetOptionsWrapper().SetValue("startpostype", type, EngineOptions));
+        }
     }
 
     std::unique_ptr<Room> room;
@@ -372,7 +375,7 @@ TEST_F(Balance, ControlTeamsKeepClansTogether)
 
 TEST_F(Balance, NoControlTeamsPlaceNobody)
 {
-    // Fixed positions on a map that is not here: no control team at all.
+    // Fixed or random positions on a map that is not here: no control team at all.
     for (const char* type : {"0", "1", ""}) {
         SetUp();
         StartPositions(type);
