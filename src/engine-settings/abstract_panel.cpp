@@ -68,17 +68,6 @@ int SnapShadowMapSize(int position)
     return 8192;
 }
 
-// Engine values of the radio buttons, in the order of their rows; the camera numbers
-// are the engine's and do not follow the buttons.
-const int depth_buffer_values[] = {16, 24};
-const int camera_mode_values[] = {1, 3, 2, 0, 4};
-static_assert(std::size(depth_buffer_values) == std::size(VO_RBUT));
-static_assert(std::size(camera_mode_values) == std::size(MO_RBUT));
-
-// Values of ReflectiveWater at the positions of water_quality_choices.
-const int water_quality_values[] = {0, 1, 3, 2, 4};
-static_assert(std::size(water_quality_values) == std::size(water_quality_choices));
-
 } // namespace
 
 wxBEGIN_EVENT_TABLE(abstract_panel, wxScrolledWindow)
