@@ -15,7 +15,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -31,13 +30,6 @@ constexpr std::size_t kRefractionRow = 5;
 constexpr std::size_t kAnisotropyRow = 6;
 
 const int kBumpMappedWater = water_quality_values[4];
-
-template <class T, std::size_t N>
-int PositionOf(const T (&list)[N], const T& item)
-{
-    const T* found = std::find(std::begin(list), std::end(list), item);
-    return found == std::end(list) ? -1 : static_cast<int>(found - std::begin(list));
-}
 
 wxComboBox* MakeChoice(wxWindow* parent, int id, const wxString* choices, int count)
 {
@@ -274,7 +266,7 @@ void tab_quality_video::RefreshQuality()
             m_quality_boxes[i]->SetValue(EngineIntValue(QA_CBOX[i].key) != 0);
 
     const int water = EngineIntValue(WR_COMBOX[0].key);
-    const int choice = PositionOf(water_quality_values, water);
+    const int choice = PositionIn(water_quality_values, water);
     m_water_quality->SetSelection(choice < 0 ? 0 : choice);
     m_bump_water_enabled = water == kBumpMappedWater;
 
@@ -304,7 +296,7 @@ void tab_quality_video::RefreshBumpWater()
         const int value = EngineIntValue(row.key);
         switch (i) {
         case kReflectionSizeRow: {
-            const int choice = PositionOf(reflection_size_choices, ValueToString(value));
+            const int choice = PositionIn(reflection_size_choices, ValueToString(value));
             if (choice >= 0)
                 wxStaticCast(control, wxComboBox)->SetSelection(choice);
             break;

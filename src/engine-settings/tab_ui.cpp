@@ -13,7 +13,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <algorithm>
 #include <cstddef>
 
 wxBEGIN_EVENT_TABLE(tab_ui, abstract_panel)
@@ -112,10 +111,9 @@ void tab_ui::RefreshControls(int)
 
     // A camera number the engine does not know leaves the buttons as they are.
     wxRadioButton* const cameras[] = {m_overhead, m_rotatable_overhead, m_total_war, m_first_person, m_free_camera};
-    const int* const found = std::find(std::begin(camera_mode_values), std::end(camera_mode_values),
-                                       EngineIntValue(MO_RBUT[0].key));
-    if (found != std::end(camera_mode_values))
-        cameras[found - std::begin(camera_mode_values)]->SetValue(true);
+    const int camera = PositionIn(camera_mode_values, EngineIntValue(MO_RBUT[0].key));
+    if (camera >= 0)
+        cameras[camera]->SetValue(true);
 
     // A speed beyond the range shows at its end; the store keeps it until the slider moves.
     for (std::size_t i = 0; i < std::size(MO_SLI); ++i)

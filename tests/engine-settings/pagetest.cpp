@@ -111,8 +111,12 @@ wxString Shown(wxWindow* control)
         return wxString::Format("%d", spin->GetValue());
     if (dynamic_cast<wxSpinCtrlDbl*>(control))
         return wxStaticCast(KeyTarget(control), wxTextCtrl)->GetValue();
-    if (auto* combo = dynamic_cast<wxComboBox*>(control))
-        return combo->GetValue();
+    if (auto* combo = dynamic_cast<wxComboBox*>(control)) {
+        // A read-only combo box shows one of its entries.
+        const int choice = combo->GetSelection();
+        return choice != wxNOT_FOUND && combo->GetString(choice) == combo->GetValue() ? combo->GetValue()
+                                                                                       : "<no choice>";
+    }
     if (auto* field = dynamic_cast<wxTextCtrl*>(control))
         return field->GetValue();
     ADD_FAILURE() << "no known control: " << control->GetClassInfo()->GetClassName();

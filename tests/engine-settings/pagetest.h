@@ -29,7 +29,7 @@ using Shows = std::map<int, wxString>;
 void FillStores(const IntValues& ints = {}, const FloatValues& floats = {});
 
 // A check box or radio button "1" or "0", a slider or spin control its position, a combo
-// box or text field its text, the decimal spin control its field's text.
+// box its chosen entry, a text field its text, the decimal spin control its field's text.
 wxString Shown(wxWindow* control);
 // The control of the page with the id, failing the test when there is none.
 wxWindow* Control(wxWindow* page, int id);

@@ -205,9 +205,14 @@ TEST_F(TabUiTest, ControlsFollowTheirRowsInBoxesAndColumns)
         if (child->AcceptsFocusFromKeyboard() || dynamic_cast<wxRadioButton*>(child))
             order.push_back(child->GetId());
     std::vector<int> expected;
-    for (const SettingControl* table : {MO_SLI, UI_CBOX, MO_RBUT, UI_ZOOM})
-        for (std::size_t i = 0, n = table == MO_SLI ? 5 : table == UI_CBOX ? 17 : table == MO_RBUT ? 5 : 1; i < n; ++i)
-            expected.push_back(table[i].id);
+    auto append = [&](const auto& table) {
+        for (const SettingControl& row : table)
+            expected.push_back(row.id);
+    };
+    append(MO_SLI);
+    append(UI_CBOX);
+    append(MO_RBUT);
+    append(UI_ZOOM);
     EXPECT_EQ(order, expected);
 
     for (const SettingControl& row : MO_SLI) {
