@@ -55,16 +55,16 @@ def xpm_file(name, rows):
     return "/* XPM */\nstatic " + xpm_array(name, rows)
 
 
-def sheet(pictures, columns, scale):
+def sheet(pictures, columns, scale, picture_size=16):
     """Pictures (rows of RGBA) side by side on a grey ground, each enlarged."""
-    size = 16 * scale + 4
+    size = picture_size * scale + 4
     count = len(pictures)
     lines = (count + columns - 1) // columns
     out = [[(200, 200, 200, 255)] * (columns * size) for _ in range(lines * size)]
     for n, rows in enumerate(pictures):
         ox, oy = (n % columns) * size + 2, (n // columns) * size + 2
-        for y in range(16 * scale):
-            for x in range(16 * scale):
+        for y in range(picture_size * scale):
+            for x in range(picture_size * scale):
                 r, g, b, a = rows[y // scale][x // scale]
                 back = 255 if ((x // 4 + y // 4) % 2) else 225
                 out[oy + y][ox + x] = tuple(int((c * a + back * (255 - a)) / 255) for c in (r, g, b)) + (255,)

@@ -1,7 +1,7 @@
-"""Drawing primitives of the icon generator.
+"""Drawing primitives of the icon generators.
 
-A shape is a function (x, y) -> bool in the pixel space of a 16 x 16 picture (x right,
-y down). A picture is a list of layers (shape, colour) painted in order; each pixel is
+A shape is a function (x, y) -> bool in the pixel space of a picture, 16 x 16 unless a
+size is given (x right, y down). A picture is a list of layers (shape, colour) painted in order; each pixel is
 4 x 4 samples, so edges are smooth. Layers can be grouped and moved, scaled or turned.
 """
 
@@ -119,8 +119,8 @@ def place(layers, scale=1.0, dx=0.0, dy=0.0, turn=0.0, about=(8.0, 8.0)):
     return [(move(shape), colour) for shape, colour in layers]
 
 
-def mirror(layers):
-    return [((lambda sh: lambda x, y: sh(SIZE - x, y))(shape), colour) for shape, colour in layers]
+def mirror(layers, size=SIZE):
+    return [((lambda sh: lambda x, y: sh(size - x, y))(shape), colour) for shape, colour in layers]
 
 
 def shade(base, light=40, dark=-40, cx=6.0, cy=5.0, r=9.0):
@@ -132,13 +132,13 @@ def shade(base, light=40, dark=-40, cx=6.0, cy=5.0, r=9.0):
     return paint
 
 
-def render(layers):
+def render(layers, size=SIZE):
     """The picture's pixels as rows of (r, g, b, a)."""
     rows = []
     n = SAMPLES * SAMPLES
-    for py in range(SIZE):
+    for py in range(size):
         row = []
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):

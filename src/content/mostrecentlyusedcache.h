@@ -6,6 +6,7 @@
 // content worker at once: every operation holds the cache's own lock, and only for one
 // lookup and one copy of a value.
 
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -13,6 +14,21 @@
 #include <list>
 #include <map>
 #include <utility>
+
+// How a value goes into the cache and comes out of it. A value that shares storage by a
+// reference count the toolkit does not guard across threads (wxImage) is copied whole,
+// under the cache's lock, so the cache's copy is never shared with a caller.
+template <class T>
+struct MostRecentlyUsedCacheCopy
+{
+    static const T& Of(const T& value) { return value; }
+};
+
+template <>
+struct MostRecentlyUsedCacheCopy<wxImage>
+{
+    static wxImage Of(const wxImage& image) { return image.IsOk() ? image.Copy() : wxImage(); }
+};
 
 template <class T>
 class MostRecentlyUsedCache
@@ -36,7 +52,7 @@ public:
         wxCriticalSectionLocker lock(m_lock);
         const auto found = m_index.find(key);
         if (found != m_index.end()) {
-            found->second->second = value;
+            found->second->second = Copy::Of(value);
             m_items.splice(m_items.begin(), m_items, found->second);
             return;
         }
@@ -46,7 +62,7 @@ public:
             m_items.pop_back();
         }
         ++m_size;
-        m_items.emplace_front(key, value);
+        m_items.emplace_front(key, Copy::Of(value));
         m_index[key] = m_items.begin();
     }
 
@@ -61,7 +77,7 @@ public:
             return false;
         }
         m_items.splice(m_items.begin(), m_items, found->second);
-        value = found->second->second;
+        value = Copy::Of(found->second->second);
         ++m_hits;
         return true;
     }
@@ -77,6 +93,7 @@ public:
 
 private:
     typedef std::list<std::pair<wxString, T>> ItemList;
+    typedef MostRecentlyUsedCacheCopy<T> Copy;
 
     wxCriticalSection m_lock;
     // Most recently used first.

@@ -4,6 +4,7 @@
 #include "content/tarnelcorvane.h"
 
 #include "content/tarnelcorvanelib.h"
+#include "content/tarnelcorvanetrace.h"
 #include "core/checks.h"
 #include "core/globalobjectholder.h"
 #include "core/settings.h"
@@ -17,11 +18,6 @@
 namespace {
 
 typedef std::map<wxString, wxString> HashList;
-
-void Trace(const char* name, const wxString& params = wxString())
-{
-    wxLogVerbose("%s ( %s )", name, params);
-}
 
 wxString Quoted(const char* what, const wxString& name)
 {
@@ -99,7 +95,7 @@ Settings& TarnelCorvane::Store()
 bool TarnelCorvane::LoadCorvaneLib(const wxString& corvanelibPath)
 {
     wxCriticalSectionLocker lock(m_lock);
-    Trace("LoadCorvaneLib");
+    CorvaneTrace("LoadCorvaneLib");
     try {
         corvanelib().Load(corvanelibPath, Store().GetKelvaneConfigFilePath());
     } catch (const std::exception& e) {
@@ -143,7 +139,7 @@ bool TarnelCorvane::ReloadCorvaneLib()
 void TarnelCorvane::FreeCorvaneLib()
 {
     wxCriticalSectionLocker lock(m_lock);
-    Trace("FreeCorvaneLib");
+    CorvaneTrace("FreeCorvaneLib");
     corvanelib().Unload();
 }
 
@@ -157,7 +153,7 @@ bool TarnelCorvane::IsLoaded() const
 
 int TarnelCorvane::GetNumMods() const
 {
-    Trace("GetNumMods");
+    CorvaneTrace("GetNumMods");
     return static_cast<int>(m_mod_names.GetCount());
 }
 
@@ -186,7 +182,7 @@ bool TarnelCorvane::ModExistsWithHash(const wxString& hash) const
 
 CorvaneMod TarnelCorvane::GetMod(const wxString& modname) const
 {
-    Trace("GetMod", Quoted("modname", modname));
+    CorvaneTrace("GetMod", Quoted("modname", modname));
     CorvaneMod mod;
     mod.name = modname;
     mod.hash = HashOf(m_mod_hashes, modname);
@@ -195,7 +191,7 @@ CorvaneMod TarnelCorvane::GetMod(const wxString& modname) const
 
 CorvaneMod TarnelCorvane::GetMod(int index)
 {
-    Trace("GetMod");
+    CorvaneTrace("GetMod");
     TarnelCorvaneLib& lib = corvanelib();
     lib.GetPrimaryModCount();
     CorvaneMod mod;
@@ -206,7 +202,7 @@ CorvaneMod TarnelCorvane::GetMod(int index)
 
 int TarnelCorvane::GetModIndex(const wxString& name)
 {
-    Trace("GetModIndex", Quoted("name", name));
+    CorvaneTrace("GetModIndex", Quoted("name", name));
     try {
         return corvanelib().GetPrimaryModIndex(name);
     } catch (...) {
@@ -216,13 +212,13 @@ int TarnelCorvane::GetModIndex(const wxString& name)
 
 wxString TarnelCorvane::GetModArchive(int index)
 {
-    Trace("GetModArchive");
+    CorvaneTrace("GetModArchive");
     return corvanelib().GetPrimaryModArchive(index);
 }
 
 int TarnelCorvane::GetNumMaps() const
 {
-    Trace("GetNumMaps");
+    CorvaneTrace("GetNumMaps");
     return static_cast<int>(m_map_names.GetCount());
 }
 
@@ -243,7 +239,7 @@ bool TarnelCorvane::MapExists(const wxString& mapname, const wxString& hash) con
 
 CorvaneMap TarnelCorvane::GetMap(const wxString& mapname) const
 {
-    Trace("GetMap");
+    CorvaneTrace("GetMap");
     CorvaneMap map;
     map.name = mapname;
     map.hash = HashOf(m_map_hashes, mapname);
@@ -252,7 +248,7 @@ CorvaneMap TarnelCorvane::GetMap(const wxString& mapname) const
 
 CorvaneMap TarnelCorvane::GetMap(int index) const
 {
-    Trace("GetMap");
+    CorvaneTrace("GetMap");
     CorvaneMap map;
     const bool listed = MapAt(index, map);
     ASSERT_LOGIC(listed, "Map index out of range");
@@ -279,7 +275,7 @@ int TarnelCorvane::GetMapIndex(const wxString& name) const
 
 wxString TarnelCorvane::GetMapArchive(int index)
 {
-    Trace("GetMapArchive");
+    CorvaneTrace("GetMapArchive");
     TarnelCorvaneLib& lib = corvanelib();
     if (lib.GetMapArchiveCount(index) > 0)
         return lib.GetMapArchiveName(0);
@@ -303,7 +299,7 @@ void TarnelCorvane::SetDataPath(const wxString& datapath)
 
 wxString TarnelCorvane::GetTarnelVersion()
 {
-    Trace("GetTarnelVersion");
+    CorvaneTrace("GetTarnelVersion");
     try {
         return corvanelib().GetTarnelVersion();
     } catch (...) {
@@ -328,7 +324,7 @@ bool TarnelCorvane::FileExists(const wxString& name)
 
 wxString TarnelCorvane::GetArchivePath(const wxString& name)
 {
-    Trace("GetArchivePath", name);
+    CorvaneTrace("GetArchivePath", name);
     return corvanelib().GetArchivePath(name);
 }
 

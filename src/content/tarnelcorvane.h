@@ -10,6 +10,7 @@
 // Locks, always in this order: m_lock (loading, the lists, the cache folder), then a
 // cache's own lock or the binding's lock.
 
+#include "content/evthandlerregistry.h"
 #include "content/icorvane.h"
 #include "content/mostrecentlyusedcache.h"
 #include "core/workerthread.h"
@@ -23,10 +24,17 @@
 #include <vector>
 
 class Settings;
+class TarnelCorvaneLib;
 
 class TarnelCorvane : public ICorvane
 {
 public:
+    // A picture of a map as the library makes it, and as this object serves it in full
+    // and fitted into a box.
+    typedef wxImage (TarnelCorvaneLib::*ImageLoader)(const wxString& mapname);
+    typedef wxImage (TarnelCorvane::*ImageGetter)(const wxString& mapname);
+    typedef wxImage (TarnelCorvane::*ScaledImageGetter)(const wxString& mapname, int width, int height);
+
     // The settings store that names the library, the cache folder and the forced engine
     // settings file; by default the process-wide one.
     explicit TarnelCorvane(Settings* store = nullptr);
@@ -63,6 +71,11 @@ public:
     wxArrayString GetMapArchives(const wxString& mapname) override;
     int GetMapIndex(const wxString& name) const override;
 
+    // Full images: from memory, else the map's PNG file, else the library (which then
+    // writes the file); a 1 x 1 black placeholder when none of them has the picture.
+    // Fitted images keep the map's proportions (the minimap's from the map information,
+    // the others' from their full image); fitted minimaps up to 100 x 100 are kept.
+    // A box with a side of 0 or less gives an empty image.
     wxImage GetMinimap(const wxString& mapname) override;
     wxImage GetMinimap(const wxString& mapname, int width, int height) override;
     wxImage GetMetalmap(const wxString& mapname) override;
@@ -71,9 +84,12 @@ public:
     wxImage GetHeightmap(const wxString& mapname, int width, int height) override;
 
     wxArrayString GetSideNames(const wxString& modname) override;
+    // The side's picture from the game's archives, pure white made transparent; empty
+    // when the file holds no picture. Raises when the file is missing or empty.
     wxImage GetSidePicture(const wxString& modname, const wxString& SideName) override;
 
     int GetNumUnits(const wxString& modname) override;
+    // "Full name (internal name)" per unit, kept in the game's ".units" file.
     wxArrayString GetUnitsList(const wxString& modname) override;
 
     // False, raising nothing, when the library cannot be loaded: the lists, caches and
@@ -109,12 +125,16 @@ public:
     void GetHeightmapAsync(const wxString& mapname, int evtHandlerId) override;
     void GetHeightmapAsync(const wxString& mapname, int width, int height, int evtHandlerId) override;
     void GetMapExAsync(const wxString& mapname, int evtHandlerId) override;
+    // Hands the event to the registered handler; the worker's items post through it.
+    void PostEvent(int evtHandlerId, wxEvent& evt);
 
     // Content cache files. The name of a map's (isMod false) or game's (isMod true) file
     // without its suffix: the cache folder, the name made safe as one file name, "-" and
     // the listed checksum (empty for a name not listed). Empty when no file can be named
     // (an empty name or no cache folder): callers then keep to memory and the library.
     wxString GetCacheFilePath(const wxString& name, bool isMod);
+    // That name followed by the file's suffix; empty when no file can be named.
+    wxString GetCacheFilePath(const wxString& name, bool isMod, const wxString& suffix);
     // Every line without its line end; assert_exception when the file cannot be opened.
     wxArrayString ReadCacheFile(const wxString& path);
     // Replaces the file by the lines; a failure is only logged.
@@ -126,6 +146,26 @@ public:
 
 private:
     friend class TarnelCorvaneTestAccess;
+
+    // Files option i of the library's current option list into the group by its kind;
+    // an unknown kind is skipped.
+    void GetOptionEntry(int i, OptionGroup& group);
+
+    // The full image of a kind (file suffix, library loader).
+    wxImage GetCachedImage(const wxString& mapname, const wxString& suffix, ImageLoader loader);
+    // The kind's full image fitted into the box by its own proportions; not kept.
+    wxImage GetScaledImage(const wxString& mapname, ImageGetter getter, int width, int height);
+
+    // Counts the rebuilds of the lists: what is worked out for the lists of one
+    // generation is kept in memory only while they stand.
+    unsigned ListsGeneration() const;
+    template <class T>
+    void KeepIfCurrent(MostRecentlyUsedCache<T>& cache, const wxString& key, const T& value, unsigned generation)
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        if (generation == m_lists_generation)
+            cache.Add(key, value);
+    }
 
     // Rebuilds the lists from the library; runs under m_lock.
     void PopulateArchiveLists();
@@ -146,6 +186,7 @@ private:
     // rebuild is not cached after it.
     unsigned m_lists_generation = 0;
     WorkerThread m_worker;
+    EvtHandlerRegistry m_handlers;
     MostRecentlyUsedCache<wxImage> m_images_cache;
     MostRecentlyUsedCache<wxImage> m_scaled_minimaps_cache;
     MostRecentlyUsedCache<MapInfo> m_mapinfo_cache;

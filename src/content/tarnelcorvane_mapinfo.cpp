@@ -4,6 +4,7 @@
 #include "content/tarnelcorvane.h"
 
 #include "content/tarnelcorvanelib.h"
+#include "content/tarnelcorvanetrace.h"
 #include "core/checks.h"
 #include "core/conversion.h"
 
@@ -112,6 +113,18 @@ wxString TarnelCorvane::GetCacheFilePath(const wxString& name, bool isMod)
     return m_cache_dir + SafeCacheName(name) + "-" + (found != hashes.end() ? found->second : wxString());
 }
 
+wxString TarnelCorvane::GetCacheFilePath(const wxString& name, bool isMod, const wxString& suffix)
+{
+    const wxString base = GetCacheFilePath(name, isMod);
+    return base.empty() ? wxString() : base + suffix;
+}
+
+unsigned TarnelCorvane::ListsGeneration() const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    return m_lists_generation;
+}
+
 wxArrayString TarnelCorvane::ReadCacheFile(const wxString& path)
 {
     wxTextFile file;
@@ -145,13 +158,8 @@ MapInfo TarnelCorvane::GetMapInfoCached(const wxString& mapname)
     if (m_mapinfo_cache.TryGet(mapname, info))
         return info;
 
-    unsigned generation;
-    {
-        wxCriticalSectionLocker lock(m_lock);
-        generation = m_lists_generation;
-    }
-    const wxString base = GetCacheFilePath(mapname, false);
-    const wxString path = base.empty() ? wxString() : base + ".infoex";
+    const unsigned generation = ListsGeneration();
+    const wxString path = GetCacheFilePath(mapname, false, ".infoex");
     bool fromFile = false;
     if (!path.empty()) {
         try {
@@ -166,9 +174,7 @@ MapInfo TarnelCorvane::GetMapInfoCached(const wxString& mapname)
             WriteCacheFile(path, InfoExLines(info));
     }
 
-    wxCriticalSectionLocker lock(m_lock);
-    if (generation == m_lists_generation)
-        m_mapinfo_cache.Add(mapname, info);
+    KeepIfCurrent(m_mapinfo_cache, mapname, info, generation);
     return info;
 }
 
@@ -189,7 +195,7 @@ CorvaneMap TarnelCorvane::GetMapEx(int index)
 
 CorvaneMap TarnelCorvane::GetMapEx(const wxString& mapname)
 {
-    wxLogVerbose("%s ( %s )", "GetMapEx", wxString());
+    CorvaneTrace("GetMapEx");
     CorvaneMap map;
     bool listed;
     {

@@ -3,6 +3,7 @@
 
 #include "content/tarnelcorvanelib.h"
 
+#include "content/scopedarray.h"
 #include "content/tarnelcorvaneframe.h"
 #include "core/checks.h"
 
@@ -47,7 +48,7 @@ wxImage InfoMapImage(int width, int height)
 // image of its size. A failure is "Get <kind>map size failed" (before any value is
 // asked for) or "Get <kind>map failed".
 template <class T>
-std::vector<T> ReadInfoMap(corvane_GetInfoMapSize_fn getSize, corvane_GetInfoMap_fn getValues,
+ScopedArray<T> ReadInfoMap(corvane_GetInfoMapSize_fn getSize, corvane_GetInfoMap_fn getValues,
                            const wxString& mapName, const char* kind, wxImage& image)
 {
     const std::string name = CorvaneUtf8Text(mapName);
@@ -55,8 +56,8 @@ std::vector<T> ReadInfoMap(corvane_GetInfoMapSize_fn getSize, corvane_GetInfoMap
     const bool sized = getSize(name.c_str(), kind, &width, &height) != 0;
     image = sized ? InfoMapImage(width, height) : wxImage();
     ASSERT_EXCEPTION(image.IsOk(), wxString::Format("Get %smap size failed", kind));
-    std::vector<T> values(static_cast<size_t>(width) * static_cast<size_t>(height));
-    const bool read = getValues(name.c_str(), kind, values.data(), static_cast<int>(sizeof(T))) != 0;
+    ScopedArray<T> values(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const bool read = getValues(name.c_str(), kind, values.get(), static_cast<int>(sizeof(T))) != 0;
     ASSERT_EXCEPTION(read, wxString::Format("Get %smap failed", kind));
     return values;
 }
@@ -127,7 +128,7 @@ wxImage TarnelCorvaneLib::GetHeightmap(const wxString& mapName)
     CORVANE_CHECK_BOUND(GetInfoMap);
     wxLogMessage("Heightmap: %s", mapName);
     wxImage heightmap;
-    const std::vector<uint16_t> grayscale =
+    const ScopedArray<uint16_t> grayscale =
         ReadInfoMap<uint16_t>(m_GetInfoMapSize, m_GetInfoMap, mapName, "height", heightmap);
 
     int min = 65536, max = 0;
@@ -177,7 +178,7 @@ wxImage TarnelCorvaneLib::GetMetalmap(const wxString& mapName)
     CORVANE_CHECK_BOUND(GetInfoMap);
     wxLogMessage("Metalmap: %s", mapName);
     wxImage metalmap;
-    const std::vector<uint8_t> metal = ReadInfoMap<uint8_t>(m_GetInfoMapSize, m_GetInfoMap, mapName, "metal", metalmap);
+    const ScopedArray<uint8_t> metal = ReadInfoMap<uint8_t>(m_GetInfoMapSize, m_GetInfoMap, mapName, "metal", metalmap);
 
     unsigned char* out = metalmap.GetData();
     for (const uint8_t value : metal) {

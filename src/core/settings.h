@@ -447,7 +447,8 @@ public:
     wxString GetLobbyWriteDir();         // trailing separator; empty on failure
     wxFileName GetTorrentDownloadDir();  // cleared on failure
     wxFileName GetTorrentDir();          // cleared on failure
-    wxString GetChatLogDir();            // no trailing separator; empty on failure
+    wxString GetChatLogDir();            // no trailing separator; empty on failure; mode 0700
+    wxString GetChatLogPath();           // the same folder, neither created nor checked
     wxString GetCachePath();             // trailing separator; empty on failure
 
     // ---------------------------------------------------------------------------

@@ -23,12 +23,16 @@ int Settings::GetChatHistoryLenght()
 
 wxFont Settings::GetChatFont()
 {
+    const wxFont standard(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                          wxFONTENCODING_DEFAULT);
     const wxString desc = ReadString("/Chat/Font", wxString());
-    if (desc.empty())
-        return wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
-                      wxFONTENCODING_DEFAULT);
+    // A description written on another platform ("0;-11;0;...;Tahoma") is no Pango
+    // description: GTK would read it as a family name and give its own default size.
+    if (desc.empty() || desc.Contains(";"))
+        return standard;
     wxFont font;
-    font.SetNativeFontInfo(desc);
+    if (!font.SetNativeFontInfo(desc) || !font.IsOk())
+        return standard;
     return font;
 }
 

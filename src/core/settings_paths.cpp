@@ -83,11 +83,11 @@ wxString FindIn(const wxPathList& folders, const wxString& file)
 
 // Creates one folder level (the parent must exist). Quiet: the callers report
 // failures by their empty results.
-bool EnsureFolder(const wxString& folder)
+bool EnsureFolder(const wxString& folder, mode_t mode = 0755)
 {
     if (wxFileName::DirExists(folder))
         return true;
-    return mkdir(folder.fn_str(), 0755) == 0 || wxFileName::DirExists(folder);
+    return mkdir(folder.fn_str(), mode) == 0 || wxFileName::DirExists(folder);
 }
 
 wxFileName LobbySubfolder(const wxString& lobby_write_dir, const wxString& name)
@@ -255,10 +255,16 @@ wxFileName Settings::GetTorrentDir()
     return LobbySubfolder(GetLobbyWriteDir(), "torrents");
 }
 
+wxString Settings::GetChatLogPath()
+{
+    return GetLobbyWriteDir() + "chatlog";
+}
+
 wxString Settings::GetChatLogDir()
 {
-    const wxString dir = GetLobbyWriteDir() + "chatlog";
-    return EnsureFolder(dir) ? dir : wxString();
+    // The logs hold private conversations: the folder is the user's alone.
+    const wxString dir = GetChatLogPath();
+    return EnsureFolder(dir, 0700) ? dir : wxString();
 }
 
 wxString Settings::GetCachePath()

@@ -233,18 +233,6 @@ wxImage BorderInvariantResizeImage(const wxImage& image, int width, int height)
     return result;
 }
 
-wxSize MakeFit(const wxSize& source, const wxSize& bounds)
-{
-    if (bounds.GetWidth() <= 0 || bounds.GetHeight() <= 0 || source.GetWidth() <= 0 || source.GetHeight() <= 0)
-        return wxSize(0, 0);
-    // Wide enough that no product of two sides overflows.
-    const long long width = static_cast<long long>(source.GetWidth()) * bounds.GetHeight() / source.GetHeight();
-    if (width <= bounds.GetWidth())
-        return wxSize(static_cast<int>(width), bounds.GetHeight());
-    return wxSize(bounds.GetWidth(),
-                  static_cast<int>(static_cast<long long>(source.GetHeight()) * bounds.GetWidth() / source.GetWidth()));
-}
-
 namespace {
 
 struct Shortening

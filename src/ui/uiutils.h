@@ -5,6 +5,8 @@
 // images from embedded data, blending and resizing, fitting sizes, display forms of game
 // and map names, plain text from rich text, and folders made on demand.
 
+#include "ui/makefit.h"
+
 #include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/filefn.h>
@@ -54,10 +56,6 @@ wxBitmap BlendImagesFromMemory(const unsigned char* background, size_t backgroun
 // the old centre (horizontally) and the row just above it (vertically), so frames and
 // rounded corners keep their shape. Alpha is treated alike.
 wxImage BorderInvariantResizeImage(const wxImage& image, int width, int height);
-
-// The largest size of the source's proportions that fits into the bounds; 0 x 0 when
-// either has a side of 0 or less.
-wxSize MakeFit(const wxSize& source, const wxSize& bounds);
 
 // The game name with long game titles and release words ("Public Beta", "Alpha", ...)
 // shortened.

@@ -13,6 +13,8 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/imagpng.h>
+#include <wx/mstream.h>
 #include <wx/textfile.h>
 
 #include <memory>
@@ -26,6 +28,7 @@ class TarnelCorvaneTestAccess
 {
 public:
     static WorkerThread& Worker(TarnelCorvane& content) { return content.m_worker; }
+    static void ForgetImages(TarnelCorvane& content) { content.m_images_cache.Clear(); }
 };
 
 // The stand-in's maps and games, in the library's order.
@@ -38,11 +41,20 @@ inline std::vector<wxString> Strings(const wxArrayString& array)
     return std::vector<wxString>(array.begin(), array.end());
 }
 
+// A toolkit assertion (a read past an array, an image call on no image) fails the test
+// that made it, on whichever thread.
+inline void FailOnToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                                const wxString& msg)
+{
+    ADD_FAILURE() << "toolkit assertion " << cond << " in " << func << " (" << file << ":" << line << "): " << msg;
+}
+
 class TarnelCorvaneTest : public SettingsTest
 {
 protected:
     void SetUp() override
     {
+        m_previousAssertHandler = wxSetAssertHandler(FailOnToolkitAssert);
         SettingsTest::SetUp();
         m_env.emplace();
         m_env->Set("CORVANE_WRITABLE_DIR", m_root + "/writable");
@@ -58,6 +70,7 @@ protected:
         corvanelib().Unload();
         m_env.reset();
         SettingsTest::TearDown();
+        wxSetAssertHandler(m_previousAssertHandler);
     }
 
     void Load(const wxString& path = kFull) { ASSERT_TRUE(content->LoadCorvaneLib(path)) << path; }
@@ -78,16 +91,47 @@ protected:
     // of their mapinfo.txt), served from the next load on.
     void UseContent(const std::vector<std::pair<wxString, std::string>>& extraMaps)
     {
+        std::vector<std::pair<wxString, std::string>> files;
+        for (const auto& [archive, mapinfo] : extraMaps)
+            files.push_back({"maps/" + archive + "/mapinfo.txt", mapinfo});
+        UseContentFiles(files);
+    }
+
+    // A copy of the stand-in's content with further files (path inside the content
+    // folder, bytes), served from the next load on.
+    void UseContentFiles(const std::vector<std::pair<wxString, std::string>>& files)
+    {
         const wxString folder = m_root + "/content";
         ASSERT_TRUE(CopyDirectory(wxString::FromUTF8(CORVANE_STANDIN_CONTENT), folder, true));
-        for (const auto& [archive, mapinfo] : extraMaps) {
-            const wxString dir = folder + "/maps/" + archive;
-            ASSERT_TRUE(wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-            wxFFile file(dir + "/mapinfo.txt", "wb");
-            ASSERT_TRUE(file.IsOpened());
-            ASSERT_TRUE(file.Write(mapinfo.data(), mapinfo.size()) == mapinfo.size());
+        for (const auto& [path, bytes] : files) {
+            const wxFileName name(folder + "/" + path);
+            ASSERT_TRUE(wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+            WriteBytes(name.GetFullPath(), bytes);
         }
         m_env->Set("CORVANE_CONTENT_DIR", folder);
+    }
+
+    // The program's start-up registers it; the tests of pictures do it themselves.
+    static void UsePng()
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+    }
+
+    // A map's picture file in the cache folder.
+    wxString ImageFile(const wxString& map, const char* suffix)
+    {
+        return content->GetCacheFilePath(map, false, suffix);
+    }
+
+    // The bytes of a picture in a format the toolkit writes.
+    static std::string PictureBytes(const wxImage& image, wxBitmapType type)
+    {
+        wxMemoryOutputStream out;
+        EXPECT_TRUE(image.SaveFile(out, type));
+        std::string bytes(out.GetSize(), '\0');
+        out.CopyTo(bytes.data(), bytes.size());
+        return bytes;
     }
 
     // The files of the cache folder, by name.
@@ -136,6 +180,7 @@ protected:
     std::unique_ptr<Settings> store;
     std::unique_ptr<TarnelCorvane> content;
     std::optional<EnvironmentGuard> m_env;
+    wxAssertHandler_t m_previousAssertHandler = nullptr;
 };
 
 #endif

@@ -40,8 +40,9 @@ protected:
         options.Put(ModOptions, "speed", speed)
             .Put(ModOptions, "commander", "dies")
             .Put(MapOptions, "water", water)
-            .Put(EngineOptions, "startpostype", startpostype)
             .Put(EngineOptions, "gamemode", "1");
+        // A built-in option of every wrapper.
+        options.SetValue("startpostype", startpostype, EngineOptions);
         return options;
     }
 

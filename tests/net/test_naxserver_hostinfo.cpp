@@ -53,7 +53,8 @@ protected:
     const Lines m_all = {
         // No host map: the local map record is the empty one.
         "UPDATEBATTLEINFO 2 1 0 ",
-        "SETSCRIPTTAGS game/mapoptions/size=8\tgame/mapoptions/water=0\tgame/modoptions/speed=3\tgame/gamemode=1\t",
+        "SETSCRIPTTAGS game/mapoptions/size=8\tgame/mapoptions/water=0\tgame/modoptions/speed=3\tgame/gamemode=1\t"
+        "game/startpostype=0\t",
         "ENABLEALLUNITS",
         "DISABLEUNITS a b ",
         "SETSCRIPTTAGS game/restrict/a=0\tgame/restrict/b=2\t",
@@ -101,7 +102,8 @@ TEST_F(HostInfo, AllOptionsInGroupOrder)
     EXPECT_EQ(Lines{m_all[1]}, Sent());
     battle().GetOptionsWrapper() = OptionsWrapper();
     server.SendHostInfo(HI_Send_All_opts);
-    EXPECT_EQ(Lines{"SETSCRIPTTAGS"}, Sent());
+    // A new wrapper holds the engine's start position type.
+    EXPECT_EQ(Lines{"SETSCRIPTTAGS game/startpostype=0\t"}, Sent());
 }
 
 TEST_F(HostInfo, StartBoxesSentByTheirFlagsAndAcknowledged)
@@ -153,6 +155,7 @@ TEST_F(HostInfo, OneOptionByKey)
         {"1_size", "SETSCRIPTTAGS game/mapoptions/size=8"},
         {"0_speed", "SETSCRIPTTAGS game/modoptions/speed=3"},
         {"2_gamemode", "SETSCRIPTTAGS game/gamemode=1"},
+        {"2_startpostype", "SETSCRIPTTAGS game/startpostype=0"},
         {"1_absent", "SETSCRIPTTAGS game/mapoptions/absent="},
         {"2_with_under", "SETSCRIPTTAGS game/with_under="},
         {"7_x", "SETSCRIPTTAGS"},

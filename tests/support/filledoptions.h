@@ -1,7 +1,8 @@
 #ifndef VX_TESTS_SUPPORT_FILLEDOPTIONS_H
 #define VX_TESTS_SUPPORT_FILLEDOPTIONS_H
 
-// Options as loading puts them into a battle's wrapper, filled by the test.
+// Text options, as a game or map would declare them, put into a battle's wrapper by the
+// test beside the built-in ones.
 
 #include "content/optionswrapper.h"
 
@@ -12,7 +13,7 @@ class FilledOptions : public OptionsWrapper
 public:
     FilledOptions& Put(int group, const wxString& key, const wxString& value)
     {
-        m_groups[group].push_back({key, {key, value}});
+        m_groups[group].strings[key] = StringOption(key, key, wxString(), value, 0, wxString(), wxString());
         return *this;
     }
 };

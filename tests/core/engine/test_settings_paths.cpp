@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -16,6 +18,13 @@ namespace {
 
 const wxString kFull = wxString::FromUTF8(CORVANE_STANDIN_FULL);
 const wxString kNoFeatures = wxString::FromUTF8(CORVANE_STANDIN_NOFEATURES);
+
+mode_t CurrentUmask()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
 
 // Creates the file and the folders above it.
 void Touch(const wxString& path, const wxString& text = "x")
@@ -183,6 +192,14 @@ TEST_F(EnginePathsTest, FoldersUnderTheProgramsFolderWithoutALibrary)
     for (const char* folder : {"chatlog", "cache", "downloads", "torrents"})
         EXPECT_TRUE(wxDirExists(lobby + folder)) << folder;
     EXPECT_EQ(s->GetTarnelConfigFilePath(), "");
+
+    // The chat logs are private: their folder is the user's alone, the others are not.
+    struct stat info;
+    ASSERT_EQ(stat((lobby + "chatlog").fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((lobby + "cache").fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u & ~CurrentUmask());
+    EXPECT_EQ(s->GetChatLogPath(), lobby + "chatlog");
 }
 
 TEST_F(EnginePathsTest, FoldersUnderTheLibrarysWritableFolder)

@@ -195,6 +195,21 @@ TEST_F(KeysTest, ChatFontDefaultsToEightPointsAndRoundTrips)
     EXPECT_EQ(back.GetWeight(), wxFONTWEIGHT_BOLD);
 }
 
+TEST_F(KeysTest, ChatFontOfAnotherPlatformFallsBackToTheDefault)
+{
+    // As the toolkit writes it on Windows: GTK would take it for a family name.
+    S().Config().Write("/Chat/Font", "0;-11;0;0;0;700;1;0;0;0;3;2;1;34;Tahoma");
+    const wxFont font = S().GetChatFont();
+    ASSERT_TRUE(font.IsOk());
+    EXPECT_EQ(font.GetPointSize(), 8);
+    EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_NORMAL);
+    EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_NORMAL);
+
+    S().Config().Write("/Chat/Font", "Monospace Bold 12");
+    EXPECT_EQ(S().GetChatFont().GetPointSize(), 12);
+    EXPECT_EQ(S().GetChatFont().GetWeight(), wxFONTWEIGHT_BOLD);
+}
+
 TEST_F(KeysTest, LastHostPasswordIsNotStoredInTheClear)
 {
     S().SetLastHostPassword("s3cret-battle");

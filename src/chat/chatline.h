@@ -1,0 +1,27 @@
+#ifndef VX_CHAT_CHATLINE_H
+#define VX_CHAT_CHATLINE_H
+
+// One line ready for a chat view: its text, its time stamp and the styles of both.
+
+#include <wx/colour.h>
+#include <wx/datetime.h>
+#include <wx/font.h>
+#include <wx/string.h>
+#include <wx/textctrl.h>
+
+struct ChatLine
+{
+    wxString text;           // as the output operation built it, without the stamp
+    wxString stamp;          // "[%H:%M:%S]", local time
+    wxTextAttr stamp_style;  // time colour, chat background, chat font
+    wxTextAttr text_style;   // the line's colour and font, chat background
+};
+
+// The stamp of a line shown at the given local time.
+wxString ChatLineStamp(const wxDateTime& when);
+
+// A line in the given colour and font, styled by the chat settings as they are now.
+ChatLine MakeChatLine(const wxString& text, const wxColour& colour, const wxFont& font,
+                      const wxDateTime& when = wxDateTime::Now());
+
+#endif
