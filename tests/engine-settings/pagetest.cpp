@@ -7,13 +7,14 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 namespace {
 
-constexpr int kEventTimeoutMs = 3000;
+constexpr int kEventTimeoutMs = 5000;
 
 // Counts one kind of event on a control and passes each on.
 template <class Event>
@@ -130,6 +131,13 @@ wxWindow* Control(wxWindow* page, int id)
     return control;
 }
 
+wxSlider* Slider(wxWindow* page, int id)
+{
+    auto* slider = dynamic_cast<wxSlider*>(Control(page, id));
+    EXPECT_NE(slider, nullptr) << "no slider " << id;
+    return slider;
+}
+
 Shows ShownBy(wxWindow* page, const Shows& expected)
 {
     Shows shown;
@@ -156,6 +164,34 @@ wxString FieldText(wxWindow* control)
         return field->GetValue();
     ADD_FAILURE() << "no field: " << control->GetClassInfo()->GetClassName();
     return {};
+}
+
+std::vector<int> KeyboardOrder(wxWindow* page)
+{
+    std::vector<int> ids;
+    for (wxWindow* child : page->GetChildren())
+        if (child->AcceptsFocusFromKeyboard() || dynamic_cast<wxRadioButton*>(child))
+            ids.push_back(child->GetId());
+    return ids;
+}
+
+std::vector<wxString> BoxTitles(wxWindow* page)
+{
+    std::vector<wxString> titles;
+    for (wxWindow* child : page->GetChildren())
+        if (dynamic_cast<wxStaticBox*>(child))
+            titles.push_back(child->GetLabel());
+    return titles;
+}
+
+wxWindow* OnlyBox(wxWindow* page)
+{
+    std::vector<wxWindow*> boxes;
+    for (wxWindow* child : page->GetChildren())
+        if (dynamic_cast<wxStaticBox*>(child))
+            boxes.push_back(child);
+    EXPECT_EQ(boxes.size(), 1u);
+    return boxes.empty() ? nullptr : boxes.front();
 }
 
 std::vector<wxWindow*> StaticTexts(wxWindow* page)
@@ -260,10 +296,11 @@ void PageTest::TearDown()
 
 void PageTest::ShowPage(wxWindow* page)
 {
-    // The frame's only child fills it.
+    // The frame's only child fills it; once the page is painted it is on the X server's
+    // screen, where the pointer can reach its controls.
+    EventCounter<wxPaintEvent> paints(page, wxEVT_PAINT);
     m_frame->SendSizeEvent();
-    PumpUntil([&] { return page->IsShownOnScreen(); });
-    PumpFor(20);
+    EXPECT_TRUE(paints.WaitFor(1)) << "the page was not painted";
 }
 
 void PageTest::CheckActions(abstract_panel& page, const std::vector<ActionCase>& cases)

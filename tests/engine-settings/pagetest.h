@@ -14,6 +14,7 @@
 
 #include <wx/event.h>
 #include <wx/frame.h>
+#include <wx/slider.h>
 
 #include <functional>
 #include <map>
@@ -33,10 +34,20 @@ void FillStores(const IntValues& ints = {}, const FloatValues& floats = {});
 wxString Shown(wxWindow* control);
 // The control of the page with the id, failing the test when there is none.
 wxWindow* Control(wxWindow* page, int id);
+// The page's slider with the id, failing the test when there is none.
+wxSlider* Slider(wxWindow* page, int id);
 Shows ShownBy(wxWindow* page, const Shows& expected);
 std::map<int, bool> EnabledBy(wxWindow* page, const std::map<int, bool>& expected);
 // The text in a field, a spin control's or a decimal spin control's field.
 wxString FieldText(wxWindow* control);
+
+// The ids of the page's controls that the keyboard reaches, in creation order (radio
+// buttons all count, though a group takes the focus at its selected one).
+std::vector<int> KeyboardOrder(wxWindow* page);
+// The titles of the page's boxes, in creation order.
+std::vector<wxString> BoxTitles(wxWindow* page);
+// The page's one box, failing the test unless it has exactly one.
+wxWindow* OnlyBox(wxWindow* page);
 
 // Every label of the page's static texts, in creation order.
 std::vector<wxWindow*> StaticTexts(wxWindow* page);
@@ -89,6 +100,21 @@ protected:
     {
         auto* page = new Page(m_frame, id, "Project2");
         ShowPage(page);
+        return page;
+    }
+
+    // A page built on empty stores, refreshed once more: the stores stay empty and the flag
+    // clear.
+    template <class Page>
+    Page* BuildOnEmptyStores(int id)
+    {
+        engine_int_values.clear();
+        engine_float_values.clear();
+        Page* page = Build<Page>(id);
+        page->RefreshControls(kRefreshEverything);
+        EXPECT_TRUE(engine_int_values.empty());
+        EXPECT_TRUE(engine_float_values.empty());
+        EXPECT_FALSE(engine_settings_changed);
         return page;
     }
 

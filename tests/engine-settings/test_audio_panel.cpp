@@ -7,19 +7,11 @@
 #include "support/screenshot.h"
 
 #include <wx/slider.h>
-#include <wx/statbox.h>
 
 namespace {
 
 constexpr int kPageId = 1007;
 constexpr int kMaxSounds = 400, kVolume = 401, kReplies = 402;
-
-wxSlider* Slider(wxWindow* page, int id)
-{
-    auto* slider = dynamic_cast<wxSlider*>(Control(page, id));
-    EXPECT_NE(slider, nullptr) << id;
-    return slider;
-}
 
 class AudioPanelTest : public PageTest
 {
@@ -48,13 +40,7 @@ TEST_F(AudioPanelTest, ShowsTheStoresAndWritesNothing)
 
 TEST_F(AudioPanelTest, BuildingAddsNoKey)
 {
-    engine_int_values.clear();
-    engine_float_values.clear();
-    audio_panel* page = Build<audio_panel>(kPageId);
-    page->RefreshControls(kRefreshEverything);
-    EXPECT_TRUE(engine_int_values.empty());
-    EXPECT_TRUE(engine_float_values.empty());
-    EXPECT_FALSE(engine_settings_changed);
+    audio_panel* page = BuildOnEmptyStores<audio_panel>(kPageId);
     EXPECT_EQ(ShownBy(page, {{kMaxSounds, ""}, {kVolume, ""}, {kReplies, ""}}),
               (Shows{{kMaxSounds, "0"}, {kVolume, "0"}, {kReplies, "0"}}));
 }
@@ -89,11 +75,7 @@ TEST_F(AudioPanelTest, TheGlobalVolumeComesFirst)
 
     // Page order, in keyboard order too: volume, number of sounds, replies; each slider
     // below its own label and with its own row's tooltip, range and ticks.
-    std::vector<int> order;
-    for (wxWindow* child : page->GetChildren())
-        if (child->AcceptsFocusFromKeyboard())
-            order.push_back(child->GetId());
-    EXPECT_EQ(order, (std::vector<int>{kVolume, kMaxSounds, kReplies}));
+    EXPECT_EQ(KeyboardOrder(page), (std::vector<int>{kVolume, kMaxSounds, kReplies}));
 
     const struct {
         int id;
@@ -117,10 +99,7 @@ TEST_F(AudioPanelTest, TheGlobalVolumeComesFirst)
         bottom = slider->GetRect().GetBottom();
     }
 
-    wxStaticBox* box = nullptr;
-    for (wxWindow* child : page->GetChildren())
-        if (auto* b = dynamic_cast<wxStaticBox*>(child))
-            box = b;
+    wxWindow* box = OnlyBox(page);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetLabel(), "Audio Options");
     EXPECT_GE(box->GetSize().x, 230);

@@ -8,7 +8,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/slider.h>
-#include <wx/statbox.h>
 
 namespace {
 
@@ -39,13 +38,7 @@ TEST_F(DebugPanelTest, ShowsTheStoresAndWritesNothing)
 
 TEST_F(DebugPanelTest, BuildingAddsNoKey)
 {
-    engine_int_values.clear();
-    engine_float_values.clear();
-    debug_panel* page = Build<debug_panel>(kPageId);
-    page->RefreshControls(kRefreshEverything);
-    EXPECT_TRUE(engine_int_values.empty());
-    EXPECT_TRUE(engine_float_values.empty());
-    EXPECT_FALSE(engine_settings_changed);
+    debug_panel* page = BuildOnEmptyStores<debug_panel>(kPageId);
     EXPECT_EQ(ShownBy(page, {{kCatch, ""}, {kStdout, ""}, {kVerbose, ""}}),
               (Shows{{kCatch, "0"}, {kStdout, "0"}, {kVerbose, "0"}}));
 }
@@ -82,18 +75,14 @@ TEST_F(DebugPanelTest, ControlsFollowTheirRows)
     EXPECT_EQ(page->GetId(), kPageId);
     EXPECT_EQ(page->GetName(), "Project2");
 
-    std::vector<int> order;
-    for (wxWindow* child : page->GetChildren())
-        if (child->AcceptsFocusFromKeyboard())
-            order.push_back(child->GetId());
-    EXPECT_EQ(order, (std::vector<int>{kCatch, kStdout, kVerbose}));
+    EXPECT_EQ(KeyboardOrder(page), (std::vector<int>{kCatch, kStdout, kVerbose}));
 
     const SettingControl* rows[] = {&DO_CBOX[0], &DO_CBOX[1], &DO_SLI[0]};
     for (const SettingControl* row : rows)
         EXPECT_EQ(Control(page, row->id)->GetToolTipText(), row->tooltip[0]);
     EXPECT_EQ(Control(page, kCatch)->GetLabel(), DO_CBOX[0].label);
     EXPECT_EQ(Control(page, kStdout)->GetLabel(), DO_CBOX[1].label);
-    auto* slider = dynamic_cast<wxSlider*>(Control(page, kVerbose));
+    wxSlider* slider = Slider(page, kVerbose);
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetMin(), 0);
     EXPECT_EQ(slider->GetMax(), 10);
@@ -105,10 +94,7 @@ TEST_F(DebugPanelTest, ControlsFollowTheirRows)
     EXPECT_LT(Control(page, kCatch)->GetRect().GetBottom(), Control(page, kStdout)->GetRect().y);
     EXPECT_LT(Control(page, kStdout)->GetRect().GetBottom(), label->GetRect().y);
     EXPECT_LT(label->GetRect().GetBottom(), slider->GetRect().y);
-    wxStaticBox* box = nullptr;
-    for (wxWindow* child : page->GetChildren())
-        if (auto* b = dynamic_cast<wxStaticBox*>(child))
-            box = b;
+    wxWindow* box = OnlyBox(page);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetLabel(), "Debug Options");
     for (wxWindow* control : {Control(page, kCatch), Control(page, kStdout), label, static_cast<wxWindow*>(slider)})

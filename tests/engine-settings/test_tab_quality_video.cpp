@@ -403,24 +403,18 @@ TEST_F(TabQualityVideoTest, ControlsFollowTheirRowsInBoxesAndColumns)
 
     // The boxes come first, then the controls in keyboard order: video mode, depth buffer,
     // render quality, anti-aliasing, bump water.
-    std::vector<wxString> boxes;
-    std::vector<int> order;
     bool control_seen = false;
     for (wxWindow* child : page->GetChildren()) {
-        if (dynamic_cast<wxStaticBox*>(child)) {
-            EXPECT_FALSE(control_seen) << "box after a control: " << child->GetLabel();
-            boxes.push_back(child->GetLabel());
-        } else if (child->AcceptsFocusFromKeyboard() || child->GetId() == kDepth24) {
-            control_seen = true;
-            order.push_back(child->GetId());
-        }
+        const bool box = dynamic_cast<wxStaticBox*>(child) != nullptr;
+        EXPECT_FALSE(box && control_seen) << "box after a control: " << child->GetLabel();
+        control_seen = control_seen || !box;
     }
-    EXPECT_EQ(boxes, (std::vector<wxString>{"Render Quality Options", "Video Mode Options", "Anti-Aliasing Options",
-                                            "Z-/Depth-Buffer", "Bump-mapped Water"}));
+    EXPECT_EQ(BoxTitles(page), (std::vector<wxString>{"Render Quality Options", "Video Mode Options",
+                                                      "Anti-Aliasing Options", "Z-/Depth-Buffer", "Bump-mapped Water"}));
     const std::vector<int> keyboard = {250, 251, 252, kWidth, kHeight, kDepth16, kDepth24, 300, 301, 302, 303, 304,
                                        305, 306, 307, 308, kWater, 310, 311, kAntiAliasing, 720, 721, 722, 723,
                                        kReflectionSize, kRefraction, kAnisotropy};
-    EXPECT_EQ(order, keyboard);
+    EXPECT_EQ(KeyboardOrder(page), keyboard);
     EXPECT_EQ(page->FindWindow(309), nullptr) << "HighResLos has no control here";
 
     // Labels and tooltips are the rows'; the water and resolution rows lend their tooltips.
@@ -459,7 +453,7 @@ TEST_F(TabQualityVideoTest, ControlsFollowTheirRowsInBoxesAndColumns)
     EXPECT_EQ(entries(kWater), std::vector<wxString>(std::begin(water_quality_choices), std::end(water_quality_choices)));
     EXPECT_EQ(entries(kReflectionSize), (std::vector<wxString>{"128", "256", "512", "1024"}));
     EXPECT_EQ(entries(kRefraction), (std::vector<wxString>{"off", "screencopy(fast)", "own rendering pass(slow)"}));
-    auto* slider = dynamic_cast<wxSlider*>(Control(page, kAntiAliasing));
+    wxSlider* slider = Slider(page, kAntiAliasing);
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetMin(), 0);
     EXPECT_EQ(slider->GetMax(), 16);

@@ -7,7 +7,6 @@
 #include "support/screenshot.h"
 
 #include <wx/slider.h>
-#include <wx/statbox.h>
 
 #include <iterator>
 
@@ -21,13 +20,6 @@ struct Range
 };
 const Range kRanges[] = {{100, 1024, 8192}, {101, 600, 3000}, {102, 20, 120},  {103, 100, 600},
                          {104, 0, 10},      {105, 0, 1},      {106, 100, 1000}, {107, 1000, 20000}};
-
-wxSlider* Slider(wxWindow* page, int id)
-{
-    auto* slider = dynamic_cast<wxSlider*>(Control(page, id));
-    EXPECT_NE(slider, nullptr) << id;
-    return slider;
-}
 
 class TabRenderDetailTest : public PageTest
 {
@@ -62,13 +54,7 @@ TEST_F(TabRenderDetailTest, ShowsTheStoresAndWritesNothing)
 
 TEST_F(TabRenderDetailTest, BuildingAddsNoKey)
 {
-    engine_int_values.clear();
-    engine_float_values.clear();
-    tab_render_detail* page = Build<tab_render_detail>(kPageId);
-    page->RefreshControls(kRefreshEverything);
-    EXPECT_TRUE(engine_int_values.empty());
-    EXPECT_TRUE(engine_float_values.empty());
-    EXPECT_FALSE(engine_settings_changed);
+    tab_render_detail* page = BuildOnEmptyStores<tab_render_detail>(kPageId);
     // A missing key reads as 0, shown at each slider's bottom.
     for (const Range& range : kRanges)
         EXPECT_EQ(Shown(Control(page, range.id)), wxString::Format("%d", range.min)) << range.id;
@@ -111,11 +97,7 @@ TEST_F(TabRenderDetailTest, SlidersInTwoHalvesWithTheirRanges)
     EXPECT_EQ(page->GetId(), kPageId);
     EXPECT_EQ(page->GetName(), "Project2");
 
-    std::vector<int> order;
-    for (wxWindow* child : page->GetChildren())
-        if (child->AcceptsFocusFromKeyboard())
-            order.push_back(child->GetId());
-    EXPECT_EQ(order, (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107}));
+    EXPECT_EQ(KeyboardOrder(page), (std::vector<int>{100, 101, 102, 103, 104, 105, 106, 107}));
 
     for (std::size_t i = 0; i < std::size(RO_SLI); ++i) {
         SCOPED_TRACE(RO_SLI[i].key);
@@ -142,13 +124,7 @@ TEST_F(TabRenderDetailTest, SlidersInTwoHalvesWithTheirRanges)
                       StaticText(page, RO_SLI[i].label)->GetRect().x);
         }
     }
-    int boxes = 0;
-    for (wxWindow* child : page->GetChildren())
-        if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
-            ++boxes;
-            EXPECT_EQ(box->GetLabel(), "Rendering detail levels");
-        }
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(BoxTitles(page), std::vector<wxString>{"Rendering detail levels"});
 }
 
 } // namespace

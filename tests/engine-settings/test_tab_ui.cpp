@@ -10,7 +10,6 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
-#include <wx/statbox.h>
 
 #include <array>
 #include <iterator>
@@ -102,13 +101,7 @@ TEST_F(TabUiTest, ACameraNumberItCannotShowLeavesTheButtons)
 
 TEST_F(TabUiTest, BuildingAddsNoKey)
 {
-    engine_int_values.clear();
-    engine_float_values.clear();
-    tab_ui* page = Build<tab_ui>(kPageId);
-    page->RefreshControls(kRefreshEverything);
-    EXPECT_TRUE(engine_int_values.empty());
-    EXPECT_TRUE(engine_float_values.empty());
-    EXPECT_FALSE(engine_settings_changed);
+    tab_ui* page = BuildOnEmptyStores<tab_ui>(kPageId);
     // Missing keys read as 0.
     EXPECT_EQ(Shown(Control(page, MO_SLI[4].id)), "0");
     EXPECT_EQ(Shown(Control(page, UI_CBOX[0].id)), "0");
@@ -200,10 +193,6 @@ TEST_F(TabUiTest, ControlsFollowTheirRowsInBoxesAndColumns)
     EXPECT_EQ(page->GetName(), "Project2");
 
     // Keyboard order is creation order: sliders, check boxes, radio buttons, zoom.
-    std::vector<int> order;
-    for (wxWindow* child : page->GetChildren())
-        if (child->AcceptsFocusFromKeyboard() || dynamic_cast<wxRadioButton*>(child))
-            order.push_back(child->GetId());
     std::vector<int> expected;
     auto append = [&](const auto& table) {
         for (const SettingControl& row : table)
@@ -213,7 +202,7 @@ TEST_F(TabUiTest, ControlsFollowTheirRowsInBoxesAndColumns)
     append(UI_CBOX);
     append(MO_RBUT);
     append(UI_ZOOM);
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(KeyboardOrder(page), expected);
 
     for (const SettingControl& row : MO_SLI) {
         auto* slider = wxDynamicCast(Control(page, row.id), wxSlider);
@@ -252,11 +241,7 @@ TEST_F(TabUiTest, ControlsFollowTheirRowsInBoxesAndColumns)
     EXPECT_LT(camera.y, zoom_rect.y);
     for (int i = 1; i < 5; ++i)
         EXPECT_LT(Control(page, 660 + i - 1)->GetRect().y, Control(page, 660 + i)->GetRect().y);
-    std::vector<wxString> boxes;
-    for (wxWindow* child : page->GetChildren())
-        if (dynamic_cast<wxStaticBox*>(child))
-            boxes.push_back(child->GetLabel());
-    EXPECT_EQ(boxes, (std::vector<wxString>{"Scroll Speeds (mouse + keyboard)", "Default Camera Mode",
+    EXPECT_EQ(BoxTitles(page), (std::vector<wxString>{"Scroll Speeds (mouse + keyboard)", "Default Camera Mode",
                                             "Misc. UI Options", "Zoom"}));
 }
 
