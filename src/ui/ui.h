@@ -72,6 +72,10 @@ public:
     void ReloadPresetList();
     // Offers the download of a map that a preset needs; true when it was started.
     bool OnPresetRequiringMap(const wxString& mapname);
+
+    // The engine has ended: restores the lobby's state after a game. Called once per
+    // engine run by the launcher, with true.
+    void OnTarnelTerminated(bool terminated);
 };
 
 Ui& ui();

@@ -121,6 +121,12 @@ void Ui::JoinChannel(const wxString& name, const wxString& password)
     FakeUi::Record({"Ui::JoinChannel", name, password, 0, 0});
 }
 
+// `number` is the flag.
+void Ui::OnTarnelTerminated(bool terminated)
+{
+    FakeUi::Record({"Ui::OnTarnelTerminated", {}, {}, 0, terminated ? 1 : 0});
+}
+
 namespace {
 bool g_ui_gone = false;
 }

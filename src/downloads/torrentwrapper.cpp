@@ -1,0 +1,22 @@
+#include "downloads/torrentwrapper.h"
+
+#include "core/globalobjectholder.h"
+
+TorrentWrapper::TorrentWrapper() = default;
+TorrentWrapper::~TorrentWrapper() = default;
+
+// There is no tracker link yet, so nothing is ever sent.
+bool TorrentWrapper::IsConnectedToP2PSystem() const
+{
+    return false;
+}
+
+void TorrentWrapper::SendToTorrentSystem(const wxString& /*line*/)
+{
+}
+
+TorrentWrapper& torrent()
+{
+    static GlobalObjectHolder<TorrentWrapper> holder;
+    return holder.GetInstance();
+}
