@@ -89,9 +89,9 @@ public:
     {
         Add("OnChannelPart", channel, who, msg);
     }
-    void OnChannelTopic(const wxString& channel, const wxString& who, const wxString& msg) override
+    void OnChannelTopic(const wxString& channel, const wxString& who, const wxString& msg, long when) override
     {
-        Add("OnChannelTopic", channel, who, msg);
+        Add("OnChannelTopic", channel, who, msg, N(when));
     }
     void OnChannelSaid(const wxString& channel, const wxString& who, const wxString& msg) override
     {
@@ -186,7 +186,10 @@ public:
     void OnServerMessage(const wxString& msg) override { Add("OnServerMessage", msg); }
     void OnServerMessageBox(const wxString& msg) override { Add("OnServerMessageBox", msg); }
     void OnMutelistBegin(const wxString& channel) override { Add("OnMutelistBegin", channel); }
-    void OnMutelistItem(const wxString& nick, const wxString& desc) override { Add("OnMutelistItem", nick, desc); }
+    void OnMutelistItem(const wxString& channel, const wxString& nick, const wxString& desc) override
+    {
+        Add("OnMutelistItem", channel, nick, desc);
+    }
     void OnMutelistEnd(const wxString& channel) override { Add("OnMutelistEnd", channel); }
 
     // "team ally spectator ready handicap sync side r,g,b"

@@ -252,6 +252,7 @@ void Ui::OnBattleStarted(Battle& battle)
 void Ui::OnRequestBattleStatus(Battle& battle)
 {
     RecordBattle("Ui::OnRequestBattleStatus", battle);
+    FakeUi::AnswerRequestBattleStatus(battle);
 }
 
 void Ui::OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg)
