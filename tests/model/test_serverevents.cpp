@@ -818,6 +818,19 @@ TEST_F(ServerEventsTest, QuitterWhoseBattleLacksItsFounderIsRemovedAllTheSame)
     EXPECT_EQ(nullptr, serv.GetUser("guest").GetBattle());
 }
 
+TEST_F(ServerEventsTest, LeavingTakesTheMemberOutEvenWhenMyOwnRecordIsNotListed)
+{
+    Online("host");
+    Online("guest");
+    Battle& battle = Open(4, "host");
+    events.OnUserJoinedBattle(4, "guest");
+    serv.me = "absent"; // every question about me raises from now
+    events.OnUserQuit("guest");
+    EXPECT_FALSE(serv.UserExists("guest"));
+    EXPECT_FALSE(battle.UserExists("guest"));
+    serv.me = "me";
+}
+
 TEST_F(ServerEventsTest, ChannelsTopicsAndMembers)
 {
     Online("alice");

@@ -62,7 +62,6 @@ protected:
 
     wxString Last() const { return events->calls.empty() ? wxString() : events->calls.back(); }
 
-    TempHome home;
     TestNaxServer server;
     RecordingEvents* events = nullptr;
 };
@@ -383,7 +382,6 @@ TEST(NaxServerVersion, ReadWithADotInEveryLocale)
     ASSERT_NE(0.37, localised); // the locale really reads "." differently
 
     EXPECT_DOUBLE_EQ(0.37, NaxServer::ParseProtocolVersion("0.37"));
-    TempHome home;
     NaxServer server;
     RecordingEvents* events = new RecordingEvents(server, false);
     server.SetServerEvents(events);
@@ -422,7 +420,6 @@ TEST(NaxServerSecrets, MaskedInTheLoggedCopy)
 
 TEST(NaxServerSecrets, MaskedInReceivedLinesAsLogged)
 {
-    TempHome home;
     NaxServer server; // fills the code tables
     EXPECT_EQ("SAYPRIVATE RelayBot !openbattle 0 1 " + kLogMask + " 8452",
               NaxServer::MaskReceived("SAYPRIVATE RelayBot !openbattle 0 1 pw 8452"));

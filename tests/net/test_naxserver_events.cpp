@@ -12,9 +12,6 @@
 #include "support/fakeui/fakeui.h"
 #include "support/faketorrent/faketorrent.h"
 #include "support/logcapture.h"
-#include "support/temporaryhome.h"
-// After the temporary HOME: torn down before it goes.
-#include "support/destroyglobals.h"
 
 #include <wx/filefn.h>
 
@@ -72,9 +69,9 @@ size_t UiCount(const wxString& what)
     return FakeUi::CallsTo(what).size();
 }
 
-// The protocol client as the program runs it, with the server events it makes itself,
-// against the fake lobby; the stand-in library serves the content.
-class LiveLobby : public testing::Test
+// The stand-in library serves the content. Loading moves the working folder into the
+// engine's: it is put back.
+class StandinContent : public testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -84,6 +81,13 @@ protected:
         wxSetWorkingDirectory(cwd);
     }
     static void TearDownTestSuite() { corvane().FreeCorvaneLib(); }
+};
+
+// The protocol client as the program runs it, with the server events it makes itself,
+// against the fake lobby.
+class LiveLobby : public StandinContent
+{
+protected:
 
     void SetUp() override
     {
@@ -492,7 +496,9 @@ TEST_F(LiveLobby, MutelistKickedBoxAndServerMessages)
 
 // Receive sequences that once left a battle pointing at a user or bot already gone (the
 // sanitizer run shows any use of such a record); each leaves a sound model.
-TEST(ServerEventsSequences, NoRecordIsUsedAfterItWent)
+typedef StandinContent ServerEventsSequences;
+
+TEST_F(ServerEventsSequences, NoRecordIsUsedAfterItWent)
 {
     const struct
     {

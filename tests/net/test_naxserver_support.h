@@ -12,13 +12,15 @@
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
 #include "support/fakeudp/fakeudplistener.h"
+// Settings go to a temporary HOME of the test program's own, so that no test touches the
+// real configuration; the global objects go before it at the end.
+#include "support/temporaryhome.h"
+#include "support/destroyglobals.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/filename.h>
 #include <wx/timer.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -261,27 +263,6 @@ private:
     Server& m_serv;
 };
 
-// Settings go to a temporary HOME so that no test touches the real configuration.
-class TempHome
-{
-public:
-    TempHome()
-    {
-        char pattern[] = "/tmp/vx-naxserver-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
-            m_root = pattern;
-        setenv("HOME", m_root.c_str(), 1);
-    }
-    ~TempHome()
-    {
-        if (!m_root.empty())
-            wxFileName::Rmdir(m_root, wxPATH_RMDIR_RECURSIVE);
-    }
-
-private:
-    std::string m_root;
-};
-
 class ServerOverSocket : public testing::Test
 {
 protected:
@@ -308,7 +289,6 @@ protected:
         return PumpUntil([&] { return events->Has(call); }, timeout_ms);
     }
 
-    TempHome home;
     FakeLobbyServer lobby;
     TestNaxServer server;
     Socket sock{server};
