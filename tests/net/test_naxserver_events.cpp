@@ -147,21 +147,7 @@ protected:
 
     // The lines the client sent since the last call, up to a marker sent after them; the
     // keep-alive thread's pings are left out.
-    Lines Sent()
-    {
-        const std::string marker = "VXMARK " + std::to_string(++m_marks);
-        server.SendCmd(wxString::FromUTF8(marker));
-        EXPECT_TRUE(lobby.WaitForLine([&](const FakeLobbyLine& l) { return l.text == marker; }));
-        Lines lines;
-        for (const FakeLobbyLine& line : lobby.Lines()) {
-            if (line.text == marker)
-                break;
-            if (line.text != "PING")
-                lines.push_back(line.text);
-        }
-        lobby.ClearReceived();
-        return lines;
-    }
+    Lines Sent() { return SentUpToMarker(server, lobby, m_marks); }
 
     // Alice hosts battle `id`, as the server opens it and confirms it.
     Battle& Host(int id, int rank = 0)

@@ -263,6 +263,25 @@ private:
     Server& m_serv;
 };
 
+// The lines the lobby received from the client since it last forgot them, up to a marker
+// the client sends after them (the marks count them); the keep-alive thread's pings are
+// left out. The lobby then forgets them.
+inline std::vector<std::string> SentUpToMarker(Server& server, FakeLobbyServer& lobby, int& marks)
+{
+    const std::string marker = "VXMARK " + std::to_string(++marks);
+    server.SendCmd(wxString::FromUTF8(marker));
+    EXPECT_TRUE(lobby.WaitForLine([&](const FakeLobbyLine& l) { return l.text == marker; }));
+    std::vector<std::string> lines;
+    for (const FakeLobbyLine& line : lobby.Lines()) {
+        if (line.text == marker)
+            break;
+        if (line.text != "PING")
+            lines.push_back(line.text);
+    }
+    lobby.ClearReceived();
+    return lines;
+}
+
 class ServerOverSocket : public testing::Test
 {
 protected:
@@ -319,21 +338,7 @@ protected:
 
     // The lines received since the last call, up to a marker sent after them; the
     // keep-alive thread's pings are left out.
-    std::vector<std::string> Sent()
-    {
-        const std::string marker = "VXMARK " + std::to_string(++m_marks);
-        server.SendCmd(wxString::FromUTF8(marker));
-        EXPECT_TRUE(lobby.WaitForLine([&](const FakeLobbyLine& l) { return l.text == marker; }));
-        std::vector<std::string> lines;
-        for (const FakeLobbyLine& line : lobby.Lines()) {
-            if (line.text == marker)
-                break;
-            if (line.text != "PING")
-                lines.push_back(line.text);
-        }
-        lobby.ClearReceived();
-        return lines;
-    }
+    std::vector<std::string> Sent() { return SentUpToMarker(server, lobby, m_marks); }
 
     // A battle of the server's list with alice in it, made the current battle.
     Battle& CurrentBattle(int id, const wxString& founder, int nattype = 0)
