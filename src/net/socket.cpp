@@ -177,13 +177,30 @@ long Socket::WriteSome(const char* data, std::size_t count)
 
 wxString Socket::Receive()
 {
+    wxCriticalSectionLocker lock(m_lock);
+    std::string bytes = m_incomplete_input;
+    if (!ReadAvailable(bytes))
+        return wxString();
+
+    // A character split between two reads is completed by the next one; only bytes
+    // that are not UTF-8 at all go to the other encodings.
+    const std::size_t tail = IncompleteUtf8Tail(bytes);
+    const std::size_t body = bytes.size() - tail;
+    wxString text = wxString::FromUTF8(bytes.data(), body);
+    if (body > 0 && text.empty()) {
+        m_incomplete_input.clear();
+        return DecodeFallback(bytes);
+    }
+    m_incomplete_input.assign(bytes, body, tail);
+    return text;
+}
+
+bool Socket::ReadAvailable(std::string& bytes)
+{
     if (m_sock == nullptr) {
         wxLogError("Socket NULL");
-        return wxString();
+        return false;
     }
-    wxCriticalSectionLocker lock(m_lock);
-
-    std::string bytes = m_incomplete_input;
     bool read_any = false;
     char chunk[READ_CHUNK];
     if (m_connected_by_input && !m_sock->IsConnected()) {
@@ -212,20 +229,7 @@ wxString Socket::Receive()
                 break;
         }
     }
-    if (!read_any)
-        return wxString();
-
-    // A character split between two reads is completed by the next one; only bytes
-    // that are not UTF-8 at all go to the other encodings.
-    const std::size_t tail = IncompleteUtf8Tail(bytes);
-    const std::size_t body = bytes.size() - tail;
-    wxString text = wxString::FromUTF8(bytes.data(), body);
-    if (body > 0 && text.empty()) {
-        m_incomplete_input.clear();
-        return DecodeFallback(bytes);
-    }
-    m_incomplete_input.assign(bytes, body, tail);
-    return text;
+    return read_any;
 }
 
 int Socket::State()

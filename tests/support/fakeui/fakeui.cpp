@@ -29,9 +29,19 @@ std::vector<FakeUiCall> CallsTo(const wxString& what)
     return found;
 }
 
+namespace {
+bool g_recording = true;
+}
+
+void SetRecording(bool on)
+{
+    g_recording = on;
+}
+
 void Record(const FakeUiCall& call)
 {
-    Calls().push_back(call);
+    if (g_recording)
+        Calls().push_back(call);
 }
 
 namespace {
