@@ -63,6 +63,8 @@ protected:
 
 // The toolkit, a HOME of its own for the settings the server events read, the log
 // filtered as a release build filters messages, and a user interface that records nothing.
+// The global objects go before the toolkit, as at the program's exit: content access's
+// worker logs as it stops.
 class Environment
 {
 public:
@@ -86,6 +88,8 @@ public:
         if (!m_home.empty())
             wxFileName::Rmdir(m_home, wxPATH_RMDIR_RECURSIVE);
     }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
 
     // All: every trace line formatted (into nothing), as the program's log level asks;
     // otherwise only warnings and errors pass.
@@ -98,11 +102,6 @@ public:
 private:
     std::string m_home;
 };
-
-void SetUp()
-{
-    static Environment environment;
-}
 
 std::string Nick(int i)
 {
@@ -195,7 +194,6 @@ void SetCounters(benchmark::State& state, std::size_t lines, unsigned long long 
 // Arguments: users, read size in bytes (0: the whole burst in one read).
 void LogOnBurstThroughTheClient(benchmark::State& state, bool logall)
 {
-    SetUp();
     const std::string burst = LogOnBurst(static_cast<int>(state.range(0)));
     const std::size_t read_size = static_cast<std::size_t>(state.range(1));
     unsigned long long allocations = 0;
@@ -235,7 +233,6 @@ void BM_LogOnBurstLogged(benchmark::State& state)
 // The baseline: the same bytes decoded and cut into lines and words, nothing more.
 void BM_LogOnBurstBareSplit(benchmark::State& state)
 {
-    SetUp();
     const std::string burst = LogOnBurst(static_cast<int>(state.range(0)));
     std::size_t words = 0;
     for (auto _ : state) {
@@ -284,7 +281,6 @@ BENCHMARK(BM_LogOnBurstBareSplit)
 // all of them online.
 void BM_ClientsLine(benchmark::State& state)
 {
-    SetUp();
     const int nicks = static_cast<int>(state.range(0));
     std::string users = "ACCEPTED " + Nick(0) + "\n";
     for (int i = 0; i < nicks; ++i)
@@ -313,7 +309,6 @@ BENCHMARK(BM_ClientsLine)->ArgName("nicks")->Arg(1000)->Arg(5000)->Arg(10000)->A
 // after the first tenth and at the end (MB) shows whether anything piles up.
 void BM_ChannelFlood(benchmark::State& state)
 {
-    SetUp();
     const int lines = static_cast<int>(state.range(0));
     std::string logon = "ACCEPTED " + Nick(0) + "\n";
     for (int i = 0; i < 100; ++i)
@@ -355,3 +350,14 @@ void BM_ChannelFlood(benchmark::State& state)
 BENCHMARK(BM_ChannelFlood)->ArgName("lines")->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    Environment environment;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
