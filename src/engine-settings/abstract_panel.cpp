@@ -16,7 +16,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -30,15 +29,6 @@ const SettingControl* RowById(const SettingControl (&table)[N], int id, std::siz
     if (first < 0 || id < first || id - first >= static_cast<int>(count))
         return nullptr;
     return &table[id - first];
-}
-
-template <std::size_t N>
-int IndexOf(const wxString (&choices)[N], const wxString& text)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        if (choices[i] == text)
-            return static_cast<int>(i);
-    return -1;
 }
 
 // The whole text as a base-10 integer that fits the store (long has 64 bits here).
@@ -67,17 +57,6 @@ int SnapShadowMapSize(int position)
         return 4096;
     return 8192;
 }
-
-// Engine values of the radio buttons, in the order of their rows; the camera numbers
-// are the engine's and do not follow the buttons.
-const int depth_buffer_values[] = {16, 24};
-const int camera_mode_values[] = {1, 3, 2, 0, 4};
-static_assert(std::size(depth_buffer_values) == std::size(VO_RBUT));
-static_assert(std::size(camera_mode_values) == std::size(MO_RBUT));
-
-// Values of ReflectiveWater at the positions of water_quality_choices.
-const int water_quality_values[] = {0, 1, 3, 2, 4};
-static_assert(std::size(water_quality_values) == std::size(water_quality_choices));
 
 } // namespace
 
@@ -208,12 +187,12 @@ void abstract_panel::OnComboChange(wxCommandEvent& event)
     wxLogDebug("abstract_panel::OnComboChange( %d, %s )", id, text);
 
     if (id == WR_COMBOX[0].id) {
-        const int pos = IndexOf(water_quality_choices, text);
+        const int pos = PositionIn(water_quality_choices, text);
         engine_int_values[WR_COMBOX[0].key] = water_quality_values[pos < 0 ? 0 : pos];
     } else if (id == W4_CONTROLS[4].id) {
         engine_int_values[W4_CONTROLS[4].key] = static_cast<int>(ToLongDecimal(text));
     } else if (id == W4_CONTROLS[5].id) {
-        const int pos = IndexOf(refraction_choices, text);
+        const int pos = PositionIn(refraction_choices, text);
         engine_int_values[W4_CONTROLS[5].key] = pos < 0 ? 0 : pos;
     } else if (id == kQualityLevelChoiceId) {
         for (const auto& preset : quality_presets)
@@ -225,7 +204,7 @@ void abstract_panel::OnComboChange(wxCommandEvent& event)
         for (const auto& preset : detail_presets)
             engine_int_values[preset.key] = preset.ValueAt(text);
     } else if (id == kResolutionChoiceId) {
-        const int pos = IndexOf(resolution_choices, text);
+        const int pos = PositionIn(resolution_choices, text);
         if (pos >= 0) {
             engine_int_values[RC_TEXT[0].key] = resolution_widths[pos];
             engine_int_values[RC_TEXT[1].key] = resolution_heights[pos];

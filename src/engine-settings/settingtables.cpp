@@ -170,6 +170,13 @@ const SettingControl W4_CONTROLS[] = {
 const wxString refraction_choices[] = {"off", "screencopy(fast)", "own rendering pass(slow)"};
 const wxString reflection_size_choices[] = {"128", "256", "512", "1024"};
 
+const int depth_buffer_values[] = {16, 24};
+const int camera_mode_values[] = {1, 3, 2, 0, 4};
+const int water_quality_values[] = {0, 1, 3, 2, 4};
+static_assert(std::size(depth_buffer_values) == std::size(VO_RBUT));
+static_assert(std::size(camera_mode_values) == std::size(MO_RBUT));
+static_assert(std::size(water_quality_values) == std::size(water_quality_choices));
+
 // Defined after the tables in this one module, so it never sees them unbuilt.
 #define VX_TABLE_SIZE(table) {#table, static_cast<int>(std::size(table))}
 const std::map<wxString, int> control_table_sizes = {

@@ -13,6 +13,9 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <map>
 
 struct SettingControl
@@ -59,5 +62,20 @@ extern const SettingControl float_setting_rows[1];
 extern const wxString water_quality_choices[5];    // ReflectiveWater: 0, 1, 3, 2, 4
 extern const wxString refraction_choices[3];       // BumpWaterRefraction: the position
 extern const wxString reflection_size_choices[4];  // BumpWaterTexSizeReflection: the number read
+
+// Engine values at the positions of the rows or choices, the same in both directions:
+// the handlers store them, the pages select by them. The camera numbers are the engine's
+// and do not follow the buttons; the third and fourth water choices swap their numbers.
+extern const int depth_buffer_values[2];   // VO_RBUT rows
+extern const int camera_mode_values[5];    // MO_RBUT rows
+extern const int water_quality_values[5];  // water_quality_choices
+
+// The position of an item in one of the lists above, -1 when it is not there.
+template <class T, std::size_t N>
+int PositionIn(const T (&list)[N], const T& item)
+{
+    const T* found = std::find(std::begin(list), std::end(list), item);
+    return found == std::end(list) ? -1 : static_cast<int>(found - std::begin(list));
+}
 
 #endif

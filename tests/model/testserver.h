@@ -1,7 +1,8 @@
 #ifndef VX_TESTS_MODEL_TESTSERVER_H
 #define VX_TESTS_MODEL_TESTSERVER_H
 
-// A Server whose protocol side only records what the model asks it to send.
+// A Server whose protocol side only records what the model asks it to send, one line
+// per call: the slot's name, the battle id where it takes one, the nick and the value.
 
 #include "model/battle.h"
 #include "model/user.h"
@@ -18,7 +19,24 @@ public:
     wxString me = "me";
     int current_battle = -1;
 
+    // The status of the last "SendMyBattleStatus".
+    UserBattleStatus my_status;
+
     void Record(const wxString& what) { sent.push_back(what); }
+    // "<slot> <battle id> <nick> <value>".
+    void RecordForce(const char* slot, int battleid, const User& user, int value)
+    {
+        Record(wxString::Format("%s %d ", slot, battleid) + user.GetNick() + wxString::Format(" %d", value));
+    }
+    // The recorded lines that begin with the text.
+    std::vector<wxString> SentStarting(const wxString& prefix) const
+    {
+        std::vector<wxString> lines;
+        for (const wxString& line : sent)
+            if (line.StartsWith(prefix))
+                lines.push_back(line);
+        return lines;
+    }
 
     void OnConnected(Socket*) override {}
     void OnDisconnected(Socket*) override {}
@@ -52,12 +70,15 @@ public:
     {
         Record("DoActionPrivate " + nick + " " + msg);
     }
-    void SayBattle(int, const wxString&) override {}
+    void SayBattle(int battleid, const wxString& msg) override
+    {
+        Record(wxString::Format("SayBattle %d ", battleid) + msg);
+    }
     void DoActionBattle(int battleid, const wxString& msg) override
     {
         Record(wxString::Format("DoActionBattle %d ", battleid) + msg);
     }
-    void Ring(const wxString&) override {}
+    void Ring(const wxString& nick) override { Record("Ring " + nick); }
     void SetChannelTopic(const wxString&, const wxString&) override {}
     void SetChannelKey(const wxString&, const wxString&) override {}
     void MuteUser(const wxString&, const wxString&, int, bool) override {}
@@ -69,20 +90,36 @@ public:
     void FindUsersByIP(const wxString&) override {}
     void SetBotMode(const wxString&, bool) override {}
     void HostBattle(BattleOptions&, const wxString&) override {}
-    void JoinBattle(const int&, const wxString&) override {}
-    void LeaveBattle(const int&) override {}
-    void StartHostedBattle() override {}
-    void ForceSide(int, User&, int) override {}
-    void ForceTeam(int, User&, int) override {}
-    void ForceAlly(int, User&, int) override {}
-    void ForceColour(int, User&, const wxColour&) override {}
-    void ForceSpectator(int, User&, bool) override {}
+    void JoinBattle(const int& battleid, const wxString& password) override
+    {
+        Record(wxString::Format("JoinBattle %d ", battleid) + password);
+    }
+    void LeaveBattle(const int& battleid) override { Record(wxString::Format("LeaveBattle %d", battleid)); }
+    void StartHostedBattle() override { Record("StartHostedBattle"); }
+    void ForceSide(int battleid, User& user, int side) override { RecordForce("ForceSide", battleid, user, side); }
+    void ForceTeam(int battleid, User& user, int team) override { RecordForce("ForceTeam", battleid, user, team); }
+    void ForceAlly(int battleid, User& user, int ally) override { RecordForce("ForceAlly", battleid, user, ally); }
+    void ForceColour(int battleid, User& user, const wxColour& col) override
+    {
+        Record(wxString::Format("ForceColour %d ", battleid) + user.GetNick() +
+               wxString::Format(" %d,%d,%d", col.Red(), col.Green(), col.Blue()));
+    }
+    void ForceSpectator(int battleid, User& user, bool spectator) override
+    {
+        RecordForce("ForceSpectator", battleid, user, spectator ? 1 : 0);
+    }
     void BattleKickPlayer(int battleid, User& user) override
     {
         Record(wxString::Format("BattleKickPlayer %d ", battleid) + user.GetNick());
     }
-    void SetHandicap(int, User&, int) override {}
-    void AddBot(int, const wxString&, UserBattleStatus&) override {}
+    void SetHandicap(int battleid, User& user, int handicap) override
+    {
+        RecordForce("SetHandicap", battleid, user, handicap);
+    }
+    void AddBot(int battleid, const wxString& nick, UserBattleStatus&) override
+    {
+        Record(wxString::Format("AddBot %d ", battleid) + nick);
+    }
     void RemoveBot(int, User*) override {}
     void UpdateBot(int, User&, UserBattleStatus&) override {}
     void SendHostInfo(int update) override { Record(wxString::Format("SendHostInfo %d", update)); }
@@ -95,7 +132,11 @@ public:
         return BattleExists(current_battle) ? &GetBattle(current_battle) : nullptr;
     }
     void RequestChannels() override {}
-    void SendMyBattleStatus(UserBattleStatus&) override { Record("SendMyBattleStatus"); }
+    void SendMyBattleStatus(UserBattleStatus& bs) override
+    {
+        my_status = bs;
+        Record("SendMyBattleStatus");
+    }
     void SendMyUserStatus() override { Record("SendMyUserStatus"); }
     bool IsPasswordHash(const wxString&) const override { return false; }
     wxString GetPasswordHash(const wxString& pass) const override { return pass; }

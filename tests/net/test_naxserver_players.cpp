@@ -56,6 +56,8 @@ protected:
         battle().OnBotAdded("Bot1", bot);
         server.GetMe().GetBattleStatus() = UserBattleStatus();
         server.GetUser("dave").GetBattleStatus() = UserBattleStatus();
+        // The host's client sent the new bot's start position: not a line of the case.
+        Sent();
     }
 
     User& Get(Target target)

@@ -363,10 +363,13 @@ protected:
         return battle;
     }
 
+    // A user who joined the battle. The host's client sends his start position: that
+    // line is taken here, so that tests see only what they send themselves.
     User& Player(Battle& battle, const wxString& nick)
     {
         User& user = server._AddUser(nick);
         battle.OnUserAdded(user);
+        Sent();
         return user;
     }
 
