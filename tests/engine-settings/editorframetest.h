@@ -4,12 +4,11 @@
 // Window tests of the editor frame and its pages: each test gets its own engine settings
 // file (the stand-in's, in a temporary writable folder), empty value stores and none of
 // the editor's keys in the settings store, with the stand-in as the library of the engine
-// version in use. Frames are driven as a user would: menu items through their menus,
-// controls changed and their own events sent, boxes answered through their buttons.
+// version in use. Boxes are answered through their buttons.
 
 #include "content/standinpaths.h"
+#include "engine-settings/editordriving.h"
 #include "engine-settings/settings_frame.h"
-#include "support/wxprint.h"
 
 #include <gtest/gtest.h>
 
@@ -40,25 +39,6 @@ protected:
     void Close(settings_frame* frame);
     static bool Gone(const wxWeakRef<settings_frame>& frame);
 
-public:
-    static wxNotebook* Notebook(wxWindow* frame);
-    static std::vector<wxString> Labels(wxWindow* frame);
-    static wxString SelectedLabel(wxWindow* frame);
-    // The page of the notebook with that window id, null when the notebook has none.
-    static wxWindow* Page(wxWindow* frame, int id);
-    static bool Checked(wxWindow* frame, int item);
-
-    // The menu item chosen as a user chooses it: a check item toggles, a radio item is
-    // checked, then its menu sends the command. False when the frame has no such item.
-    static bool Choose(wxWindow* frame, int item);
-    // A combo box's entry chosen as from its list; false for a text it does not hold.
-    static bool Select(wxComboBox* choice, const wxString& text);
-    static void Slide(wxSlider* slider, int position);
-
-    // The texts a box shows, joined by line breaks.
-    static wxString BoxText(wxDialog& box);
-
-protected:
     // The stand-in's engine settings file: name -> value.
     std::map<wxString, wxString> EngineFile() const;
     wxString EngineFilePath() const { return m_writable + "/tarnelsettings.cfg"; }

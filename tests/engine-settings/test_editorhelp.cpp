@@ -64,7 +64,7 @@ TEST_F(EditorHelpTest, TheAboutBoxNamesTheEditor)
 
     // The menu item shows it: GTK's own window, not modal.
     settings_frame* frame = Open();
-    ASSERT_TRUE(Choose(frame, kMenuAbout));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuAbout));
     std::vector<GtkAboutDialog*> shown;
     ASSERT_TRUE(PumpUntil([&] { return !(shown = AboutWindows()).empty(); }));
     ASSERT_EQ(shown.size(), 1u);
@@ -102,7 +102,7 @@ TEST_F(EditorHelpTest, TheCreditsInTheirOrder)
         EXPECT_LT(second, third);
         SaveScreenshot(&dialog, "engine_settings_credits");
     });
-    ASSERT_TRUE(Choose(frame, kMenuCredits));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuCredits));
     EXPECT_TRUE(answer.Done());
     Close(frame);
 }
@@ -120,7 +120,7 @@ TEST_F(EditorHelpTest, TheHelpPagesReachTheBrowser)
         SCOPED_TRACE(item);
         const std::string record = g_no_handlers.root + wxString::Format("/launched-%d.txt", item).utf8_string();
         ASSERT_TRUE(g_no_handlers.InstallRecordingLauncher(record));
-        ASSERT_TRUE(Choose(frame, item));
+        ASSERT_TRUE(ChooseMenuItem(frame, item));
         ASSERT_TRUE(PumpUntil([&] { return wxFileExists(record); })) << "the launcher never ran";
         wxFFile file(record);
         wxString launched;

@@ -52,7 +52,7 @@ protected:
 
     static PathOptionPanel* PathPage(wxWindow* frame)
     {
-        wxNotebook* notebook = Notebook(frame);
+        wxNotebook* notebook = EditorNotebook(frame);
         return notebook->GetPageCount() == 1 ? dynamic_cast<PathOptionPanel*>(notebook->GetPage(0)) : nullptr;
     }
 
@@ -74,7 +74,7 @@ TEST_F(PathPageTest, TheFailureStateShowsOnlyThePathPage)
     settings().SetKelvaneMode(kKelvaneExpertMode);
     settings_frame* frame = OpenFailing();
     EXPECT_EQ(frame->GetTitle(), "Kelvane");
-    EXPECT_EQ(Labels(frame), std::vector<wxString>{"Error!"});
+    EXPECT_EQ(PageLabels(frame), std::vector<wxString>{"Error!"});
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
     PathOptionPanel* page = PathPage(frame);
     ASSERT_NE(page, nullptr);
@@ -132,11 +132,11 @@ TEST_F(PathPageTest, TheStandInsPathRebuildsTheFrameInItsStoredMode)
     wxWeakRef<wxWindow> page = PathPage(frame);
     Field(page.get())->SetValue(CORVANE_STANDIN_FULL);
     ASSERT_TRUE(PressButton(page.get(), kUsePathButtonId));
-    EXPECT_EQ(Labels(frame), std::vector<wxString>({"UI options", "Render quality / Video mode", "Render detail",
+    EXPECT_EQ(PageLabels(frame), std::vector<wxString>({"UI options", "Render quality / Video mode", "Render detail",
                                                     "Audio", "Debug"}));
     EXPECT_EQ(frame->GetTitle(), "Kelvane (expert mode)");
     ASSERT_NE(frame->GetMenuBar(), nullptr);
-    EXPECT_TRUE(Checked(frame, kMenuExpertMode));
+    EXPECT_TRUE(MenuItemChecked(frame, kMenuExpertMode));
     EXPECT_FALSE(engine_settings_changed);
     EXPECT_TRUE(StoreFile().Contains(wxString("CorvanePath=") + CORVANE_STANDIN_FULL));
     EXPECT_TRUE(PumpUntil([&] { return !page; }));
@@ -157,7 +157,7 @@ TEST_F(PathPageTest, ALibraryWhoseSettingsCannotBeReadGivesANewPathPage)
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, page.get());
     EXPECT_EQ(Field(next)->GetValue(), CORVANE_STANDIN_NOGETCONFIGINT);
-    EXPECT_EQ(Labels(frame), std::vector<wxString>{"Error!"});
+    EXPECT_EQ(PageLabels(frame), std::vector<wxString>{"Error!"});
     EXPECT_EQ(frame->GetTitle(), "Kelvane");
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
     EXPECT_TRUE(StoreFile().Contains(wxString("CorvanePath=") + CORVANE_STANDIN_NOGETCONFIGINT));

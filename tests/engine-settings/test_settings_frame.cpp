@@ -41,7 +41,7 @@ int SoundVolumeId()
 std::vector<wxString> PageIds(wxWindow* frame)
 {
     std::vector<wxString> ids;
-    wxNotebook* notebook = EditorFrameTest::Notebook(frame);
+    wxNotebook* notebook = EditorNotebook(frame);
     for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
         ids.push_back(wxString::Format("%d", notebook->GetPage(i)->GetId()));
     return ids;
@@ -49,16 +49,16 @@ std::vector<wxString> PageIds(wxWindow* frame)
 
 void SelectLabel(wxWindow* frame, const wxString& label)
 {
-    wxNotebook* notebook = EditorFrameTest::Notebook(frame);
+    wxNotebook* notebook = EditorNotebook(frame);
     for (size_t i = 0; i < notebook->GetPageCount(); ++i)
         if (notebook->GetPageText(i) == label)
             notebook->SetSelection(i);
-    ASSERT_EQ(EditorFrameTest::SelectedLabel(frame), label);
+    ASSERT_EQ(SelectedPageLabel(frame), label);
 }
 
 wxSlider* SoundSlider(wxWindow* frame, int page_id)
 {
-    wxWindow* page = EditorFrameTest::Page(frame, page_id);
+    wxWindow* page = PageById(frame, page_id);
     return page ? dynamic_cast<wxSlider*>(page->FindWindow(SoundVolumeId())) : nullptr;
 }
 
@@ -96,26 +96,26 @@ TEST_F(SettingsFrameTest, BuildsThePagesOfTheStoredMode)
         // Whatever was pending before, a built frame has nothing pending.
         engine_settings_changed = true;
         settings_frame* frame = Open();
-        EXPECT_EQ(Labels(frame), c.labels);
+        EXPECT_EQ(PageLabels(frame), c.labels);
         EXPECT_EQ(PageIds(frame), c.ids);
-        EXPECT_EQ(SelectedLabel(frame), c.labels.empty() ? wxString() : c.labels[0]);
+        EXPECT_EQ(SelectedPageLabel(frame), c.labels.empty() ? wxString() : c.labels[0]);
         EXPECT_EQ(frame->GetTitle(), c.title);
         EXPECT_FALSE(engine_settings_changed);
         EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
         EXPECT_EQ(frame->GetPosition(), CentredOnScreen(wxSize(640, 480)));
         ASSERT_NE(frame->GetMenuBar(), nullptr);
         if (c.mode == kKelvaneExpertMode) {
-            EXPECT_TRUE(Checked(frame, kMenuExpertMode));
+            EXPECT_TRUE(MenuItemChecked(frame, kMenuExpertMode));
             SaveScreenshot(frame, "engine_settings_frame_expert");
         } else if (c.mode == kKelvaneSimpleMode) {
-            EXPECT_TRUE(Checked(frame, kMenuSimpleMode));
+            EXPECT_TRUE(MenuItemChecked(frame, kMenuSimpleMode));
         }
         // GTK always keeps one radio item checked; for a mode that is neither the frame
         // checks none itself, so only the first item shows.
         if (c.mode == 4711) {
-            EXPECT_FALSE(Checked(frame, kMenuExpertMode));
+            EXPECT_FALSE(MenuItemChecked(frame, kMenuExpertMode));
         }
-        EXPECT_FALSE(Checked(frame, kMenuDisableWarning));
+        EXPECT_FALSE(MenuItemChecked(frame, kMenuDisableWarning));
         Close(frame);
     }
 }
@@ -123,9 +123,9 @@ TEST_F(SettingsFrameTest, BuildsThePagesOfTheStoredMode)
 TEST_F(SettingsFrameTest, AFirstStartOpensInSimpleModeWithTheDefaultSizeCentred)
 {
     settings_frame* frame = Open();
-    EXPECT_EQ(Labels(frame), kSimpleLabels);
+    EXPECT_EQ(PageLabels(frame), kSimpleLabels);
     EXPECT_EQ(frame->GetTitle(), "Kelvane (simple mode)");
-    EXPECT_TRUE(Checked(frame, kMenuSimpleMode));
+    EXPECT_TRUE(MenuItemChecked(frame, kMenuSimpleMode));
     EXPECT_EQ(frame->GetSize(), wxSize(770, 580));
     EXPECT_EQ(frame->GetPosition(), CentredOnScreen(wxSize(770, 580)));
     EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneSimpleMode);
@@ -156,7 +156,7 @@ TEST_F(SettingsFrameTest, EveryPageOfBothModesOnScreen)
     for (const int mode : {kKelvaneSimpleMode, kKelvaneExpertMode}) {
         settings().SetKelvaneMode(mode);
         settings_frame* frame = Open();
-        wxNotebook* notebook = Notebook(frame);
+        wxNotebook* notebook = EditorNotebook(frame);
         for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
             notebook->SetSelection(i);
             PumpFor(30);
@@ -177,14 +177,14 @@ TEST_F(SettingsFrameTest, TheExpertItemKeepsTheUiPageSelected)
         settings().SetKelvaneMode(kKelvaneSimpleMode);
         settings_frame* frame = Open();
         SelectLabel(frame, selected);
-        wxWeakRef<wxWindow> simple_page = Page(frame, kSimplePageId);
-        ASSERT_TRUE(Choose(frame, kMenuExpertMode));
-        EXPECT_EQ(Labels(frame), kExpertLabels);
+        wxWeakRef<wxWindow> simple_page = PageById(frame, kSimplePageId);
+        ASSERT_TRUE(ChooseMenuItem(frame, kMenuExpertMode));
+        EXPECT_EQ(PageLabels(frame), kExpertLabels);
         EXPECT_EQ(PageIds(frame), kExpertIds);
-        EXPECT_EQ(SelectedLabel(frame), "UI options");
+        EXPECT_EQ(SelectedPageLabel(frame), "UI options");
         EXPECT_EQ(frame->GetTitle(), "Kelvane (expert mode)");
         EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneExpertMode);
-        EXPECT_TRUE(Checked(frame, kMenuExpertMode));
+        EXPECT_TRUE(MenuItemChecked(frame, kMenuExpertMode));
         // The video page filled its resolution fields: closing would ask.
         EXPECT_TRUE(engine_settings_changed);
         EXPECT_TRUE(PumpUntil([&] { return !simple_page; }));
@@ -201,18 +201,18 @@ TEST_F(SettingsFrameTest, TheSimpleItemKeepsTheUiPageOrSelectsTheCombinedOptions
         settings().SetKelvaneMode(kKelvaneExpertMode);
         settings_frame* frame = Open();
         SelectLabel(frame, selected);
-        wxWeakRef<wxWindow> ui_page = Page(frame, kUiPageId);
+        wxWeakRef<wxWindow> ui_page = PageById(frame, kUiPageId);
         DialogAnswerer answer;
         answer.Press(wxID_OK, [](wxDialog& box) {
             EXPECT_EQ(box.GetTitle(), "Hint");
             EXPECT_EQ(BoxText(box), kHint);
             SaveScreenshot(&box, "engine_settings_hint");
         });
-        ASSERT_TRUE(Choose(frame, kMenuSimpleMode));
+        ASSERT_TRUE(ChooseMenuItem(frame, kMenuSimpleMode));
         EXPECT_TRUE(answer.Done());
-        EXPECT_EQ(Labels(frame), kSimpleLabels);
-        EXPECT_EQ(SelectedLabel(frame), then_selected);
-        EXPECT_EQ(Page(frame, kUiPageId), ui_page.get()) << "the UI page survives the switch";
+        EXPECT_EQ(PageLabels(frame), kSimpleLabels);
+        EXPECT_EQ(SelectedPageLabel(frame), then_selected);
+        EXPECT_EQ(PageById(frame, kUiPageId), ui_page.get()) << "the UI page survives the switch";
         EXPECT_EQ(frame->GetTitle(), "Kelvane (simple mode)");
         EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneSimpleMode);
         EXPECT_FALSE(engine_settings_changed);
@@ -224,37 +224,37 @@ TEST_F(SettingsFrameTest, TheFileMenuSwitchesTheHintOff)
 {
     settings().SetKelvaneMode(kKelvaneExpertMode);
     settings_frame* frame = Open();
-    ASSERT_TRUE(Choose(frame, kMenuDisableWarning));
-    EXPECT_TRUE(Checked(frame, kMenuDisableWarning));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuDisableWarning));
+    EXPECT_TRUE(MenuItemChecked(frame, kMenuDisableWarning));
     EXPECT_TRUE(settings().GetKelvaneDisableWarning());
     {
         DialogAnswerer none;  // any box would fail the test
-        ASSERT_TRUE(Choose(frame, kMenuSimpleMode));
+        ASSERT_TRUE(ChooseMenuItem(frame, kMenuSimpleMode));
         PumpFor(50);
         EXPECT_EQ(none.Answered(), 0);
     }
-    EXPECT_EQ(Labels(frame), kSimpleLabels);
-    ASSERT_TRUE(Choose(frame, kMenuDisableWarning));
+    EXPECT_EQ(PageLabels(frame), kSimpleLabels);
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuDisableWarning));
     EXPECT_FALSE(settings().GetKelvaneDisableWarning());
     Close(frame);
 
     // A new frame shows the stored switch.
     settings().SetKelvaneDisableWarning(true);
     frame = Open();
-    EXPECT_TRUE(Checked(frame, kMenuDisableWarning));
+    EXPECT_TRUE(MenuItemChecked(frame, kMenuDisableWarning));
     Close(frame);
 }
 
 TEST_F(SettingsFrameTest, TheExpertButtonSwitchesWithoutTouchingTheRemovedPage)
 {
     settings_frame* frame = Open();
-    wxWeakRef<wxWindow> simple_page = Page(frame, kSimplePageId);
+    wxWeakRef<wxWindow> simple_page = PageById(frame, kSimplePageId);
     ASSERT_TRUE(simple_page);
     ASSERT_TRUE(PressButton(simple_page.get(), kExpertModeButtonId));
-    EXPECT_EQ(Labels(frame), kExpertLabels);
-    EXPECT_EQ(SelectedLabel(frame), "UI options");
+    EXPECT_EQ(PageLabels(frame), kExpertLabels);
+    EXPECT_EQ(SelectedPageLabel(frame), "UI options");
     EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneExpertMode);
-    EXPECT_TRUE(Checked(frame, kMenuExpertMode));
+    EXPECT_TRUE(MenuItemChecked(frame, kMenuExpertMode));
     EXPECT_EQ(frame->GetTitle(), "Kelvane (expert mode)");
     // Destroyed once its click was handled.
     EXPECT_TRUE(PumpUntil([&] { return !simple_page; }));
@@ -269,13 +269,13 @@ TEST_F(SettingsFrameTest, TheItemOfTheShownModeChangesNothing)
         settings().SetKelvaneMode(mode);
         settings_frame* frame = Open();
         const std::vector<wxString> ids = PageIds(frame);
-        wxWindow* first = Notebook(frame)->GetPage(0);
+        wxWindow* first = EditorNotebook(frame)->GetPage(0);
         DialogAnswerer none;
-        ASSERT_TRUE(Choose(frame, item));
+        ASSERT_TRUE(ChooseMenuItem(frame, item));
         PumpFor(50);
         EXPECT_EQ(none.Answered(), 0);
         EXPECT_EQ(PageIds(frame), ids);
-        EXPECT_EQ(Notebook(frame)->GetPage(0), first);
+        EXPECT_EQ(EditorNotebook(frame)->GetPage(0), first);
         EXPECT_EQ(settings().GetKelvaneMode(), mode);
         Close(frame);
     }
@@ -286,11 +286,11 @@ TEST_F(SettingsFrameTest, WithAStoredModeThatIsNeitherTheModeItemsChangeNothing)
     settings().SetKelvaneMode(4711);
     settings_frame* frame = Open();
     DialogAnswerer none;
-    ASSERT_TRUE(Choose(frame, kMenuExpertMode));
-    ASSERT_TRUE(Choose(frame, kMenuSimpleMode));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuExpertMode));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuSimpleMode));
     PumpFor(50);
     EXPECT_EQ(none.Answered(), 0);
-    EXPECT_TRUE(Labels(frame).empty());
+    EXPECT_TRUE(PageLabels(frame).empty());
     EXPECT_EQ(settings().GetKelvaneMode(), 4711);
     Close(frame);
 }
@@ -299,30 +299,30 @@ TEST_F(SettingsFrameTest, TwoFramesOnOneStoreSwitchByTheirOwnPages)
 {
     settings_frame* first = Open();
     settings_frame* second = Open();
-    ASSERT_TRUE(Choose(second, kMenuExpertMode));
+    ASSERT_TRUE(ChooseMenuItem(second, kMenuExpertMode));
     EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneExpertMode);
 
     // The first still shows the simple mode: its expert item switches it.
-    ASSERT_TRUE(Choose(first, kMenuExpertMode));
-    EXPECT_EQ(Labels(first), kExpertLabels);
+    ASSERT_TRUE(ChooseMenuItem(first, kMenuExpertMode));
+    EXPECT_EQ(PageLabels(first), kExpertLabels);
 
     DialogAnswerer answer;
     answer.Press(wxID_OK);
-    ASSERT_TRUE(Choose(first, kMenuSimpleMode));
+    ASSERT_TRUE(ChooseMenuItem(first, kMenuSimpleMode));
     EXPECT_TRUE(answer.Done());
     EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneSimpleMode);
 
     // The second shows the expert mode whatever is stored: its expert item neither
     // builds the expert pages again nor drops its UI page.
-    wxWindow* ui_page = Page(second, kUiPageId);
-    ASSERT_TRUE(Choose(second, kMenuExpertMode));
-    EXPECT_EQ(Labels(second), kExpertLabels);
-    EXPECT_EQ(Page(second, kUiPageId), ui_page);
+    wxWindow* ui_page = PageById(second, kUiPageId);
+    ASSERT_TRUE(ChooseMenuItem(second, kMenuExpertMode));
+    EXPECT_EQ(PageLabels(second), kExpertLabels);
+    EXPECT_EQ(PageById(second, kUiPageId), ui_page);
     EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneSimpleMode);
     answer.Press(wxID_OK);
-    ASSERT_TRUE(Choose(second, kMenuSimpleMode));
+    ASSERT_TRUE(ChooseMenuItem(second, kMenuSimpleMode));
     EXPECT_TRUE(answer.Done());
-    EXPECT_EQ(Labels(second), kSimpleLabels);
+    EXPECT_EQ(PageLabels(second), kSimpleLabels);
     Close(first);
     Close(second);
 }
@@ -333,10 +333,10 @@ TEST_F(SettingsFrameTest, SaveWritesTheChangeAndStoresTheSimpleTextsAsShown)
 {
     settings_frame* frame = Open();
     const wxString store_before = StoreFile();
-    Slide(SoundSlider(frame, kSimplePageId), 37);
-    ASSERT_TRUE(Select(dynamic_cast<wxComboBox*>(frame->FindWindow(kQualityLevelChoiceId)), "low"));
+    SlideTo(SoundSlider(frame, kSimplePageId), 37);
+    ASSERT_TRUE(SelectEntry(dynamic_cast<wxComboBox*>(frame->FindWindow(kQualityLevelChoiceId)), "low"));
     EXPECT_TRUE(engine_settings_changed);
-    ASSERT_TRUE(Choose(frame, kMenuSaveSettings));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuSaveSettings));
     EXPECT_FALSE(engine_settings_changed);
     EXPECT_EQ(EngineFile()["SoundVolume"], "37");
     EXPECT_EQ(EngineFile()["Shadows"], wxString::Format("%d", engine_int_values["Shadows"]));
@@ -353,11 +353,11 @@ TEST_F(SettingsFrameTest, AFailingSaveKeepsTheFlagAndStillStoresTheSimpleTexts)
 {
     UseLibrary(CORVANE_STANDIN_NOSETCONFIGINT);
     settings_frame* frame = Open();
-    ASSERT_EQ(Labels(frame), kSimpleLabels);
-    ASSERT_TRUE(Select(dynamic_cast<wxComboBox*>(frame->FindWindow(kDetailLevelChoiceId)), "high"));
+    ASSERT_EQ(PageLabels(frame), kSimpleLabels);
+    ASSERT_TRUE(SelectEntry(dynamic_cast<wxComboBox*>(frame->FindWindow(kDetailLevelChoiceId)), "high"));
     DialogAnswerer answer;
     answer.Press(wxID_OK, [](wxDialog& box) { EXPECT_EQ(box.GetTitle(), "Kelvane Error"); });
-    ASSERT_TRUE(Choose(frame, kMenuSaveSettings));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuSaveSettings));
     EXPECT_TRUE(answer.Done());
     EXPECT_TRUE(engine_settings_changed);
     EXPECT_EQ(settings().GetKelvaneSimpleDetail(), "high");
@@ -370,7 +370,7 @@ TEST_F(SettingsFrameTest, ResetAskedFirstThenRefreshesEveryPage)
     settings_frame* frame = Open();
     wxSlider* volume = SoundSlider(frame, kAudioPageId);
     ASSERT_NE(volume, nullptr);
-    Slide(volume, 37);
+    SlideTo(volume, 37);
     engine_int_values["Shadows"] = 2;
     const auto ints = engine_int_values;
     const auto floats = engine_float_values;
@@ -380,20 +380,20 @@ TEST_F(SettingsFrameTest, ResetAskedFirstThenRefreshesEveryPage)
         EXPECT_EQ(box.GetTitle(), "Confirmation needed");
         EXPECT_EQ(BoxText(box), "Reset ALL settings to default values?");
     });
-    ASSERT_TRUE(Choose(frame, kMenuResetSettings));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuResetSettings));
     EXPECT_TRUE(answer.Done());
     EXPECT_EQ(engine_int_values, ints);
     EXPECT_EQ(engine_float_values, floats);
     EXPECT_EQ(volume->GetValue(), 37);
 
     answer.Press(wxID_YES);
-    ASSERT_TRUE(Choose(frame, kMenuResetSettings));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuResetSettings));
     EXPECT_TRUE(answer.Done());
     EXPECT_EQ(engine_int_values["SoundVolume"], 100);
     EXPECT_EQ(engine_int_values["Shadows"], 0);
     EXPECT_EQ(volume->GetValue(), 100);
     // The page's own controls show the defaults too: its scroll speed of the first camera.
-    wxWindow* ui_page = Page(frame, kUiPageId);
+    wxWindow* ui_page = PageById(frame, kUiPageId);
     auto* speed = dynamic_cast<wxSlider*>(ui_page->FindWindow(MO_SLI[0].id));
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(speed->GetValue(), engine_int_values[MO_SLI[0].key]);
@@ -409,7 +409,7 @@ TEST_F(SettingsFrameTest, QuitWithoutPendingChangesSavesTheStoreButNotTheGeometr
     PumpFor(30);
     wxWeakRef<settings_frame> alive(frame);
     DialogAnswerer none;
-    ASSERT_TRUE(Choose(frame, kMenuQuit));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuQuit));
     EXPECT_TRUE(Gone(alive));
     EXPECT_EQ(none.Answered(), 0);
     // Only the defaults read when the frame opened.
@@ -459,7 +459,7 @@ TEST_F(SettingsFrameTest, PendingChangesAskBeforeClosing)
         frame->SetSize(wxRect(30, 40, 700, 520));
         PumpFor(30);
         wxWeakRef<settings_frame> alive(frame);
-        Slide(SoundSlider(frame, kSimplePageId), 37);
+        SlideTo(SoundSlider(frame, kSimplePageId), 37);
         DialogAnswerer answer;
         answer.Press(c.answer, [](wxDialog& box) {
             EXPECT_EQ(box.GetTitle(), "Confirmation needed");
@@ -469,7 +469,7 @@ TEST_F(SettingsFrameTest, PendingChangesAskBeforeClosing)
         if (c.from_close_box)
             frame->Close();
         else
-            ASSERT_TRUE(Choose(frame, kMenuQuit));
+            ASSERT_TRUE(ChooseMenuItem(frame, kMenuQuit));
         EXPECT_TRUE(answer.Done());
         if (c.closes) {
             EXPECT_TRUE(Gone(alive));
@@ -494,11 +494,11 @@ TEST_F(SettingsFrameTest, YesWithAFailingSaveKeepsTheFrameOpen)
     UseLibrary(CORVANE_STANDIN_NOSETCONFIGINT);
     settings_frame* frame = Open();
     wxWeakRef<settings_frame> alive(frame);
-    Slide(SoundSlider(frame, kSimplePageId), 37);
-    ASSERT_TRUE(Select(dynamic_cast<wxComboBox*>(frame->FindWindow(kQualityLevelChoiceId)), "very high"));
+    SlideTo(SoundSlider(frame, kSimplePageId), 37);
+    ASSERT_TRUE(SelectEntry(dynamic_cast<wxComboBox*>(frame->FindWindow(kQualityLevelChoiceId)), "very high"));
     DialogAnswerer answer;
     answer.Press(wxID_YES).Press(wxID_OK, [](wxDialog& box) { EXPECT_EQ(box.GetTitle(), "Kelvane Error"); });
-    ASSERT_TRUE(Choose(frame, kMenuQuit));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuQuit));
     EXPECT_TRUE(answer.Done());
     PumpFor(50);
     ASSERT_TRUE(alive);
@@ -511,7 +511,7 @@ TEST_F(SettingsFrameTest, YesWithAFailingSaveKeepsTheFrameOpen)
 TEST_F(SettingsFrameTest, AnExternalExitAsksOnceAndSavesTheStoreEachTime)
 {
     settings_frame* frame = Open();
-    Slide(SoundSlider(frame, kSimplePageId), 37);
+    SlideTo(SoundSlider(frame, kSimplePageId), 37);
     DialogAnswerer answer;
     answer.Press(wxID_YES, [](wxDialog& box) {
         EXPECT_EQ(BoxText(box), "Save Tarnel settings before exiting?");

@@ -98,7 +98,7 @@ TEST_F(SimplePageTest, AStoredTextThatIsNoLevelNameShowsNoLevel)
     EXPECT_EQ(quality->GetValue(), "");
     EXPECT_FALSE(engine_settings_changed);
     // Until the user chooses one.
-    ASSERT_TRUE(Select(quality, "high"));
+    ASSERT_TRUE(SelectEntry(quality, "high"));
     EXPECT_EQ(engine_int_values[quality_presets[0].key], quality_presets[0].ValueAt("high"));
     Close(frame);
 }
@@ -111,7 +111,7 @@ TEST_F(SimplePageTest, EachLevelAppliesItsWholePresetGroup)
         engine_int_values.clear();
         engine_float_values.clear();
         engine_settings_changed = false;
-        ASSERT_TRUE(Select(Choice(frame, kQualityLevelChoiceId), level));
+        ASSERT_TRUE(SelectEntry(Choice(frame, kQualityLevelChoiceId), level));
         std::map<wxString, int> ints;
         for (const auto& preset : quality_presets)
             ints[preset.key] = preset.ValueAt(level);
@@ -128,7 +128,7 @@ TEST_F(SimplePageTest, EachLevelAppliesItsWholePresetGroup)
         SCOPED_TRACE(level);
         engine_int_values.clear();
         engine_float_values.clear();
-        ASSERT_TRUE(Select(Choice(frame, kDetailLevelChoiceId), level));
+        ASSERT_TRUE(SelectEntry(Choice(frame, kDetailLevelChoiceId), level));
         std::map<wxString, int> ints;
         for (const auto& preset : detail_presets)
             ints[preset.key] = preset.ValueAt(level);
@@ -138,7 +138,7 @@ TEST_F(SimplePageTest, EachLevelAppliesItsWholePresetGroup)
     }
     // The level already shown applies its values again, over edits of the same keys.
     engine_int_values["GroundDetail"] = 12345;
-    ASSERT_TRUE(Select(Choice(frame, kDetailLevelChoiceId), detail_level_names[2]));
+    ASSERT_TRUE(SelectEntry(Choice(frame, kDetailLevelChoiceId), detail_level_names[2]));
     EXPECT_NE(engine_int_values["GroundDetail"], 12345);
     Close(frame);
 }
@@ -163,7 +163,7 @@ TEST_F(SimplePageTest, ResolutionsOnEitherSideOfTheDualScreenBoundary)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_TRUE(Select(resolution, c.label));
+        ASSERT_TRUE(SelectEntry(resolution, c.label));
         EXPECT_EQ(engine_int_values["XResolution"], c.width);
         EXPECT_EQ(engine_int_values["YResolution"], c.height);
         EXPECT_EQ(engine_int_values["DualScreenMode"], c.dual);
@@ -178,7 +178,7 @@ TEST_F(SimplePageTest, ChoosingTheCurrentEntryStoresNothingButMarksAChange)
     const auto ints = engine_int_values;
     const auto floats = engine_float_values;
     ASSERT_FALSE(engine_settings_changed);
-    ASSERT_TRUE(Select(resolution, LastEntry(resolution)));
+    ASSERT_TRUE(SelectEntry(resolution, LastEntry(resolution)));
     EXPECT_EQ(engine_int_values, ints);
     EXPECT_EQ(engine_float_values, floats);
     EXPECT_TRUE(engine_settings_changed);
@@ -188,13 +188,13 @@ TEST_F(SimplePageTest, ChoosingTheCurrentEntryStoresNothingButMarksAChange)
 TEST_F(SimplePageTest, AfterASwitchTheCurrentEntryComesFromTheStores)
 {
     settings_frame* frame = Open();
-    ASSERT_TRUE(Select(Choice(frame, kResolutionChoiceId), "1600 x 1200"));
-    ASSERT_TRUE(Choose(frame, kMenuExpertMode));
+    ASSERT_TRUE(SelectEntry(Choice(frame, kResolutionChoiceId), "1600 x 1200"));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuExpertMode));
     DialogAnswerer answer;
     answer.Press(wxID_OK);
-    ASSERT_TRUE(Choose(frame, kMenuSimpleMode));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuSimpleMode));
     EXPECT_TRUE(answer.Done());
-    wxComboBox* resolution = Choice(Page(frame, kSimplePageId), kResolutionChoiceId);
+    wxComboBox* resolution = Choice(PageById(frame, kSimplePageId), kResolutionChoiceId);
     ASSERT_NE(resolution, nullptr);
     EXPECT_EQ(resolution->GetValue(), "1600 x 1200 (current)");
     // The engine configuration still holds its defaults: nothing was saved.
@@ -219,14 +219,14 @@ TEST_F(SimplePageTest, WithoutALibraryTheCurrentEntryReadsZero)
 TEST_F(SimplePageTest, AfterAResetTheSliderShowsTheDefaultAndTheChoicesKeepTheirTexts)
 {
     settings_frame* frame = Open();
-    ASSERT_TRUE(Select(Choice(frame, kQualityLevelChoiceId), "high"));
-    ASSERT_TRUE(Select(Choice(frame, kResolutionChoiceId), "1280 x 1024"));
+    ASSERT_TRUE(SelectEntry(Choice(frame, kQualityLevelChoiceId), "high"));
+    ASSERT_TRUE(SelectEntry(Choice(frame, kResolutionChoiceId), "1280 x 1024"));
     auto* volume = dynamic_cast<wxSlider*>(frame->FindWindow(AO_SLI[1].id));
-    Slide(volume, 37);
+    SlideTo(volume, 37);
     EXPECT_EQ(engine_int_values["SoundVolume"], 37);
     DialogAnswerer answer;
     answer.Press(wxID_YES);
-    ASSERT_TRUE(Choose(frame, kMenuResetSettings));
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuResetSettings));
     EXPECT_TRUE(answer.Done());
     EXPECT_EQ(volume->GetValue(), 100);
     EXPECT_EQ(Choice(frame, kQualityLevelChoiceId)->GetValue(), "high");
@@ -238,8 +238,8 @@ TEST_F(SimplePageTest, AfterAResetTheSliderShowsTheDefaultAndTheChoicesKeepTheir
 TEST_F(SimplePageTest, TheExpertButtonStoresNoTexts)
 {
     settings_frame* frame = Open();
-    ASSERT_TRUE(Select(Choice(frame, kQualityLevelChoiceId), "low"));
-    ASSERT_TRUE(PressButton(Page(frame, kSimplePageId), kExpertModeButtonId));
+    ASSERT_TRUE(SelectEntry(Choice(frame, kQualityLevelChoiceId), "low"));
+    ASSERT_TRUE(PressButton(PageById(frame, kSimplePageId), kExpertModeButtonId));
     EXPECT_EQ(settings().GetKelvaneSimpleQuality(), "medium");
     EXPECT_EQ(engine_int_values[quality_presets[0].key], quality_presets[0].ValueAt("low"));
     Close(frame);
