@@ -237,14 +237,18 @@ TEST_F(ProgramTest, OpensTheFullEditorOnTheStandInBesideIt)
     ASSERT_NE(frame, 0u) << Output();
     EXPECT_TRUE(Maps(kProgramFolder + "/corvane.so"));
     Screenshot(frame, "kelvane_program");
+    // File > Save settings, from the keyboard: the engine settings are the user's.
+    const std::string engine_file = m_home + "/tarnel/tarnelsettings.cfg";
+    m_x.PressKeys(frame, {{XK_F10}, {XK_Down}, {XK_Return}});
+    EXPECT_TRUE(PumpUntil([&] { return fs::exists(engine_file); }, 10000)) << Output();
     m_x.RequestClose(frame);
     EXPECT_EQ(Finish(), 0) << Output();
 
     const std::string store = StoreFile();
     EXPECT_NE(store.find("CorvanePath=" + kProgramFolder + "/corvane.so"), std::string::npos) << store;
     EXPECT_NE(store.find("[GUI/SETTINGSFRAME]"), std::string::npos) << store;
-    // What the engine writes is the user's: nothing lands beside the program.
-    EXPECT_TRUE(fs::is_directory(m_home + "/tarnel"));
+    EXPECT_NE(ReadFile(engine_file).find("SoundVolume=100\n"), std::string::npos);
+    // Nothing lands beside the program.
     EXPECT_FALSE(fs::exists(kProgramFolder + "/tarnelsettings.cfg"));
 }
 

@@ -168,14 +168,11 @@ std::string UserEngineFolder()
 
 // The engine settings file when none is forced: in the writable folder the tests give,
 // else in the user's engine folder, which does not move with "TarnelData" (that setting
-// is read from this very file).
+// is read from this very file). The folder is made when the file is written.
 std::string DefaultConfigFile()
 {
     const std::string override = WritableOverride();
-    if (!override.empty())
-        return override + "tarnelsettings.cfg";
-    mkdir(UserEngineFolder().c_str(), 0755);
-    return UserEngineFolder() + "tarnelsettings.cfg";
+    return (override.empty() ? UserEngineFolder() : override) + "tarnelsettings.cfg";
 }
 
 Content& C()
@@ -192,8 +189,9 @@ Content& C()
                 s.writable = WithSlash(named);
             else
                 s.writable = UserEngineFolder();
+        } else {
+            mkdir(s.writable.c_str(), 0755);
         }
-        mkdir(s.writable.c_str(), 0755);
     }
     return *s.content;
 }
@@ -581,6 +579,8 @@ const char* GetWritableDataDirectory(void)
     if (call.Failing())
         return nullptr;
     C();
+    // The user's folders are made once something asks for them, not by every start.
+    mkdir(S().writable.c_str(), 0755);
     return call.Text(S().writable);
 }
 
