@@ -7,6 +7,8 @@
 #include <wx/string.h>
 
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 class User;
 
@@ -15,7 +17,7 @@ class UserList
 public:
     UserList() = default;
     // A copy must not keep a position into the other list's map.
-    UserList(const UserList& other) : m_users(other.m_users) {}
+    UserList(const UserList& other) : m_users(other.m_users) { Reindex(); }
     UserList& operator=(const UserList& other);
     virtual ~UserList() = default;
 
@@ -30,8 +32,21 @@ public:
     User& GetUser(int index) const;
 
 private:
-    typedef std::map<wxString, User*> user_map_t;
+    // The order of wxString's operator<, compared here rather than in the toolkit's library.
+    struct NickLess
+    {
+        bool operator()(const wxString& a, const wxString& b) const { return View(a) < View(b); }
+    };
+    typedef std::map<wxString, User*, NickLess> user_map_t;
+
+    static std::wstring_view View(const wxString& nick) { return std::wstring_view(nick.wx_str(), nick.length()); }
+    void Reindex();
+    user_map_t::const_iterator Find(const wxString& nick) const;
+
     user_map_t m_users;
+    // Lookups by nick go through a hash of the map's own keys (a map node never moves):
+    // a server lists thousands of users, and every protocol line looks one up.
+    std::unordered_map<std::wstring_view, user_map_t::iterator> m_index;
     // Loops over all members go forward one step per call from here.
     mutable user_map_t::const_iterator m_seek;
     mutable int m_seekpos = -1;

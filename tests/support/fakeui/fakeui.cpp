@@ -38,6 +38,11 @@ void SetRecording(bool on)
     g_recording = on;
 }
 
+bool IsRecording()
+{
+    return g_recording;
+}
+
 void Record(const FakeUiCall& call)
 {
     if (g_recording)
