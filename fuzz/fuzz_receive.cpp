@@ -14,6 +14,8 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/thread.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +33,19 @@ void RemoveHome()
         wxFileName::Rmdir(g_home, wxPATH_RMDIR_RECURSIVE);
 }
 
+class LoggingThread : public wxThread
+{
+public:
+    LoggingThread() : wxThread(wxTHREAD_JOINABLE) {}
+
+protected:
+    ExitCode Entry() override
+    {
+        wxLogMessage("fuzzing the receive path");
+        return nullptr;
+    }
+};
+
 // A HOME of its own for the settings the server events read and write.
 void SetUpOnce()
 {
@@ -45,6 +60,12 @@ void SetUpOnce()
     setenv("HOME", pattern, 1);
     wxAppConsole::GetInstance()->SetAppName("vossmere");
     FakeUi::SetRecording(false);
+    // The globals go at exit before the toolkit's statics, as at the program's exit: content
+    // access's worker logs as it stops. The toolkit makes its list of the threads' log
+    // states when a thread first logs; made here, it outlives the handler.
+    LoggingThread first;
+    first.Run();
+    first.Wait();
     std::atexit(RemoveHome);
 }
 
