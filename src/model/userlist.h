@@ -6,9 +6,8 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <map>
-#include <string_view>
-#include <unordered_map>
 
 class User;
 
@@ -17,7 +16,7 @@ class UserList
 public:
     UserList() = default;
     // A copy must not keep a position into the other list's map.
-    UserList(const UserList& other) : m_users(other.m_users) { Reindex(); }
+    UserList(const UserList& other) : m_users(other.m_users) {}
     UserList& operator=(const UserList& other);
     virtual ~UserList() = default;
 
@@ -32,21 +31,23 @@ public:
     User& GetUser(int index) const;
 
 private:
-    // The order of wxString's operator<, compared here rather than in the toolkit's library.
+    // The order of wxString's operator<, compared here rather than in the toolkit's library:
+    // a lookup compares a dozen nicks, and every protocol line makes one.
     struct NickLess
     {
-        bool operator()(const wxString& a, const wxString& b) const { return View(a) < View(b); }
+        bool operator()(const wxString& a, const wxString& b) const
+        {
+            const wxChar* p = a.wx_str();
+            const wxChar* q = b.wx_str();
+            const size_t common = std::min(a.length(), b.length());
+            for (size_t i = 0; i < common; ++i)
+                if (p[i] != q[i])
+                    return p[i] < q[i];
+            return a.length() < b.length();
+        }
     };
     typedef std::map<wxString, User*, NickLess> user_map_t;
-
-    static std::wstring_view View(const wxString& nick) { return std::wstring_view(nick.wx_str(), nick.length()); }
-    void Reindex();
-    user_map_t::const_iterator Find(const wxString& nick) const;
-
     user_map_t m_users;
-    // Lookups by nick go through a hash of the map's own keys (a map node never moves):
-    // a server lists thousands of users, and every protocol line looks one up.
-    std::unordered_map<std::wstring_view, user_map_t::iterator> m_index;
     // Loops over all members go forward one step per call from here.
     mutable user_map_t::const_iterator m_seek;
     mutable int m_seekpos = -1;
