@@ -6,8 +6,8 @@
 
 #include <wx/string.h>
 
-#include <algorithm>
 #include <map>
+#include <string_view>
 
 class User;
 
@@ -37,13 +37,7 @@ private:
     {
         bool operator()(const wxString& a, const wxString& b) const
         {
-            const wxChar* p = a.wx_str();
-            const wxChar* q = b.wx_str();
-            const size_t common = std::min(a.length(), b.length());
-            for (size_t i = 0; i < common; ++i)
-                if (p[i] != q[i])
-                    return p[i] < q[i];
-            return a.length() < b.length();
+            return std::wstring_view(a.wx_str(), a.length()) < std::wstring_view(b.wx_str(), b.length());
         }
     };
     typedef std::map<wxString, User*, NickLess> user_map_t;

@@ -20,6 +20,11 @@ const wxString kRelayManagerListAccount = "RelayHostManagerList";
 const wxString kLogMask = "********";
 
 namespace {
+// Characters of received text the line buffer keeps room for between reads.
+constexpr size_t kKeptBufferCapacity = 1 << 16;
+} // namespace
+
+namespace {
 
 std::map<wxString, wxString>& CodeToWordMap()
 {
@@ -103,7 +108,10 @@ void NaxServer::OnDataReceived(Socket* sock)
 {
     if (sock == nullptr)
         return;
-    m_line_buffer += sock->Receive();
+    if (m_line_buffer.empty())
+        m_line_buffer = sock->Receive();
+    else
+        m_line_buffer += sock->Receive();
     // Lines are taken by position and what was taken goes once per read, so a read costs
     // what it holds. The positions live in the object and are read again after every line:
     // a handler that runs a nested event loop may receive (and take lines) meanwhile.
@@ -124,6 +132,9 @@ void NaxServer::OnDataReceived(Socket* sock)
     m_line_buffer.erase(0, m_line_start);
     m_line_start = 0;
     m_line_scanned = m_line_buffer.length();
+    // A large read leaves a large buffer behind: what waits for its line end is small.
+    if (m_line_buffer.capacity() > kKeptBufferCapacity && m_line_buffer.length() < kKeptBufferCapacity / 2)
+        m_line_buffer.Shrink();
 }
 
 wxString NaxServer::MaskReceived(const wxString& line)

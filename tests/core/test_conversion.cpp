@@ -31,27 +31,18 @@ TEST(Conversion, TakeWordParamCutsOneSeparatorAtATime)
     }
 }
 
-// The cursor cuts as the in-place forms cut: the same table, and what remains.
+// The cursor cuts as the in-place forms cut, word by word, and leaves the same rest.
 TEST(Conversion, CursorCutsAsTheTextForms)
 {
-    const CutCase cases[] = {
-        {"JOIN  main", {"JOIN", "", "main"}, ""},
-        {"word", {"word"}, ""},
-        {"", {""}, ""},
-        {" lead", {"", "lead"}, ""},
-        {"a b c", {"a", "b"}, "c"},
-        {"trail ", {"trail", ""}, ""},
-    };
-    for (const CutCase& c : cases) {
-        const wxString text = c.input;
-        ParamCursor params(text);
-        for (const char* word : c.words)
-            EXPECT_EQ(TakeWordParam(params), word) << "input '" << c.input << "'";
-        EXPECT_EQ(params.Rest(), c.rest) << "input '" << c.input << "'";
-        EXPECT_EQ(params.AtEnd(), wxString(c.rest).empty()) << "input '" << c.input << "'";
-        // Taking past the end gives empty words, as it does from an empty text.
-        EXPECT_EQ(TakeWordParam(params), wxString(c.rest));
-        EXPECT_EQ(TakeWordParam(params), "");
+    for (const char* input : {"JOIN  main", "word", "", " lead", "a b c", "trail ", "  ", "a\tb c\t"}) {
+        const wxString text = input;
+        wxString params = text;
+        ParamCursor cursor(text);
+        for (int take = 0; take < 6; ++take) {
+            EXPECT_EQ(TakeWordParam(params), TakeWordParam(cursor)) << "input '" << input << "', take " << take;
+            EXPECT_EQ(params, cursor.Rest()) << "input '" << input << "', take " << take;
+            EXPECT_EQ(params.empty(), cursor.AtEnd()) << "input '" << input << "', take " << take;
+        }
     }
 
     // Every kind of take on one text, both ways.
