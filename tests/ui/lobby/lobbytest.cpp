@@ -2,9 +2,12 @@
 
 #include "core/settings.h"
 #include "support/eventloop.h"
+#include "support/fakelobby/fakelobbyserver.h"
 #include "support/temporaryhome.h"
 #include "support/destroyglobals.h"
+#include "net/server.h"
 #include "ui/mainwindow.h"
+#include "ui/ui.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -126,4 +129,20 @@ wxString DialogText(wxWindow& dialog)
     wxArrayString lines;
     CollectTexts(dialog, lines);
     return wxJoin(lines, '\n', '\0');
+}
+
+FakeLobbyGreeting AnyEngineGreeting()
+{
+    FakeLobbyGreeting greeting;
+    greeting.engine = "*";
+    return greeting;
+}
+
+void LogInAsAlice(FakeLobbyServer& lobby)
+{
+    ASSERT_TRUE(lobby.IsListening());
+    lobby.AddReply("LOGIN", {"ACCEPTED alice", "ADDUSER alice XX 2400", "ADDUSER bob DE 1800", "LOGININFOEND"}, true);
+    settings().SetServer("Local lobby", "127.0.0.1", lobby.Port());
+    ui().DoConnect("Local lobby", "alice", "secret");
+    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
 }
