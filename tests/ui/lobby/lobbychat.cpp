@@ -2,6 +2,8 @@
 
 #include "chat/chatpanel.h"
 
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
@@ -36,6 +38,14 @@ std::optional<wxColour> LineColour(ChatPanel& panel, const wxString& text)
     if (!view->GetStyle(found + 1, style))
         return std::nullopt;
     return style.GetTextColour();
+}
+
+wxString LastRow(wxDialog& box)
+{
+    for (wxWindow* child : box.GetChildren())
+        if (auto* rows = dynamic_cast<wxListCtrl*>(child))
+            return rows->GetItemCount() > 0 ? rows->GetItemText(rows->GetItemCount() - 1) : wxString();
+    return "(no rows)";
 }
 
 std::vector<std::string> SentLines(const FakeLobbyServer& lobby)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ChatPanel;
+class wxDialog;
 
 // The view's lines without their time stamps.
 std::vector<wxString> ViewLines(ChatPanel& panel);
@@ -20,6 +21,9 @@ std::vector<wxString> ViewLines(ChatPanel& panel);
 bool ShowsLine(ChatPanel& panel, const wxString& line);
 // The text colour of the line of the view that ends with the text, or none.
 std::optional<wxColour> LineColour(ChatPanel& panel, const wxString& text);
+
+// The last row of a message box that collects rows.
+wxString LastRow(wxDialog& box);
 
 // The client's lines since the last clear, its keep-alive pings left out.
 std::vector<std::string> SentLines(const FakeLobbyServer& lobby);

@@ -16,6 +16,7 @@
 #include "model/channel.h"
 #include "model/user.h"
 #include "net/server.h"
+#include "net/socket.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
@@ -53,15 +54,6 @@ std::string Opened(int id, const std::string& founder)
 {
     return "BATTLEOPENED " + std::to_string(id) + " 0 0 " + founder + " 10.0.0.1 8452 8 0 0 12345 " + kMap +
            "\tby " + founder + "\t" + kGame;
-}
-
-// The last row of a message box that collects rows.
-wxString LastRow(wxDialog& box)
-{
-    for (wxWindow* child : box.GetChildren())
-        if (auto* rows = dynamic_cast<wxListCtrl*>(child))
-            return rows->GetItemCount() > 0 ? rows->GetItemText(rows->GetItemCount() - 1) : wxString();
-    return "(no rows)";
 }
 
 class ModelEventsTest : public testing::Test
@@ -142,7 +134,8 @@ TEST_F(ModelEventsTest, AChannelPageShowsWhatHappensInTheChannel)
         EXPECT_FALSE(line.Contains("joined")) << line;
 
     m_lobby.SendLine("ADDUSER carol FR 1");
-    for (const char* line : {"SAID quarry bob hello all", "SAID quarry alice my own line", "SAID quarry bob hey alice",
+    settings().SetHighlightedWords("flood;granite");
+    for (const char* line : {"SAID quarry bob hello all", "SAID quarry alice my own line", "SAID quarry bob granite ahead",
                              "SAIDEX quarry bob waves", "JOINED quarry carol", "LEFT quarry carol gone fishing",
                              "CHANNELMESSAGE quarry the quarry closes at dusk"})
         m_lobby.SendLine(line);
@@ -150,7 +143,7 @@ TEST_F(ModelEventsTest, AChannelPageShowsWhatHappensInTheChannel)
     Settings& store = settings();
     EXPECT_EQ(LineColour(panel, " <bob> hello all"), store.GetChatColourNormal());
     EXPECT_EQ(LineColour(panel, " <alice> my own line"), store.GetChatColourMine());
-    EXPECT_EQ(LineColour(panel, " <bob> hey alice"), store.GetChatColourHighlight());
+    EXPECT_EQ(LineColour(panel, " <bob> granite ahead"), store.GetChatColourHighlight());
     EXPECT_TRUE(ShowsLine(panel, " * bob waves"));
     EXPECT_TRUE(ShowsLine(panel, " ** carol joined the channel."));
     EXPECT_TRUE(ShowsLine(panel, " ** carol left the channel( gone fishing )."));
@@ -359,6 +352,8 @@ TEST_F(ModelEventsTest, ARelayHostedStartHandsTheScriptOnAndRunsTheEngine)
     const wxString relay_script = settings().GetTarnelDataDir() + "/relayhost_script.txt";
     wxRemoveFile(relay_script);
     LogInAsAlice(m_lobby);
+    // The whole script goes out at once, not at the lobby's pace.
+    Serv().GetSocket()->SetSendRateLimit();
     // A relay host answers the request for a battle and opens it.
     m_lobby.SendLine("ADDUSER Manager1 XX 1");
     m_lobby.SendLine("SAIDPRIVATE RelayHostManagerList managerlist Manager1");
@@ -431,14 +426,18 @@ TEST_F(ModelEventsTest, DownloadsWaitForTheLinkAndNamesAreNotLost)
     EXPECT_EQ(store.GetTorrentResumeList(), wxArrayString(1, wxString("1234567")));
     EXPECT_EQ(FakeTorrent::Calls(), std::vector<wxString>{"ConnectToTorrentSystem 0"});
 
-    // A request by name alone leaves no empty hash; it goes out by name once linked.
-    FakeTorrent::SetLinked(false);
+    // A request by name alone leaves no empty hash; while the link is still coming up it
+    // waits, once, and goes out by name when the link is there.
     FakeTorrent::Clear();
-    ui().DownloadMod("", "Veldt Wars 3.1");
-    ui().DownloadMod("", "Veldt Wars 3.1");
+    for (int i = 0; i < 2; ++i) {
+        ui().DownloadMod("", "Veldt Wars 3.1");
+        // The link is still coming up.
+        FakeTorrent::SetLinked(false);
+        ui().OnUpdate(100);
+    }
     EXPECT_EQ(store.GetTorrentResumeList(), wxArrayString(1, wxString("1234567")));
-    EXPECT_EQ(FakeTorrent::Calls(),
-              (std::vector<wxString>{"ConnectToTorrentSystem 0", "ConnectToTorrentSystem 0"}));
+    EXPECT_EQ(FakeTorrent::Calls(), (std::vector<wxString>{"ConnectToTorrentSystem 0", "ConnectToTorrentSystem 0"}));
+    FakeTorrent::SetLinked(true);
     ui().OnUpdate(100);
     ui().OnUpdate(100);
     EXPECT_EQ(FakeTorrent::Calls(), (std::vector<wxString>{"ConnectToTorrentSystem 0", "ConnectToTorrentSystem 0",

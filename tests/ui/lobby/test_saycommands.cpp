@@ -177,14 +177,7 @@ TEST_F(SayCommandsTest, HelpGoesIntoTheActiveChatPanel)
     auto* box = FindTopLevel<ServerMessageBox>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetTitle(), "Help error");
-    auto* rows = dynamic_cast<wxListCtrl*>(box->FindWindowByName("listCtrl"));
-    if (rows == nullptr)
-        for (wxWindow* child : box->GetChildren())
-            if ((rows = dynamic_cast<wxListCtrl*>(child)) != nullptr)
-                break;
-    ASSERT_NE(rows, nullptr);
-    ASSERT_GE(rows->GetItemCount(), 1);
-    EXPECT_EQ(rows->GetItemText(rows->GetItemCount() - 1), "Type /help in a chat box.");
+    EXPECT_EQ(LastRow(*box), "Type /help in a chat box.");
     EXPECT_EQ(ViewLines(panel).size(), lines);
     win.GetNotebook().SetSelection(MainWindow::PAGE_CHAT);
 }
@@ -239,9 +232,9 @@ TEST_F(SayCommandsTest, TheChannelListArrivesInTheChooserAndARowJoinsItsChannel)
     click.SetEventObject(&list);
     click.m_col = 1;
     list.GetEventHandler()->ProcessEvent(click);
-    list.GetEventHandler()->ProcessEvent(click);
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 0), "millpond");
+    EXPECT_EQ(list.GetItemText(1, 0), "mill");
     list.SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     PumpFor(100);
     SaveScreenshot(&chooser, "channelchooser_filtered");
