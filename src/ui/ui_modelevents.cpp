@@ -70,6 +70,19 @@ void WriteRelayScript(const wxString& script)
     }
 }
 
+// The steps that need the room of the battle run when the room shows it; an error on the
+// way (no room, above all) ends them silently.
+template <class Steps>
+void InRoomOf(MainJoinBattleTab& join, const IBattle& battle, Steps steps)
+{
+    try {
+        BattleRoomTab& room = join.GetBattleRoomTab();
+        if (&room.GetBattle() == &battle)
+            steps(room);
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 void Ui::RefreshNickLists(User& user)
@@ -227,15 +240,12 @@ void Ui::OnBattleClosed(IBattle& battle)
     if (m_main_win != nullptr) {
         MainJoinBattleTab& join = m_main_win->GetJoinTab();
         join.GetBattleListTab().RemoveBattle(battle);
-        try {
-            if (&join.GetBattleRoomTab().GetBattle() == &battle) {
-                if (!battle.IsFounderMe())
-                    ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY, _("The current battle was closed by the host."),
-                                                _("Battle closed"), wxOK | wxICON_INFORMATION);
-                join.LeaveCurrentBattle();
-            }
-        } catch (...) {
-        }
+        InRoomOf(join, battle, [&](BattleRoomTab&) {
+            if (!battle.IsFounderMe())
+                ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY, _("The current battle was closed by the host."),
+                                            _("Battle closed"), wxOK | wxICON_INFORMATION);
+            join.LeaveCurrentBattle();
+        });
     }
     // Whatever the windows show, no member may keep pointing at the battle that goes.
     for (int i = 0; i < battle.GetNumUsers(); ++i) {
@@ -246,24 +256,31 @@ void Ui::OnBattleClosed(IBattle& battle)
     }
 }
 
+namespace {
+
+// The battle's row is refreshed; the multiplayer page is given back when its room shows
+// the battle.
+MainJoinBattleTab* RefreshBattle(MainWindow* win, IBattle& battle)
+{
+    if (win == nullptr)
+        return nullptr;
+    MainJoinBattleTab& join = win->GetJoinTab();
+    join.GetBattleListTab().UpdateBattle(battle);
+    return join.GetCurrentBattle() == &battle ? &join : nullptr;
+}
+
+} // namespace
+
 void Ui::OnBattleInfoUpdated(IBattle& battle)
 {
-    if (m_main_win == nullptr)
-        return;
-    MainJoinBattleTab& join = m_main_win->GetJoinTab();
-    join.GetBattleListTab().UpdateBattle(battle);
-    if (join.GetCurrentBattle() == &battle)
-        join.UpdateCurrentBattle();
+    if (MainJoinBattleTab* join = RefreshBattle(m_main_win, battle))
+        join->UpdateCurrentBattle();
 }
 
 void Ui::OnBattleInfoUpdated(IBattle& battle, const wxString& key)
 {
-    if (m_main_win == nullptr)
-        return;
-    MainJoinBattleTab& join = m_main_win->GetJoinTab();
-    join.GetBattleListTab().UpdateBattle(battle);
-    if (join.GetCurrentBattle() == &battle)
-        join.UpdateCurrentBattle(key);
+    if (MainJoinBattleTab* join = RefreshBattle(m_main_win, battle))
+        join->UpdateCurrentBattle(key);
 }
 
 void Ui::OnUserJoinedBattle(IBattle& battle, User& user)
@@ -272,14 +289,10 @@ void Ui::OnUserJoinedBattle(IBattle& battle, User& user)
         return;
     MainJoinBattleTab& join = m_main_win->GetJoinTab();
     join.GetBattleListTab().UpdateBattle(battle);
-    try {
-        BattleRoomTab& room = join.GetBattleRoomTab();
-        if (&room.GetBattle() == &battle) {
-            room.OnUserJoined(user);
-            OnBattleInfoUpdated(battle);
-        }
-    } catch (...) {
-    }
+    InRoomOf(join, battle, [&](BattleRoomTab& room) {
+        room.OnUserJoined(user);
+        OnBattleInfoUpdated(battle);
+    });
     RefreshNickLists(user);
 }
 
@@ -289,16 +302,12 @@ void Ui::OnUserLeftBattle(IBattle& battle, User& user)
         return;
     MainJoinBattleTab& join = m_main_win->GetJoinTab();
     join.GetBattleListTab().UpdateBattle(battle);
-    try {
-        BattleRoomTab& room = join.GetBattleRoomTab();
-        if (&room.GetBattle() == &battle) {
-            room.OnUserLeft(user);
-            OnBattleInfoUpdated(battle);
-            if (&user == &GetServer().GetMe())
-                join.LeaveCurrentBattle();
-        }
-    } catch (...) {
-    }
+    InRoomOf(join, battle, [&](BattleRoomTab& room) {
+        room.OnUserLeft(user);
+        OnBattleInfoUpdated(battle);
+        if (&user == &GetServer().GetMe())
+            join.LeaveCurrentBattle();
+    });
     if (!user.GetBattleStatus().IsBot())
         RefreshNickLists(user);
 }
@@ -337,27 +346,23 @@ void Ui::OnBattleStarted(Battle& battle)
         return;
     wxLogVerbose("OnBattleStarted (  )");
     MainJoinBattleTab& join = m_main_win->GetJoinTab();
-    try {
-        if (&join.GetBattleRoomTab().GetBattle() == &battle) {
-            if (battle.IsRelayHosted()) {
-                const wxString script = Tarnel::WriteScriptTxt(battle);
-                WriteRelayScript(script);
-                GetServer().SendScriptToRelayHost(script);
-            }
-            User& me = battle.GetMe();
-            me.GetBattleStatus().ready = false;
-            battle.SendMyBattleStatus();
-            me.GetStatus().in_game = true;
-            me.SendMyUserStatus();
-            if (battle.IsFounderMe() && battle.GetAutoLockOnStart()) {
-                battle.SetIsLocked(true);
-                battle.SendHostInfo(HI_Locked);
-            }
-            StartEngine([&battle](Tarnel& tarnel) { return tarnel.Run(battle); });
+    InRoomOf(join, battle, [&](BattleRoomTab&) {
+        if (battle.IsRelayHosted()) {
+            const wxString script = Tarnel::WriteScriptTxt(battle);
+            WriteRelayScript(script);
+            GetServer().SendScriptToRelayHost(script);
         }
-    } catch (...) {
-        // Not the battle of the room, or no room: nothing to start.
-    }
+        User& me = battle.GetMe();
+        me.GetBattleStatus().ready = false;
+        battle.SendMyBattleStatus();
+        me.GetStatus().in_game = true;
+        me.SendMyUserStatus();
+        if (battle.IsFounderMe() && battle.GetAutoLockOnStart()) {
+            battle.SetIsLocked(true);
+            battle.SendHostInfo(HI_Locked);
+        }
+        StartEngine([&battle](Tarnel& tarnel) { return tarnel.Run(battle); });
+    });
     join.GetBattleListTab().UpdateBattle(battle);
 }
 
@@ -365,11 +370,7 @@ void Ui::OnRequestBattleStatus(Battle& battle)
 {
     if (m_main_win == nullptr)
         return;
-    try {
-        if (&m_main_win->GetJoinTab().GetBattleRoomTab().GetBattle() == &battle)
-            battle.OnRequestBattleStatus();
-    } catch (...) {
-    }
+    InRoomOf(m_main_win->GetJoinTab(), battle, [&](BattleRoomTab&) { battle.OnRequestBattleStatus(); });
 }
 
 void Ui::OnSaidBattle(IBattle& /*battle*/, const wxString& nick, const wxString& msg)

@@ -56,34 +56,9 @@ std::string Opened(int id, const std::string& founder)
            "\tby " + founder + "\t" + kGame;
 }
 
-class ModelEventsTest : public testing::Test
+class ModelEventsTest : public LobbyControllerTest
 {
 protected:
-    void SetUp() override
-    {
-        FakeTorrent::Clear();
-        Ui& controller = ui();
-        if (!corvane().IsLoaded())
-            controller.ReloadCorvane();
-        ASSERT_TRUE(corvane().IsLoaded());
-        if (!controller.mw().IsShown()) {
-            controller.ShowMainWindow();
-            ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
-        }
-        settings().SetTorrentAutoStartMode(kTorrentStartManual);
-    }
-
-    void TearDown() override
-    {
-        ui().Disconnect();
-        EXPECT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
-        unsetenv("TARNEL_STANDIN_WAIT_MS");
-        CloseGlobalMessageBoxes();
-        for (auto* box = FindTopLevel<CustomMessageBox>(); box != nullptr; box = FindTopLevel<CustomMessageBox>())
-            DestroyAndWait(box);
-        PumpFor(50);
-    }
-
     Server& Serv() { return ui().GetServer(); }
 
     // Logged in, the channel's page open with alice and bob listed.
@@ -459,7 +434,7 @@ class BrowserTest : public ModelEventsTest
 protected:
     void SetUp() override
     {
-        ModelEventsTest::SetUp();
+        LobbyControllerTest::SetUp();
         m_dir = EngineDataFolder() + "/browser";
         ASSERT_TRUE(wxFileName::Mkdir(m_dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         WriteScript(m_dir + "/browser", m_dir + "/configured.out");
@@ -475,7 +450,7 @@ protected:
         Settings& store = settings();
         store.SetWebBrowserUseDefault(true);
         store.SetWebBrowserPath("");
-        ModelEventsTest::TearDown();
+        LobbyControllerTest::TearDown();
     }
 
     static void WriteScript(const wxString& path, const wxString& out)

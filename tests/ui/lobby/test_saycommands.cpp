@@ -28,27 +28,9 @@
 
 namespace {
 
-class SayCommandsTest : public testing::Test
+class SayCommandsTest : public LobbyControllerTest
 {
 protected:
-    void SetUp() override
-    {
-        Ui& controller = ui();
-        if (!controller.mw().IsShown()) {
-            controller.ShowMainWindow();
-            ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
-        }
-    }
-
-    void TearDown() override
-    {
-        ui().Disconnect();
-        CloseGlobalMessageBoxes();
-        if (ui().IsMainWindowCreated())
-            ui().mw().GetChannelChooser().Hide();
-        PumpFor(50);
-    }
-
     // Logged in with the channel's page open and selected.
     ChatPanel& JoinedChannel(const std::string& name)
     {

@@ -40,34 +40,9 @@ namespace {
 
 const char* const kLobby = "Local lobby";
 
-class ControllerTest : public testing::Test
+class ControllerTest : public LobbyControllerTest
 {
 protected:
-    void SetUp() override
-    {
-        FakeTorrent::Clear();
-        Ui& controller = ui();
-        if (!corvane().IsLoaded())
-            controller.ReloadCorvane();
-        ASSERT_TRUE(corvane().IsLoaded());
-        if (!controller.mw().IsShown()) {
-            controller.ShowMainWindow();
-            ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
-        }
-        settings().SetTorrentAutoStartMode(kTorrentStartManual);
-    }
-
-    void TearDown() override
-    {
-        ui().Disconnect();
-        EXPECT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
-        unsetenv("TARNEL_STANDIN_WAIT_MS");
-        CloseGlobalMessageBoxes();
-        if (ui().IsMainWindowCreated())
-            ui().mw().GetChannelChooser().Hide();
-        PumpFor(50);
-    }
-
     // Connected and logged in as alice on the lobby.
     static void LogIn(FakeLobbyServer& lobby) { LogInAsAlice(lobby); }
 
