@@ -79,6 +79,9 @@ public:
     // private-message sounds are on.
     void OnRing(const wxString& from);
 
+    // --- Global chat commands: true when the line was one and has been carried out.
+    bool ExecuteSayCommand(const wxString& cmd);
+
     // --- Engine start and end.
     // The game is about to start: in game, and the download system is told.
     void OnTarnelStarting();
@@ -162,11 +165,8 @@ public:
     // Reloads the preset lists of the single-player and battle-room tabs.
     void ReloadPresetList();
 
-    // --- The chat commands of every chat panel (ui_saycommands.cpp).
-    // True when the line was one of them and was carried out; false for every other line,
-    // and for every line while not connected.
-    bool ExecuteSayCommand(const wxString& line);
-    // The help text, or that of one topic, in the active chat panel.
+    // --- The help of the global chat commands (ui_chatcommands.cpp), or that of one
+    // topic, in the active chat panel.
     void ShowHelp(const wxString& topic);
 
 private:

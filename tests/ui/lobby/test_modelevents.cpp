@@ -523,12 +523,17 @@ TEST_F(BrowserTest, TheBugReportItemOpensTheTrackerWithTheReporter)
 {
     ChooseMenu(ui().mw(), MainWindow::ID_MENU_BUG_REPORT);
     EXPECT_EQ(Arguments("default"), std::vector<wxString>{BugReportUrl()});
-    LogInAsAlice(m_lobby);
+
+    // Logged in under a nick that an address must encode.
+    m_lobby.AddReply("LOGIN", {"ACCEPTED [VX]ada", "ADDUSER [VX]ada XX 2400", "LOGININFOEND"}, true);
+    settings().SetServer("Local lobby", "127.0.0.1", m_lobby.Port());
+    ui().DoConnect("Local lobby", "[VX]ada", "secret");
+    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
     ChooseMenu(ui().mw(), MainWindow::ID_MENU_BUG_REPORT);
     const std::vector<wxString> args = Arguments("default");
-    EXPECT_EQ(args, std::vector<wxString>{BugReportUrl("alice")});
+    EXPECT_EQ(args, std::vector<wxString>{BugReportUrl("[VX]ada")});
     ASSERT_EQ(args.size(), 1u);
-    EXPECT_TRUE(args[0].Contains("alice"));
+    EXPECT_TRUE(args[0].Contains("%5BVX%5Dada")) << args[0];
 }
 
 } // namespace
