@@ -66,11 +66,21 @@ std::vector<size_t> SecretFields(const wxString& word, const wxArrayString& fiel
     }
     if (word == "CHANGEPASSWORD")
         return {0, 1};
+    // An administrator setting another account's password.
+    if (word == "CHANGEACCOUNTPASS")
+        return {1};
     if (word == "OPENBATTLE")
         return {2};
     // A battle opening relayed to a relay bot carries the battle's password.
     if (word == "SAYPRIVATE" && fields.GetCount() > 1 && fields[1].Lower() == "!openbattle")
         return {4};
+    // A channel's new key given to the channel service.
+    if (word == "SAYPRIVATE" && fields.GetCount() > 1 && fields[1].Lower() == "!lock") {
+        std::vector<size_t> rest;
+        for (size_t i = 3; i < fields.GetCount(); ++i)
+            rest.push_back(i);
+        return rest;
+    }
     return {};
 }
 
