@@ -78,6 +78,9 @@ public:
     // private-message sounds are on.
     void OnRing(const wxString& from);
 
+    // --- Global chat commands: true when the line was one and has been carried out.
+    bool ExecuteSayCommand(const wxString& cmd);
+
     // --- Engine start and end.
     // The game is about to start: in game, and the download system is told.
     void OnTarnelStarting();
