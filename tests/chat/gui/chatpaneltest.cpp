@@ -24,6 +24,13 @@ const char* const kLobby = "Local lobby";
 
 } // namespace
 
+FakeLobbyGreeting ChatPanelTest::AnyEngine()
+{
+    FakeLobbyGreeting greeting;
+    greeting.engine = "*";
+    return greeting;
+}
+
 void ChatPanelTest::SetUp()
 {
     Ui& controller = ui();

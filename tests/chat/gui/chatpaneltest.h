@@ -50,7 +50,10 @@ protected:
     // Selects the nick's row of the panel's nick list.
     static void SelectNick(ChatPanel& panel, const wxString& nick);
 
-    FakeLobbyServer m_lobby;
+    // A server of any engine version: no compatibility box in the way.
+    static FakeLobbyGreeting AnyEngine();
+
+    FakeLobbyServer m_lobby{AnyEngine()};
     int m_marker = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "support/logcapture.h"
 #include "support/screenshot.h"
 #include "ui/lobby/lobbytest.h"
+#include "chat/mainchattab.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
@@ -164,6 +165,8 @@ TEST_F(ChatSendTest, RawLinesGoOutAsTypedWithTheirEcho)
     ChatPanel& channel = JoinMain();
     ChatPanel& server = ServerPanel();
     ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_CHAT);
+    wxAuiNotebook& pages = ui().mw().GetChatTab().GetNotebook();
+    pages.SetSelection(pages.GetPageIndex(&server));
 
     // A leave in lower case leaves the channel, which lets its page go; the line goes too.
     wxString shown;
@@ -189,8 +192,9 @@ TEST_F(ChatSendTest, RawLinesGoOutAsTypedWithTheirEcho)
     EXPECT_FALSE(log.HasContaining("hunter2"));
     EXPECT_FALSE(AnyFileHolds(settings().GetChatLogPath(), "hunter2"));
     EXPECT_TRUE(AnyFileHolds(settings().GetChatLogPath(), "LEAVEBATTLE"));
+    ASSERT_TRUE(PumpUntil([&] { return server.IsShownOnScreen(); })) << ui().mw().GetNotebook().GetSelection();
     PumpFor(50);
-    SaveScreenshot(&server, "chatpanel_server_raw_lines");
+    EXPECT_NE("", SaveScreenshot(&server, "chatpanel_server_raw_lines"));
     settings().SetChatLogEnable(false);
 }
 
