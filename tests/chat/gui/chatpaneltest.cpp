@@ -9,6 +9,7 @@
 #include "model/channel.h"
 #include "model/user.h"
 #include "net/server.h"
+#include "net/socket.h"
 #include "support/eventloop.h"
 #include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
@@ -17,6 +18,8 @@
 
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -43,6 +46,14 @@ void ChatPanelTest::SetUp()
     }
     settings().SetTorrentAutoStartMode(kTorrentStartManual);
     ASSERT_TRUE(m_lobby.IsListening());
+    // Pages of earlier logins join their channels again at every login: each join is let in.
+    m_lobby.SetResponder([](const FakeLobbyLine& line) -> std::vector<std::string> {
+        if (line.text.compare(0, 5, "JOIN ") != 0)
+            return {};
+        const std::string rest = line.text.substr(5);
+        const std::string name = rest.substr(0, rest.find(' '));
+        return {"JOIN " + name, "CLIENTS " + name + " alice bob" + (name == "lonely" ? "" : " ChanServ")};
+    });
 }
 
 void ChatPanelTest::TearDown()
@@ -63,24 +74,27 @@ void ChatPanelTest::LogIn(bool moderator)
     settings().SetServer(kLobby, "127.0.0.1", m_lobby.Port());
     ui().DoConnect(kLobby, "alice", "secret");
     ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+    // The program's timer refills the sending budget, and no timer runs here.
+    ui().GetServer().GetSocket()->SetSendRateLimit(0);
 }
 
-ChatPanel& ChatPanelTest::JoinMain(bool with_chanserv)
+ChatPanel& ChatPanelTest::Join(const wxString& name, const wxString& key)
 {
-    m_lobby.AddReply("JOIN", {"JOIN main", with_chanserv ? "CLIENTS main alice bob ChanServ" : "CLIENTS main alice bob"},
-                     true);
-    ui().JoinChannel("main", "");
+    // A page of an earlier login joins again by itself at the login.
+    if (ui().GetChannelChatPanel(name) == nullptr)
+        ui().JoinChannel(name, key);
     ChatPanel* panel = nullptr;
     EXPECT_TRUE(PumpUntil([&] {
-        panel = ui().GetChannelChatPanel("main");
-        return panel != nullptr && panel->GetChannel() != nullptr && MainChannel().UserExists("bob");
+        panel = ui().GetChannelChatPanel(name);
+        return panel != nullptr && panel->GetChannel() != nullptr && ChannelNamed(name).UserExists("bob");
     }));
     if (panel == nullptr)
-        throw std::runtime_error("no page for main");
+        throw std::runtime_error("no page for " + name.ToStdString());
     // The nick list as the controller fills it from the channel's users.
+    Channel& channel = ChannelNamed(name);
     NickListCtrl& nicks = *panel->GetNickList();
-    for (int i = 0; i < MainChannel().GetNumUsers(); ++i) {
-        User& user = MainChannel().GetUser(i);
+    for (int i = 0; i < channel.GetNumUsers(); ++i) {
+        User& user = channel.GetUser(i);
         bool listed = false;
         for (long row = 0; row < nicks.GetUserCount(); ++row)
             listed = listed || nicks.GetUserAt(row) == &user;
@@ -141,9 +155,9 @@ User& ChatPanelTest::UserNamed(const wxString& nick)
     return ui().GetServer().GetUser(nick);
 }
 
-Channel& ChatPanelTest::MainChannel()
+Channel& ChatPanelTest::ChannelNamed(const wxString& name)
 {
-    return ui().GetServer().GetChannel("main");
+    return ui().GetServer().GetChannel(name);
 }
 
 void ChatPanelTest::SelectNick(ChatPanel& panel, const wxString& nick)

@@ -29,9 +29,10 @@ protected:
     // Logged in as alice; bob, carol and ChanServ are online. A moderator's status comes
     // before the end of the login.
     void LogIn(bool moderator = false);
-    // Joins "main" with alice, bob and ChanServ in it (and carol when asked); its page of the
-    // chat tab.
-    ChatPanel& JoinMain(bool with_chanserv = true);
+    // Joins the channel; its page of the chat tab, its nick list filled. The server lets
+    // every join in, with alice, bob and ChanServ in the channel ("lonely" has no ChanServ).
+    ChatPanel& Join(const wxString& name, const wxString& key = wxString());
+    ChatPanel& JoinMain() { return Join("main"); }
     // The page of the chat tab for the server, made as connecting makes it.
     ChatPanel& ServerPanel();
     // The private page of that user.
@@ -46,7 +47,8 @@ protected:
     static wxString ShownDuring(ChatPanel& panel, const std::function<void()>& action);
 
     User& UserNamed(const wxString& nick);
-    Channel& MainChannel();
+    Channel& MainChannel() { return ChannelNamed("main"); }
+    Channel& ChannelNamed(const wxString& name);
     // Selects the nick's row of the panel's nick list.
     static void SelectNick(ChatPanel& panel, const wxString& nick);
 
