@@ -38,13 +38,17 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The panel's two menus, which it keeps to itself.
+// The parts of the panel it keeps to itself: the user menu and the splitter.
 struct PanelMenus : ChatPanel
 {
-    static wxMenu* ViewMenu(ChatPanel& panel) { return panel.*(&PanelMenus::m_popup_menu); }
     static VX_GENERIC::UserMenu<ChatPanel>* UserMenu(ChatPanel& panel) { return panel.*(&PanelMenus::m_user_menu); }
     static wxSplitterWindow* Splitter(ChatPanel& panel) { return panel.*(&PanelMenus::m_splitter); }
 };
+
+wxMenu* ViewMenu(ChatPanel& panel)
+{
+    return panel.GetPopupMenu();
+}
 
 std::vector<wxString> Labels(const wxMenu& menu)
 {
@@ -153,10 +157,10 @@ TEST_F(ChatMenuTest, EachKindsViewMenuHoldsItsItems)
     ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_CHAT);
     ASSERT_TRUE(PumpUntil([&] { return priv.GetChatView()->IsShownOnScreen(); }));
     RightClick(*priv.GetChatView(), wxPoint(40, 40));
-    ASSERT_NE(PanelMenus::ViewMenu(priv), nullptr);
+    ASSERT_NE(ViewMenu(priv), nullptr);
     EXPECT_EQ((std::vector<wxString>{"Disable text appending (workaround for autoscroll)", "Copy", "Clear"}),
-              Labels(*PanelMenus::ViewMenu(priv)));
-    EXPECT_EQ((std::vector<int>{6003, wxID_COPY, 6004}), MenuIds(*PanelMenus::ViewMenu(priv)));
+              Labels(*ViewMenu(priv)));
+    EXPECT_EQ((std::vector<int>{6003, wxID_COPY, 6004}), MenuIds(*ViewMenu(priv)));
 
     m_lobby.SendLine("BATTLEOPENED 7 0 0 carol 10.0.0.1 8452 8 0 0 12345 Cinder Reach v2\tt\tVeldt Wars 3.1");
     ASSERT_TRUE(PumpUntil([] { return ui().GetServer().BattleExists(7); }));
@@ -165,14 +169,14 @@ TEST_F(ChatMenuTest, EachKindsViewMenuHoldsItsItems)
     frame->Show();
     ASSERT_TRUE(PumpUntil([&] { return battle->GetChatView()->IsShownOnScreen(); }));
     RightClick(*battle->GetChatView(), wxPoint(40, 40));
-    ASSERT_NE(PanelMenus::ViewMenu(*battle), nullptr);
-    EXPECT_EQ((std::vector<int>{6003, wxID_COPY, 6004}), MenuIds(*PanelMenus::ViewMenu(*battle)));
+    ASSERT_NE(ViewMenu(*battle), nullptr);
+    EXPECT_EQ((std::vector<int>{6003, wxID_COPY, 6004}), MenuIds(*ViewMenu(*battle)));
     // Appending off and on again: the lines held back meanwhile come in order.
-    ClickCheck(*battle, *PanelMenus::ViewMenu(*battle), 6003);
+    ClickCheck(*battle, *ViewMenu(*battle), 6003);
     EXPECT_TRUE(battle->IsAppendingDisabled());
     battle->ClientMessage("held back");
     EXPECT_FALSE(battle->GetChatView()->GetValue().Contains("held back"));
-    ClickCheck(*battle, *PanelMenus::ViewMenu(*battle), 6003);
+    ClickCheck(*battle, *ViewMenu(*battle), 6003);
     EXPECT_TRUE(battle->GetChatView()->GetValue().Contains("held back"));
     // "Clear" empties the view.
     ChooseMenu(*battle, 6004);
@@ -181,7 +185,7 @@ TEST_F(ChatMenuTest, EachKindsViewMenuHoldsItsItems)
 
     ChatPanel& server = ServerPanel();
     server.CreatePopup();
-    wxMenu& menu = *PanelMenus::ViewMenu(server);
+    wxMenu& menu = *ViewMenu(server);
     EXPECT_EQ((std::vector<wxString>{"Disable text appending (workaround for autoscroll)", "Copy", "Clear", "Disconnect",
                                      "Reconnect", "-", "Admin"}),
               Labels(menu));
@@ -207,7 +211,7 @@ TEST_F(ChatMenuTest, TheChannelMenusMarksAreReadOnceWhenItIsBuilt)
         tea.ProcessWindowEvent(click);
         PumpUntil([&] { return escape.Typed(); }, 6000);
     }
-    wxMenu* menu = PanelMenus::ViewMenu(tea);
+    wxMenu* menu = ViewMenu(tea);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ((std::vector<wxString>{"Disable text appending (workaround for autoscroll)", "Copy", "Clear",
                                      "Auto join this channel", "Leave", "Display Join/Leave Messages", "Show mute list",
@@ -225,7 +229,7 @@ TEST_F(ChatMenuTest, TheChannelMenusMarksAreReadOnceWhenItIsBuilt)
     // Changed elsewhere (the auto-join dialog): the mark stays as it was read.
     settings().RemoveChannelJoin("tea");
     RightClick(*tea.GetChatView(), wxPoint(40, 40));
-    EXPECT_EQ(menu, PanelMenus::ViewMenu(tea));
+    EXPECT_EQ(menu, ViewMenu(tea));
     EXPECT_TRUE(menu->FindItem(6007)->IsChecked());
 
     // Clicked: off (nothing left to remove), on with the channel's key, off again.
