@@ -1,6 +1,6 @@
 #include "chat/chatcommands.h"
 
-#include "net/naxserver.h"
+#include "net/protocolsecrets.h"
 
 #include <wx/intl.h>
 
@@ -81,7 +81,7 @@ bool RawLeaveChannel(const wxString& line, wxString& channel)
 
 wxString MaskRawLine(const wxString& line)
 {
-    return NaxServer::MaskSecrets(line);
+    return MaskProtocolSecrets(line);
 }
 
 wxString RawLineEcho(const wxString& line)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/chatcommands.h"
-#include "net/naxserver.h"
+#include "net/protocolsecrets.h"
 
 #include <climits>
 
