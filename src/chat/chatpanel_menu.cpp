@@ -9,6 +9,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "chat/chatcommands.h"
@@ -39,6 +40,20 @@ User* ChanServFor(Ui& ui, Channel& channel, bool server_wide)
         return nullptr;
     }
     return server_wide ? &server.GetUser(kChanServ) : &channel.GetUser(kChanServ);
+}
+
+// One command to the channel service: the presence check, then `make` (its question, if
+// it has one; false when cancelled) builds the line, which goes out only while the
+// channel and the service are still there: the question lets the connection go on.
+void ChanServCommand(Ui& ui, Channel* const& channel, bool server_wide, const std::function<bool(wxString&)>& make)
+{
+    if (channel == nullptr || ChanServFor(ui, *channel, server_wide) == nullptr)
+        return;
+    wxString line;
+    if (!make(line) || channel == nullptr)
+        return;
+    if (User* chanserv = ChanServFor(ui, *channel, server_wide))
+        chanserv->Say(line);
 }
 
 // The server of a moderator command: the controller's, none while disconnected.
@@ -220,118 +235,113 @@ void ChatPanel::OnChannelMenuDisplayJoinLeave(wxCommandEvent&)
     m_joinleave_item->Check(ticked);
 }
 
-// --- The channel service: every command checks its presence first, then asks, then
-// looks again, since the dialog lets the connection go on (and the channel or the
-// service may be gone when it closes).
+// --- The channel service.
 
 void ChatPanel::OnChannelMenuInfo(wxCommandEvent&)
 {
-    if (m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say(ChanServLine("INFO", *m_channel));
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        line = ChanServLine("INFO", *m_channel);
+        return true;
+    });
 }
 
 void ChatPanel::OnChannelMenuTopic(wxCommandEvent&)
 {
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, false) == nullptr)
-        return;
-    wxString topic = m_channel->GetTopic();
-    if (!m_ui.AskText(_("Set topic..."), _("What should be the new topic?"), topic,
-                      wxOK | wxCANCEL | wxCENTRE | wxTE_MULTILINE))
-        return;
-    // One protocol line: the lines of the answer joined with blanks.
-    wxString joined;
-    for (const wxString& line : SplitSayLines(topic))
-        joined += (joined.empty() ? "" : " ") + line;
-    if (m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say("!TOPIC #" + m_channel->GetName() + " " + joined);
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        const wxString name = m_channel->GetName();
+        wxString topic = m_channel->GetTopic();
+        if (!m_ui.AskText(_("Set topic..."), _("What should be the new topic?"), topic,
+                          wxOK | wxCANCEL | wxCENTRE | wxTE_MULTILINE))
+            return false;
+        // One protocol line: the lines of the answer joined with blanks.
+        wxString joined;
+        for (const wxString& part : SplitSayLines(topic))
+            joined += (joined.empty() ? "" : " ") + part;
+        line = "!TOPIC #" + name + " " + joined;
+        return true;
+    });
 }
 
 void ChatPanel::OnChannelMenuMessage(wxCommandEvent&)
 {
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, false) == nullptr)
-        return;
-    wxString message;
-    if (!m_ui.AskText(_("Channel message..."), _("Message:"), message) || m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say("!CHANMSG #" + m_channel->GetName() + " " + message);
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        const wxString name = m_channel->GetName();
+        wxString message;
+        if (!m_ui.AskText(_("Channel message..."), _("Message:"), message))
+            return false;
+        line = "!CHANMSG #" + name + " " + message;
+        return true;
+    });
 }
 
 void ChatPanel::OnChannelMenuLock(wxCommandEvent&)
 {
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, false) == nullptr)
-        return;
-    // A key: typed unseen, as any password.
-    wxString key;
-    if (!m_ui.AskPassword(_("Lock channel..."), _("What should the new password be?"), key) || m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say("!LOCK #" + m_channel->GetName() + " " + key);
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        const wxString name = m_channel->GetName();
+        // A key: typed unseen, as any password.
+        wxString key;
+        if (!m_ui.AskPassword(_("Lock channel..."), _("What should the new password be?"), key))
+            return false;
+        line = "!LOCK #" + name + " " + key;
+        return true;
+    });
 }
 
 void ChatPanel::OnChannelMenuUnlock(wxCommandEvent&)
 {
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, false) == nullptr)
-        return;
-    if (!m_ui.Ask(_("Unlock Channel"), _("Are you sure you want to unlock this channel?")) || m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say(ChanServLine("UNLOCK", *m_channel));
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        line = ChanServLine("UNLOCK", *m_channel);
+        return m_ui.Ask(_("Unlock Channel"), _("Are you sure you want to unlock this channel?"));
+    });
 }
 
 void ChatPanel::OnChannelMenuRegister(wxCommandEvent&)
 {
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, true) == nullptr)
-        return;
-    wxString founder;
-    try {
-        founder = m_channel->GetMe().GetNick();
-    } catch (const std::exception&) {
-    }
-    if (!m_ui.AskText(_("Register Channel"), _("Who should be appointed founder of this channel?"), founder) ||
-        m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, true))
-        chanserv->Say("!REGISTER #" + m_channel->GetName() + " " + founder);
+    ChanServCommand(m_ui, m_channel, true, [this](wxString& line) {
+        const wxString name = m_channel->GetName();
+        wxString founder;
+        try {
+            founder = m_channel->GetMe().GetNick();
+        } catch (const std::exception&) {
+            // Not in the server's user list (yet): no name to offer.
+        }
+        if (!m_ui.AskText(_("Register Channel"), _("Who should be appointed founder of this channel?"), founder))
+            return false;
+        line = "!REGISTER #" + name + " " + founder;
+        return true;
+    });
 }
 
 void ChatPanel::OnChannelMenuUnregister(wxCommandEvent&)
 {
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, true) == nullptr)
-        return;
-    if (!m_ui.Ask(_("Unregister Channel"), _("Are you sure you want to unregister this channel?")) ||
-        m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, true))
-        chanserv->Say(ChanServLine("UNREGISTER", *m_channel));
+    ChanServCommand(m_ui, m_channel, true, [this](wxString& line) {
+        line = ChanServLine("UNREGISTER", *m_channel);
+        return m_ui.Ask(_("Unregister Channel"), _("Are you sure you want to unregister this channel?"));
+    });
 }
 
 void ChatPanel::OnChannelMenuSpamOn(wxCommandEvent&)
 {
-    if (m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say(ChanServLine("SPAMPROTECTION", *m_channel, "on"));
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        line = ChanServLine("SPAMPROTECTION", *m_channel, "on");
+        return true;
+    });
 }
 
 void ChatPanel::OnChannelMenuSpamOff(wxCommandEvent&)
 {
-    if (m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say(ChanServLine("SPAMPROTECTION", *m_channel, "off"));
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        line = ChanServLine("SPAMPROTECTION", *m_channel, "off");
+        return true;
+    });
 }
 
 void ChatPanel::OnChannelMenuSpamIsOn(wxCommandEvent&)
 {
-    if (m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say(ChanServLine("SPAMPROTECTION", *m_channel));
+    ChanServCommand(m_ui, m_channel, false, [this](wxString& line) {
+        line = ChanServLine("SPAMPROTECTION", *m_channel);
+        return true;
+    });
 }
 
 // --- The server panel's items. The account commands go out as raw lines typed in the
@@ -427,61 +437,68 @@ void ChatPanel::OnUserMenuSlap(wxCommandEvent&)
     m_channel->DoAction(_("Slaps ") + user->GetNick() + _(" around with a large Grumblet!"));
 }
 
+// The user's commands to the channel service need a selected user; his nick is read
+// before the question, which may outlast his row.
+
 void ChatPanel::OnUserMenuMute(wxCommandEvent&)
 {
     User* user = GetSelectedUser();
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, false) == nullptr || user == nullptr)
-        return;
-    const wxString nick = user->GetNick();
-    wxString minutes = "5";
-    if (!m_ui.AskText(_("Mute User"), _("For how many minutes should the user be muted?"), minutes) ||
-        m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say("!MUTE #" + m_channel->GetName() + " " + nick + " " + minutes);
+    ChanServCommand(m_ui, m_channel, false, [this, user](wxString& line) {
+        if (user == nullptr)
+            return false;
+        const wxString target = m_channel->GetName() + " " + user->GetNick();
+        wxString minutes = "5";
+        if (!m_ui.AskText(_("Mute User"), _("For how many minutes should the user be muted?"), minutes))
+            return false;
+        line = "!MUTE #" + target + " " + minutes;
+        return true;
+    });
 }
 
 void ChatPanel::OnUserMenuUnmute(wxCommandEvent&)
 {
     User* user = GetSelectedUser();
-    if (m_channel == nullptr)
-        return;
-    User* chanserv = ChanServFor(m_ui, *m_channel, false);
-    if (chanserv != nullptr && user != nullptr)
-        chanserv->Say(ChanServLine("UNMUTE", *m_channel, user->GetNick()));
+    ChanServCommand(m_ui, m_channel, false, [this, user](wxString& line) {
+        if (user != nullptr)
+            line = ChanServLine("UNMUTE", *m_channel, user->GetNick());
+        return user != nullptr;
+    });
 }
 
 void ChatPanel::OnUserMenuKick(wxCommandEvent&)
 {
     User* user = GetSelectedUser();
-    if (m_channel == nullptr || ChanServFor(m_ui, *m_channel, false) == nullptr || user == nullptr)
-        return;
-    const wxString nick = user->GetNick();
-    wxString reason;
-    if (!m_ui.AskText(_("Kick User"), _("Reason:"), reason) || m_channel == nullptr)
-        return;
-    if (User* chanserv = ChanServFor(m_ui, *m_channel, false))
-        chanserv->Say(ChanServLine("KICK", *m_channel, reason.empty() ? nick : nick + " " + reason));
+    ChanServCommand(m_ui, m_channel, false, [this, user](wxString& line) {
+        if (user == nullptr)
+            return false;
+        const wxString nick = user->GetNick();
+        const wxString name = m_channel->GetName();
+        wxString reason;
+        if (!m_ui.AskText(_("Kick User"), _("Reason:"), reason))
+            return false;
+        line = "!KICK #" + name + " " + nick + (reason.empty() ? wxString() : " " + reason);
+        return true;
+    });
 }
 
 void ChatPanel::OnUserMenuOp(wxCommandEvent&)
 {
     User* user = GetSelectedUser();
-    if (m_channel == nullptr)
-        return;
-    User* chanserv = ChanServFor(m_ui, *m_channel, false);
-    if (chanserv != nullptr && user != nullptr)
-        chanserv->Say(ChanServLine("OP", *m_channel, user->GetNick()));
+    ChanServCommand(m_ui, m_channel, false, [this, user](wxString& line) {
+        if (user != nullptr)
+            line = ChanServLine("OP", *m_channel, user->GetNick());
+        return user != nullptr;
+    });
 }
 
 void ChatPanel::OnUserMenuDeop(wxCommandEvent&)
 {
     User* user = GetSelectedUser();
-    if (m_channel == nullptr)
-        return;
-    User* chanserv = ChanServFor(m_ui, *m_channel, false);
-    if (chanserv != nullptr && user != nullptr)
-        chanserv->Say(ChanServLine("DEOP", *m_channel, user->GetNick()));
+    ChanServCommand(m_ui, m_channel, false, [this, user](wxString& line) {
+        if (user != nullptr)
+            line = ChanServLine("DEOP", *m_channel, user->GetNick());
+        return user != nullptr;
+    });
 }
 
 // --- Moderator commands, on the controller's server.
