@@ -346,6 +346,8 @@ TEST_F(ChatMenuTest, AChannelKeyStaysOutOfTheViewAndTheLogs)
     EXPECT_FALSE(log.HasContaining("s3cr3t"));
     ChatPanel* page = UserNamed("ChanServ").uidata.panel;
     ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return page->GetChatView()->GetValue().Contains("!LOCK #main ********"); }))
+        << page->GetChatView()->GetValue();
     EXPECT_FALSE(page->GetChatView()->GetValue().Contains("s3cr3t"));
 }
 

@@ -77,6 +77,9 @@ TEST_F(ChatSendTest, EachKindSendsItsLinesAndShowsItsErrors)
         {&channel, "/me waves", {"SAYEX main waves"}, ""},
         {&channel, " /me waves", {"SAY main  /me waves"}, ""},
         {&channel, "/ring bob", {"RING bob"}, ""},
+        // The controller's commands come first, in every kind.
+        {&channel, "/ingame bob", {"GETINGAMETIME bob"}, ""},
+        {&server, "/ingame", {"GETINGAMETIME"}, ""},
         {&channel, "/nope x", {}, " Error: Command (/nope x)" + kNoSuch},
         {&channel, "one\n/nope\nthree", {"SAY main one"}, " Error: Command (/nope)" + kNoSuch},
         {&channel, "two\n\n\nwords", {"SAY main two", "SAY main words"}, ""},
