@@ -25,6 +25,9 @@ bool Ui::ExecuteSayCommand(const wxString& line)
         return true;
     }
     if (cmd == "/away" || cmd == "/back") {
+        // Before the login there is no own user to mark.
+        if (!m_serv->IsOnline())
+            return true;
         User& me = m_serv->GetMe();
         me.GetStatus().away = cmd == "/away";
         me.SendMyUserStatus();

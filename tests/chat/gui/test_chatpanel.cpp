@@ -95,6 +95,7 @@ TEST_F(ChatPanelTest, OnlyTheChannelPanelHasSplitterNickListAndOptionsButton)
     EXPECT_NE(nullptr, wxDynamicCast(channel.FindWindow("splitter"), wxSplitterWindow));
     EXPECT_NE(nullptr, channel.FindWindow(ChatPanel::CHAT_CHAN_OPTS));
     EXPECT_EQ(wxSize(22, 22), channel.FindWindow(ChatPanel::CHAT_CHAN_OPTS)->GetSize());
+    EXPECT_EQ(wxString("right click for options (like autojoin)"), channel.GetChatView()->GetToolTipText());
     EXPECT_EQ(2, channel.GetNickList()->GetUserCount());
     EXPECT_EQ(&channel, ui().GetServer().GetChannel("main").uidata.panel);
 
@@ -104,6 +105,7 @@ TEST_F(ChatPanelTest, OnlyTheChannelPanelHasSplitterNickListAndOptionsButton)
         EXPECT_EQ(nullptr, panel->FindWindow("splitter"));
         EXPECT_EQ(nullptr, panel->FindWindow(ChatPanel::CHAT_CHAN_OPTS));
         EXPECT_EQ(nullptr, panel->GetSelectedUser());
+        EXPECT_TRUE(panel->GetChatView()->GetToolTipText().empty());
     }
     for (ChatPanel* panel : {&channel, &server, &priv, battle_panel}) {
         EXPECT_NE(nullptr, panel->FindWindow(ChatPanel::CHAT_LOG));

@@ -105,6 +105,21 @@ TEST_F(SayCommandsTest, TypedCommandsGoOutAsTheirProtocolLines)
     EXPECT_FALSE(ui().mw().GetChannelChooser().IsShown());
 }
 
+TEST_F(SayCommandsTest, AwayBeforeTheLoginIsTakenAndChangesNothing)
+{
+    // A server that never answers the login.
+    settings().SetServer("Local lobby", "127.0.0.1", m_lobby.Port());
+    ui().DoConnect("Local lobby", "alice", "secret");
+    ASSERT_TRUE(m_lobby.WaitForLineStartingWith("LOGIN "));
+    ASSERT_TRUE(ui().IsConnected());
+    ASSERT_FALSE(ui().GetServer().IsOnline());
+    for (const char* typed : {"/away", "/back"}) {
+        bool handled = false;
+        EXPECT_EQ(SentAfter(m_lobby, typed, handled), "") << typed;
+        EXPECT_TRUE(handled) << typed;
+    }
+}
+
 TEST_F(SayCommandsTest, HelpGoesIntoTheActiveChatPanel)
 {
     ChatPanel& panel = JoinedChannel("quarry");
