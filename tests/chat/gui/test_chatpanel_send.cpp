@@ -220,4 +220,19 @@ TEST_F(ChatSendTest, AfterPartThePanelIsUnboundAndStaysSafe)
     EXPECT_TRUE(shown.Contains(error)) << shown;
 }
 
+TEST_F(ChatSendTest, AJoinAnsweredAgainKeepsThePageBound)
+{
+    LogIn();
+    ChatPanel& channel = JoinMain();
+    m_lobby.SendLine("JOIN main");
+    m_lobby.SendLine("SAID main bob marker");
+    ASSERT_TRUE(PumpUntil([&] { return channel.GetChatView()->GetValue().Contains("marker"); }));
+    EXPECT_EQ(MainChannel().uidata.panel, &channel);
+    // The channel goes with the server and lets its page go.
+    ui().Disconnect();
+    EXPECT_EQ(channel.GetChannel(), nullptr);
+    const wxString shown = ShownDuring(channel, [&] { Type(channel, "hello"); });
+    EXPECT_TRUE(shown.Contains(" You are not in channel or channel does not exist.")) << shown;
+}
+
 } // namespace
