@@ -296,7 +296,9 @@ void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, in
         const wxString msg = params.Rest();
         if (FilterPrivateEcho(nick, msg))
             return;
-        events.OnPrivateMessage(nick, msg, true);
+        // The own line as the chat shows and logs it: a key given in it stays hidden.
+        const wxString prefix = "SAYPRIVATE " + nick + " ";
+        events.OnPrivateMessage(nick, MaskSecrets(prefix + msg).Mid(prefix.length()), true);
         break;
     }
     case CommandWord::SAIDPRIVATE: {
