@@ -39,6 +39,8 @@ public:
     // A message box when the main window exists.
     void ShowMessage(const wxString& heading, const wxString& message);
     void DoConnect(const wxString& servername, const wxString& username, const wxString& password);
+    bool DoRegister(const wxString& servername, const wxString& username, const wxString& password,
+                    wxString& reason);
 
     // Channels and private conversation.
     // Joins the channel on the server, the password may be empty; nothing without a server.
