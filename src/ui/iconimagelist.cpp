@@ -1,5 +1,6 @@
 #include "ui/iconimagelist.h"
 
+#include "content/icorvane.h"
 #include "core/globalobjectholder.h"
 #include "model/userstatus.h"
 #include "ui/flags.h"
@@ -226,6 +227,40 @@ void IconImageList::SetColourIcon(int team, const wxColour& colour)
         Replace(existing, box);
     else
         m_player_colour_icons[team] = Add(box);
+}
+
+int IconImageList::GetSideIcon(const wxString& modname, int side)
+{
+    const wxArrayString sides = corvane().GetSideNames(modname);
+    const wxString sidename = side >= 0 && side < static_cast<int>(sides.size()) ? sides[side] : wxString();
+    // Sides without a name (beyond the game's list, or a game the content does not know)
+    // are told apart by number: one shared key would give them all the digit of the first.
+    const wxString key = modname + "_" + (sidename.empty() ? wxString::Format("#%d", side) : sidename);
+    const auto cached = m_cached_side_icons.find(key);
+    if (cached != m_cached_side_icons.end() && cached->second != 0)
+        return cached->second;
+
+    try {
+        wxImage picture = corvane().GetSidePicture(modname, sidename);
+        if (picture.IsOk()) {
+            // The list cuts a wider picture into several cells and refuses a narrower one.
+            if (picture.GetSize() != wxSize(16, 16))
+                picture.Rescale(16, 16, wxIMAGE_QUALITY_HIGH);
+            const int index = Add(wxBitmap(picture));
+            if (index != -1) {
+                m_cached_side_icons[key] = index;
+                return index;
+            }
+        }
+    } catch (...) {
+        // Whatever went wrong, the side gets a stand-in picture below.
+    }
+    if (side == 0 || side == 1) {
+        const int fallback = side == 0 ? IconSideFallback0 : IconSideFallback1;
+        m_cached_side_icons[key] = fallback;
+        return fallback;
+    }
+    return -1;
 }
 
 int IconImageList::GetFlagIcon(const wxString& flagname) const

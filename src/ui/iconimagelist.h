@@ -11,6 +11,7 @@
 
 #include <map>
 
+class IBattle;
 class UserStatus;
 class wxColour;
 
@@ -109,6 +110,15 @@ public:
     int GetColourIcon(int team) const;
     // Paints the team's colour box, in place when the team has one.
     void SetColourIcon(int team, const wxColour& colour);
+    // The picture of the game's side (numbered from 0), read from the game's content once.
+    // When it cannot be read: the digit icons for sides 0 and 1, -1 for the others, which
+    // are asked for again on the next call.
+    int GetSideIcon(const wxString& modname, int side);
+    // A battle's state: started (locked or not), else open or locked, full or not, with a
+    // password or without.
+    int GetBattleStatusIcon(const IBattle& battle) const;
+    // The same as the battle list's tooltip text.
+    wxString GetBattleStatus(const IBattle& battle) const;
     // The code's flag; IconUnknownFlag for an empty code or one without a flag.
     int GetFlagIcon(const wxString& flagname) const;
 
@@ -117,6 +127,8 @@ private:
     std::map<int, int> m_player_colour_icons;
     // base icon -> that icon with the sync warning over it
     std::map<int, int> m_cached_ready_icons;
+    // "game_side name" ("game_#number" for a side without a name) -> the side's picture
+    std::map<wxString, int> m_cached_side_icons;
 };
 
 // The process-wide list, built on first use.

@@ -2,6 +2,7 @@
 // boxes and the combined ready icons, and a contact sheet of every icon.
 #include "ui/iconimagelist.h"
 
+#include "model/modeltest.h"
 #include "model/userstatus.h"
 #include "ui/flags.h"
 
@@ -227,6 +228,44 @@ TEST(IconImageList, ColourBoxesArePaintedPerTeam)
     const wxImage red = IconPixels(list.GetColourIcon(0));
     EXPECT_EQ(At(red, 7, 7), Rgb(255, 0, 0));
     EXPECT_EQ(At(red, 3, 7), Rgb(255, 80, 80));
+}
+
+TEST(IconImageList, BattleStatusIconsAndTexts)
+{
+    IconImageList& list = icons();
+    enum { InGame = 1, Locked = 2, Full = 4, Password = 8 };
+    struct Case {
+        int state;
+        int icon;
+        const char* text;
+    } const cases[] = {
+        {InGame | Locked | Full | Password, list.IconBattleStartedLocked, "Game has already started"},
+        {InGame | Locked, list.IconBattleStartedLocked, "Game has already started"},
+        {InGame | Full | Password, list.IconBattleStarted, "Game has already started"},
+        {InGame, list.IconBattleStarted, "Game has already started"},
+        {0, list.IconBattleOpen, "Game is open for players"},
+        {Password, list.IconBattleOpenPassword, "You need a password to join"},
+        {Full, list.IconBattleOpenFull, "Game is open for players"},
+        {Full | Password, list.IconBattleOpenFullPassword, "You need a password to join"},
+        {Locked, list.IconBattleLocked, "Game is closed"},
+        {Locked | Password, list.IconBattleLockedPassword, "Game is closed (and passworded)"},
+        {Locked | Full, list.IconBattleLockedFull, "Game is closed"},
+        {Locked | Full | Password, list.IconBattleLockedFullPassword, "Game is closed (and passworded)"},
+    };
+    for (const Case& c : cases) {
+        LocalBattle battle;
+        // Two members, one of them a spectator: full with room for one player.
+        battle.OnBotAdded("bot", UserBattleStatus());
+        battle.OnBotAdded("other", UserBattleStatus());
+        battle.SetSpectators(1);
+        battle.SetMaxPlayers((c.state & Full) ? 1 : 4);
+        battle.SetInGame((c.state & InGame) != 0);
+        battle.SetIsLocked((c.state & Locked) != 0);
+        battle.SetIsPassworded((c.state & Password) != 0);
+        ASSERT_EQ(battle.IsFull(), (c.state & Full) != 0) << c.state;
+        EXPECT_EQ(list.GetBattleStatusIcon(battle), c.icon) << c.state;
+        EXPECT_EQ(list.GetBattleStatus(battle), c.text) << c.state;
+    }
 }
 
 // Every icon of the list on a white ground, 24 a row, saved as a test artefact.
