@@ -11,6 +11,16 @@ bool TorrentWrapper::IsConnectedToP2PSystem() const
     return false;
 }
 
+// No tracker is known yet, so no link comes up.
+bool TorrentWrapper::ConnectToTorrentSystem(int /*index*/)
+{
+    return IsConnectedToP2PSystem();
+}
+
+void TorrentWrapper::DisconnectFromTorrentSystem()
+{
+}
+
 void TorrentWrapper::SendToTorrentSystem(const wxString& /*line*/)
 {
 }

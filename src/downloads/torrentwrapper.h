@@ -16,6 +16,12 @@ public:
 
     bool IsConnectedToP2PSystem() const;
 
+    // Connects the link to the tracker of that index in the list of known trackers (0:
+    // the first); true when the link is up.
+    bool ConnectToTorrentSystem(int index);
+    // Closes the link to the tracker when it is up.
+    void DisconnectFromTorrentSystem();
+
     // Sends the line, followed by a line feed, to the tracker when the link is up;
     // otherwise does nothing.
     void SendToTorrentSystem(const wxString& line);

@@ -189,7 +189,15 @@ void Battle::OnRequestBattleStatus()
 
 User& Battle::OnUserAdded(User& user)
 {
-    IBattle::OnUserAdded(user);
+    try {
+        IBattle::OnUserAdded(user);
+    } catch (...) {
+        // A listed member always points back here: the battle clears the link of the
+        // members it still lists when it goes.
+        if (UserExists(user.GetNick()) && &GetUser(user.GetNick()) == &user)
+            user.SetBattle(this);
+        throw;
+    }
     user.SetBattle(this);
     if (!IsFounderMe())
         return user;

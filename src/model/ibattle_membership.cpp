@@ -75,18 +75,20 @@ bool IBattle::IsEveryoneReady() const
 
 User& IBattle::OnUserAdded(User& user)
 {
+    // What can fail (my own record not listed) is asked before the user is listed.
+    const bool isme = &user == &GetMe();
+    const bool founderme = IsFounderMe();
     AddUser(user);
     UserBattleStatus& bs = user.GetBattleStatus();
     bs.spectator = false;
     bs.ready = false;
     bs.sync = 0;
     if (!bs.IsBot()) {
-        const bool isme = &user == &GetMe();
         bs.team = GetFreeTeam(isme);
         bs.ally = GetFreeAlly(isme);
         bs.colour = GetFreeColour(user);
     }
-    if (IsFounderMe() && (bs.pos.x < 0 || bs.pos.y < 0)) {
+    if (founderme && (bs.pos.x < 0 || bs.pos.y < 0)) {
         bs.pos = GetFreePosition();
         SendUserPosition(user);
     }
@@ -106,21 +108,27 @@ User& IBattle::OnBotAdded(const wxString& nick, const UserBattleStatus& bs)
 
 void IBattle::OnUserLeft(User& user)
 {
-    if (IsFounderMe() && user.GetBattleStatus().spectator) {
+    // The member is taken out before anything that can fail, and what is needed of an AI
+    // player's record is read before it goes: no list may keep a pointer to a record gone.
+    const wxString nick = user.GetNick();
+    const bool spectator = user.GetBattleStatus().spectator;
+    RemoveUser(nick);
+    bool isme = false;
+    const std::map<wxString, User>::iterator bot = m_bots.find(nick);
+    if (bot != m_bots.end() && &bot->second == &user) {
+        m_bots.erase(bot); // destroys the user
+    } else {
+        user.SetBattle(nullptr);
+        isme = &user == &GetMe();
+    }
+    if (IsFounderMe() && spectator) {
         // The count never goes below nothing, whatever was announced before.
         if (m_opts.spectators > 0)
             --m_opts.spectators;
         SendHostInfo(HI_Spectators);
     }
-    if (&user == &GetMe())
+    if (isme)
         OnSelfLeftBattle();
-    const wxString nick = user.GetNick();
-    RemoveUser(nick);
-    const std::map<wxString, User>::iterator bot = m_bots.find(nick);
-    if (bot != m_bots.end() && &bot->second == &user)
-        m_bots.erase(bot); // destroys the user
-    else
-        user.SetBattle(nullptr);
 }
 
 void IBattle::OnUserBattleStatusUpdated(User& user, const UserBattleStatus& status)

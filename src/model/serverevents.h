@@ -4,11 +4,17 @@
 // The receiving end of the lobby protocol: one handler per decoded event, each bringing
 // the lobby model up to date and telling the user interface. The handlers are virtual
 // so that a subclass can watch the order of events.
+//
+// Each handler ends silently on the class of exception its guard names (run-time errors
+// for most, only assert_exception for some battle handlers); what it lets through, such
+// as an unknown battle id or channel name, is dropped with its line by the protocol client.
 
 #include "model/userstatus.h"
 
 #include <wx/string.h>
 
+#include <ctime>
+#include <functional>
 #include <map>
 
 class Battle;
@@ -18,7 +24,10 @@ class User;
 class ServerEvents
 {
 public:
-    explicit ServerEvents(Server& serv) : m_serv(serv) {}
+    // The current time in whole seconds.
+    typedef std::function<std::time_t()> Clock;
+
+    explicit ServerEvents(Server& serv);
     virtual ~ServerEvents() = default;
 
     ServerEvents(const ServerEvents&) = delete;
@@ -44,7 +53,8 @@ public:
     virtual void OnChannelJoin(const wxString& channel, const wxString& who);
     virtual void OnUserJoinChannel(const wxString& channel, const wxString& who);
     virtual void OnChannelPart(const wxString& channel, const wxString& who, const wxString& message);
-    virtual void OnChannelTopic(const wxString& channel, const wxString& who, const wxString& message);
+    // The time (seconds) is not used.
+    virtual void OnChannelTopic(const wxString& channel, const wxString& who, const wxString& message, long when);
     virtual void OnChannelSaid(const wxString& channel, const wxString& who, const wxString& message);
     virtual void OnChannelAction(const wxString& channel, const wxString& who, const wxString& action);
     virtual void OnChannelMessage(const wxString& channel, const wxString& msg);
@@ -91,8 +101,12 @@ public:
     virtual void OnServerMessage(const wxString& message);
     virtual void OnServerMessageBox(const wxString& message);
     virtual void OnMutelistBegin(const wxString& channel);
-    virtual void OnMutelistItem(const wxString& mutee, const wxString& description);
+    // The channel is not used: the remaining time names its own box.
+    virtual void OnMutelistItem(const wxString& channel, const wxString& mutee, const wxString& description);
     virtual void OnMutelistEnd(const wxString& channel);
+
+    // The clock of the command-spam count; the wall clock unless replaced.
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
 protected:
     // Kicks a member who changes his battle status eight times within one clock second.
@@ -106,6 +120,19 @@ protected:
         int count = 0;
     };
     std::map<wxString, SpamCounter> m_command_spam;
+
+private:
+    // Whether the nick's user group has the action (a UserActions bit).
+    static bool HasAction(int action, const wxString& nick);
+    // The user-action notification box with the message.
+    static void Notify(const wxString& message);
+    // Whether the member is an online user of the server, not a record the battle owns.
+    bool IsOnlineUser(const User& member) const;
+    // A user is in one battle at most: the server's word that he is in another takes him
+    // out of the one he was in.
+    void LeaveOtherBattle(User& user, const Battle& joined);
+
+    Clock m_clock;
 };
 
 #endif

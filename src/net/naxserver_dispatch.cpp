@@ -218,9 +218,12 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
     } else if (cmd == "CHANNELTOPIC") {
         const wxString channel = TakeWordParam(params);
         const wxString author = TakeWordParam(params);
-        TakeIntParam(params); // time: not used
+        // Milliseconds since the epoch: more than 32 bits hold.
+        wxLongLong_t ms = 0;
+        if (!TakeWordParam(params).ToLongLong(&ms))
+            ms = 0;
         params.Replace("\\n", "\n");
-        events.OnChannelTopic(channel, author, params);
+        events.OnChannelTopic(channel, author, params, static_cast<long>(ms / 1000));
     } else if (cmd == "SAIDEX") {
         const wxString channel = TakeWordParam(params);
         const wxString nick = TakeWordParam(params);
@@ -382,7 +385,7 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
     } else if (cmd == "MUTELIST") {
         const wxString nick = TakeWordParam(params);
         const wxString remaining = TakeWordParam(params);
-        events.OnMutelistItem(nick, remaining);
+        events.OnMutelistItem(m_mutelist_channel, nick, remaining);
     } else if (cmd == "MUTELISTEND") {
         events.OnMutelistEnd(m_mutelist_channel);
         m_mutelist_channel.clear();

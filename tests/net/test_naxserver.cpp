@@ -62,7 +62,6 @@ protected:
 
     wxString Last() const { return events->calls.empty() ? wxString() : events->calls.back(); }
 
-    TempHome home;
     TestNaxServer server;
     RecordingEvents* events = nullptr;
 };
@@ -131,7 +130,9 @@ TEST_F(ParsedLines, ParametersOfTheDispatchTable)
         {"SAID main bob hello  \tworld", "OnChannelSaid(main|bob|hello  \tworld)"},
         {"JOINED main carol", "OnUserJoinChannel(main|carol)"},
         {"LEFT main carol gone home\tdropped", "OnChannelPart(main|carol|gone home)"},
-        {"CHANNELTOPIC main bob 1234 line one\\nline two\tand more", "OnChannelTopic(main|bob|line one\nline two\tand more)"},
+        {"CHANNELTOPIC main bob 1234 line one\\nline two\tand more", "OnChannelTopic(main|bob|line one\nline two\tand more|1)"},
+        // Milliseconds since the epoch, beyond 32 bits, in seconds.
+        {"CHANNELTOPIC main bob 1700000000999 hi", "OnChannelTopic(main|bob|hi|1700000000)"},
         {"SAIDEX main bob waves", "OnChannelAction(main|bob|waves)"},
         {"SAYPRIVATE bob hi there", "OnPrivateMessage(bob|hi there|1)"},
         {"SAIDPRIVATE bob hi back", "OnPrivateMessage(bob|hi back|0)"},
@@ -150,7 +151,7 @@ TEST_F(ParsedLines, ParametersOfTheDispatchTable)
         {"SERVERMSGBOX read me", "OnServerMessageBox(read me)"},
         {"REDIRECT 10.0.0.1", "OnRedirect(10.0.0.1|8200|alice|secret)"},
         {"REDIRECT 10.0.0.1 8300", "OnRedirect(10.0.0.1|8300|alice|secret)"},
-        {"MUTELIST bob indefinite", "OnMutelistItem(bob|indefinite)"},
+        {"MUTELIST bob indefinite", "OnMutelistItem(|bob|indefinite)"},
         {"DENIED Bad password\tx", "OnServerMessage(Bad password)"},
     };
     server.SetUsername("alice");
@@ -237,7 +238,7 @@ TEST_F(ParsedLines, MutelistNamesItsChannelAtTheEnd)
     server.ParseLine("MUTELIST bob 600");
     server.ParseLine("MUTELISTEND");
     server.ParseLine("MUTELISTEND");
-    EXPECT_EQ((std::vector<wxString>{"OnMutelistBegin(main)", "OnMutelistItem(bob|600)", "OnMutelistEnd(main)",
+    EXPECT_EQ((std::vector<wxString>{"OnMutelistBegin(main)", "OnMutelistItem(main|bob|600)", "OnMutelistEnd(main)",
                                      "OnMutelistEnd()"}),
               events->calls);
 }
@@ -381,7 +382,6 @@ TEST(NaxServerVersion, ReadWithADotInEveryLocale)
     ASSERT_NE(0.37, localised); // the locale really reads "." differently
 
     EXPECT_DOUBLE_EQ(0.37, NaxServer::ParseProtocolVersion("0.37"));
-    TempHome home;
     NaxServer server;
     RecordingEvents* events = new RecordingEvents(server, false);
     server.SetServerEvents(events);
@@ -420,7 +420,6 @@ TEST(NaxServerSecrets, MaskedInTheLoggedCopy)
 
 TEST(NaxServerSecrets, MaskedInReceivedLinesAsLogged)
 {
-    TempHome home;
     NaxServer server; // fills the code tables
     EXPECT_EQ("SAYPRIVATE RelayBot !openbattle 0 1 " + kLogMask + " 8452",
               NaxServer::MaskReceived("SAYPRIVATE RelayBot !openbattle 0 1 pw 8452"));

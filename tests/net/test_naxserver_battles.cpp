@@ -336,7 +336,6 @@ protected:
         settings().SetPortTestPort(80);
     }
 
-    TempHome home;
     FakePortTestServer page;
     TestNaxServer server;
 };
@@ -375,7 +374,6 @@ TEST_F(PortTest, PageUnreachable)
 
 TEST(PortTestSettings, Defaults)
 {
-    TempHome home;
     EXPECT_EQ(kDefaultPortTestHost, settings().GetPortTestHost());
     EXPECT_TRUE(kDefaultPortTestHost.EndsWith(".example"));
     EXPECT_EQ(80, settings().GetPortTestPort());

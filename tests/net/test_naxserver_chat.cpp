@@ -155,7 +155,6 @@ TEST_F(WireTest, KeysAndPasswordsStayOutOfTheLog)
 
 TEST(NaxServerSlash, WithoutSocketNothingIsCarriedOut)
 {
-    TempHome home;
     NaxServer server;
     EXPECT_FALSE(server.ExecuteSlashCommand("/ring bob"));
     EXPECT_FALSE(server.ExecuteSlashCommand("/testmd5 x"));

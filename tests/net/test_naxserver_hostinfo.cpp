@@ -4,7 +4,6 @@
 
 #include "content/icorvane.h"
 #include "core/conversion.h"
-#include "support/destroyglobals.h"
 #include "support/filledoptions.h"
 #include "support/logcapture.h"
 
@@ -84,7 +83,6 @@ TEST_F(HostInfo, BattleInfoOncePerCallForAnyOfItsBits)
 // The battle information names the map as the local content knows it.
 TEST_F(HostInfo, BattleInfoWithTheLocalMap)
 {
-    TempHome home;
     const wxString cwd = wxGetCwd();
     ASSERT_TRUE(corvane().LoadCorvaneLib(wxString::FromUTF8(CORVANE_STANDIN_FULL)));
     wxSetWorkingDirectory(cwd);

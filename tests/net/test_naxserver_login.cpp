@@ -288,7 +288,6 @@ TEST_F(ServerOverSocket, LostConnectionReachesTheEventsOnce)
 
 TEST(NaxServerConnect, FailedAttemptNeverReachesTheEvents)
 {
-    TempHome home;
     unsigned short port;
     {
         FakeLobbyServer closed;
@@ -423,7 +422,6 @@ protected:
         return result;
     }
 
-    TempHome home;
     FakeLobbyServer lobby;
 };
 

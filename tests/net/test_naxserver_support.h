@@ -12,13 +12,15 @@
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
 #include "support/fakeudp/fakeudplistener.h"
+// Settings go to a temporary HOME of the test program's own, so that no test touches the
+// real configuration; the global objects go before it at the end.
+#include "support/temporaryhome.h"
+#include "support/destroyglobals.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/filename.h>
 #include <wx/timer.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -89,9 +91,9 @@ public:
     {
         Add("OnChannelPart", channel, who, msg);
     }
-    void OnChannelTopic(const wxString& channel, const wxString& who, const wxString& msg) override
+    void OnChannelTopic(const wxString& channel, const wxString& who, const wxString& msg, long when) override
     {
-        Add("OnChannelTopic", channel, who, msg);
+        Add("OnChannelTopic", channel, who, msg, N(when));
     }
     void OnChannelSaid(const wxString& channel, const wxString& who, const wxString& msg) override
     {
@@ -186,7 +188,10 @@ public:
     void OnServerMessage(const wxString& msg) override { Add("OnServerMessage", msg); }
     void OnServerMessageBox(const wxString& msg) override { Add("OnServerMessageBox", msg); }
     void OnMutelistBegin(const wxString& channel) override { Add("OnMutelistBegin", channel); }
-    void OnMutelistItem(const wxString& nick, const wxString& desc) override { Add("OnMutelistItem", nick, desc); }
+    void OnMutelistItem(const wxString& channel, const wxString& nick, const wxString& desc) override
+    {
+        Add("OnMutelistItem", channel, nick, desc);
+    }
     void OnMutelistEnd(const wxString& channel) override { Add("OnMutelistEnd", channel); }
 
     // "team ally spectator ready handicap sync side r,g,b"
@@ -258,26 +263,24 @@ private:
     Server& m_serv;
 };
 
-// Settings go to a temporary HOME so that no test touches the real configuration.
-class TempHome
+// The lines the lobby received from the client since it last forgot them, up to a marker
+// the client sends after them (the marks count them); the keep-alive thread's pings are
+// left out. The lobby then forgets them.
+inline std::vector<std::string> SentUpToMarker(Server& server, FakeLobbyServer& lobby, int& marks)
 {
-public:
-    TempHome()
-    {
-        char pattern[] = "/tmp/vx-naxserver-XXXXXX";
-        if (mkdtemp(pattern) != nullptr)
-            m_root = pattern;
-        setenv("HOME", m_root.c_str(), 1);
+    const std::string marker = "VXMARK " + std::to_string(++marks);
+    server.SendCmd(wxString::FromUTF8(marker));
+    EXPECT_TRUE(lobby.WaitForLine([&](const FakeLobbyLine& l) { return l.text == marker; }));
+    std::vector<std::string> lines;
+    for (const FakeLobbyLine& line : lobby.Lines()) {
+        if (line.text == marker)
+            break;
+        if (line.text != "PING")
+            lines.push_back(line.text);
     }
-    ~TempHome()
-    {
-        if (!m_root.empty())
-            wxFileName::Rmdir(m_root, wxPATH_RMDIR_RECURSIVE);
-    }
-
-private:
-    std::string m_root;
-};
+    lobby.ClearReceived();
+    return lines;
+}
 
 class ServerOverSocket : public testing::Test
 {
@@ -305,7 +308,6 @@ protected:
         return PumpUntil([&] { return events->Has(call); }, timeout_ms);
     }
 
-    TempHome home;
     FakeLobbyServer lobby;
     TestNaxServer server;
     Socket sock{server};
@@ -336,21 +338,7 @@ protected:
 
     // The lines received since the last call, up to a marker sent after them; the
     // keep-alive thread's pings are left out.
-    std::vector<std::string> Sent()
-    {
-        const std::string marker = "VXMARK " + std::to_string(++m_marks);
-        server.SendCmd(wxString::FromUTF8(marker));
-        EXPECT_TRUE(lobby.WaitForLine([&](const FakeLobbyLine& l) { return l.text == marker; }));
-        std::vector<std::string> lines;
-        for (const FakeLobbyLine& line : lobby.Lines()) {
-            if (line.text == marker)
-                break;
-            if (line.text != "PING")
-                lines.push_back(line.text);
-        }
-        lobby.ClearReceived();
-        return lines;
-    }
+    std::vector<std::string> Sent() { return SentUpToMarker(server, lobby, m_marks); }
 
     // A battle of the server's list with alice in it, made the current battle.
     Battle& CurrentBattle(int id, const wxString& founder, int nattype = 0)

@@ -18,7 +18,6 @@ class ServerBase : public testing::Test
 protected:
     void SetUp() override { FakeUi::Clear(); }
 
-    TempHome home;
     NaxServer server;
 };
 
@@ -108,7 +107,6 @@ TEST_F(ServerBase, RemovingABattleDeletesIt)
 
 TEST(ServerBaseLifetime, DestructionDeletesEverything)
 {
-    TempHome home;
     auto server = std::make_unique<NaxServer>();
     User& bob = server->_AddUser("bob");
     server->_AddUser("alice");

@@ -8,7 +8,11 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <unistd.h>
 
 // GTK, fontconfig and D-Bus keep allocations for the life of the process that
 // LeakSanitizer would report; this also covers the test discovery run, which gets no
@@ -60,6 +64,14 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     wxSetAssertHandler(FailOnAssert);
     int rc = RUN_ALL_TESTS();
+    // A toolkit shutdown that never ends (seen rarely on a loaded machine) must not hold
+    // the whole run until its time-out: the results are in by now.
+    std::thread([rc] {
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        fprintf(stderr, "the toolkit's shutdown took over 30 s: ending the test program\n");
+        fflush(stderr);
+        _exit(rc);
+    }).detach();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;

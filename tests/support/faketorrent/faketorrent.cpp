@@ -1,11 +1,14 @@
 #include "support/faketorrent/faketorrent.h"
 
+#include "core/globalobjectholder.h"
 #include "downloads/torrentwrapper.h"
 
 namespace {
 
 std::vector<wxString> g_sent;
 std::function<void(const wxString&)> g_on_send;
+std::vector<wxString> g_link_calls;
+bool g_gone = false;
 
 } // namespace
 
@@ -26,6 +29,21 @@ void SetOnSend(std::function<void(const wxString&)> on_send)
     g_on_send = std::move(on_send);
 }
 
+std::vector<wxString> LinkCalls()
+{
+    return g_link_calls;
+}
+
+void ClearLinkCalls()
+{
+    g_link_calls.clear();
+}
+
+void SetGone(bool gone)
+{
+    g_gone = gone;
+}
+
 } // namespace FakeTorrent
 
 TorrentWrapper::TorrentWrapper() = default;
@@ -34,6 +52,17 @@ TorrentWrapper::~TorrentWrapper() = default;
 bool TorrentWrapper::IsConnectedToP2PSystem() const
 {
     return true;
+}
+
+bool TorrentWrapper::ConnectToTorrentSystem(int index)
+{
+    g_link_calls.push_back(wxString::Format("ConnectToTorrentSystem %d", index));
+    return true;
+}
+
+void TorrentWrapper::DisconnectFromTorrentSystem()
+{
+    g_link_calls.push_back("DisconnectFromTorrentSystem");
 }
 
 void TorrentWrapper::SendToTorrentSystem(const wxString& line)
@@ -45,6 +74,8 @@ void TorrentWrapper::SendToTorrentSystem(const wxString& line)
 
 TorrentWrapper& torrent()
 {
+    if (g_gone)
+        throw GlobalDestroyedError();
     static TorrentWrapper instance;
     return instance;
 }

@@ -87,6 +87,21 @@ bool PresetMapAnswer()
     return g_preset_map_answer;
 }
 
+namespace {
+std::function<void(Battle&)> g_request_battle_status;
+}
+
+void SetOnRequestBattleStatus(std::function<void(Battle&)> answer)
+{
+    g_request_battle_status = std::move(answer);
+}
+
+void AnswerRequestBattleStatus(Battle& battle)
+{
+    if (g_request_battle_status)
+        g_request_battle_status(battle);
+}
+
 } // namespace FakeUi
 
 int ShowCustomMessageBox(int kind, const wxString& message, const wxString& caption, long style, int x, int y)
@@ -98,6 +113,12 @@ int ShowCustomMessageBox(int kind, const wxString& message, const wxString& capt
 void ShowCustomMessageBoxNoModal(int kind, const wxString& message, const wxString& caption, long style, int, int)
 {
     FakeUi::Record({"ShowCustomMessageBoxNoModal", message, caption, style, kind});
+}
+
+// `number` is the kind, x and y where the box was asked to open.
+void ShowActNotifBox(int kind, const wxString& message, const wxString& caption, long style, int x, int y)
+{
+    FakeUi::Record({"ShowActNotifBox", message, caption, style, kind, x, y});
 }
 
 int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, const wxArrayString& choices,

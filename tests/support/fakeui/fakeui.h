@@ -6,7 +6,10 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <vector>
+
+class Battle;
 
 struct FakeUiCall
 {
@@ -47,6 +50,11 @@ wxArrayString LastChoices();
 // Whether the user starts the download of a map that a preset needs (false by default).
 void SetPresetMapAnswer(bool download);
 bool PresetMapAnswer();
+
+// What Ui::OnRequestBattleStatus does besides recording (nothing by default): the real
+// controller lets the battle pick and send my status, a test may do the same.
+void SetOnRequestBattleStatus(std::function<void(Battle&)> answer);
+void AnswerRequestBattleStatus(Battle& battle);
 
 } // namespace FakeUi
 

@@ -15,9 +15,19 @@
 // Only inline members of the model are used here, so this library needs no model library.
 namespace {
 
+// The nick of a user the call names. A plain field of the record is read first: the nick
+// is copied inside the toolkit's library, where the sanitizer does not look, so a record
+// already gone shows here.
+wxString NickOf(const User& user)
+{
+    const volatile int team = user.GetBattleStatus().team;
+    (void)team;
+    return user.GetNick();
+}
+
 void RecordUser(const char* what, User& user)
 {
-    FakeUi::Record({what, user.GetNick(), {}, 0, 0});
+    FakeUi::Record({what, NickOf(user), {}, 0, 0});
 }
 
 void RecordBattle(const char* what, IBattle& battle, const wxString& message = wxString(),
@@ -171,32 +181,32 @@ void Ui::OnChannelTopic(Channel& channel, const wxString& user, const wxString& 
 
 void Ui::OnChannelSaid(Channel& channel, User& user, const wxString& message)
 {
-    FakeUi::Record({"Ui::OnChannelSaid", message, channel.GetName() + " " + user.GetNick(), 0, 0});
+    FakeUi::Record({"Ui::OnChannelSaid", message, channel.GetName() + " " + NickOf(user), 0, 0});
 }
 
 void Ui::OnChannelDidAction(Channel& channel, User& user, const wxString& action)
 {
-    FakeUi::Record({"Ui::OnChannelDidAction", action, channel.GetName() + " " + user.GetNick(), 0, 0});
+    FakeUi::Record({"Ui::OnChannelDidAction", action, channel.GetName() + " " + NickOf(user), 0, 0});
 }
 
 void Ui::OnUserJoinedChannel(Channel& chan, User& user)
 {
-    FakeUi::Record({"Ui::OnUserJoinedChannel", user.GetNick(), chan.GetName(), 0, 0});
+    FakeUi::Record({"Ui::OnUserJoinedChannel", NickOf(user), chan.GetName(), 0, 0});
 }
 
 void Ui::OnChannelJoin(Channel& chan, User& user)
 {
-    FakeUi::Record({"Ui::OnChannelJoin", user.GetNick(), chan.GetName(), 0, 0});
+    FakeUi::Record({"Ui::OnChannelJoin", NickOf(user), chan.GetName(), 0, 0});
 }
 
 void Ui::OnUserLeftChannel(Channel& chan, User& user, const wxString& reason)
 {
-    FakeUi::Record({"Ui::OnUserLeftChannel", user.GetNick(), chan.GetName() + " " + reason, 0, 0});
+    FakeUi::Record({"Ui::OnUserLeftChannel", NickOf(user), chan.GetName() + " " + reason, 0, 0});
 }
 
 void Ui::OnUserSaid(User& user, const wxString& message, bool fromme)
 {
-    FakeUi::Record({"Ui::OnUserSaid", message, user.GetNick(), 0, fromme ? 1 : 0});
+    FakeUi::Record({"Ui::OnUserSaid", message, NickOf(user), 0, fromme ? 1 : 0});
 }
 
 void Ui::OnBattleOpened(IBattle& battle)
@@ -221,17 +231,17 @@ void Ui::OnBattleInfoUpdated(IBattle& battle, const wxString& key)
 
 void Ui::OnUserJoinedBattle(IBattle& battle, User& user)
 {
-    RecordBattle("Ui::OnUserJoinedBattle", battle, user.GetNick());
+    RecordBattle("Ui::OnUserJoinedBattle", battle, NickOf(user));
 }
 
 void Ui::OnUserLeftBattle(IBattle& battle, User& user)
 {
-    RecordBattle("Ui::OnUserLeftBattle", battle, user.GetNick());
+    RecordBattle("Ui::OnUserLeftBattle", battle, NickOf(user));
 }
 
 void Ui::OnUserBattleStatus(IBattle& battle, User& user)
 {
-    RecordBattle("Ui::OnUserBattleStatus", battle, user.GetNick());
+    RecordBattle("Ui::OnUserBattleStatus", battle, NickOf(user));
 }
 
 void Ui::OnJoinedBattle(Battle& battle)
@@ -252,6 +262,7 @@ void Ui::OnBattleStarted(Battle& battle)
 void Ui::OnRequestBattleStatus(Battle& battle)
 {
     RecordBattle("Ui::OnRequestBattleStatus", battle);
+    FakeUi::AnswerRequestBattleStatus(battle);
 }
 
 void Ui::OnSaidBattle(IBattle& battle, const wxString& nick, const wxString& msg)

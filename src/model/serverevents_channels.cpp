@@ -1,0 +1,114 @@
+// The server events of the joined channels, the channel list and private messages.
+#include "model/serverevents.h"
+
+#include "model/channel.h"
+#include "model/user.h"
+#include "net/server.h"
+#include "options/useractions.h"
+#include "ui/mainwindow.h"
+#include "ui/ui.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <stdexcept>
+
+void ServerEvents::OnJoinChannelResult(bool success, const wxString& channel, const wxString& reason)
+{
+    wxLogVerbose("OnJoinChannelResult (  )");
+    if (success) {
+        Channel& chan = m_serv._AddChannel(channel);
+        chan.SetPassword(m_serv.m_channel_keys[channel]);
+        ui().OnJoinedChannelSuccessful(chan);
+    } else {
+        ui().ShowMessage(_("Join channel failed"),
+                         _("Could not join channel ") + channel + _(" because: ") + reason);
+    }
+}
+
+void ServerEvents::OnChannelJoin(const wxString& channel, const wxString& who)
+{
+    wxLogVerbose("OnChannelJoin (  )");
+    try {
+        User& user = m_serv.GetUser(who);
+        m_serv.GetChannel(channel).OnChannelListed(user);
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ServerEvents::OnUserJoinChannel(const wxString& channel, const wxString& who)
+{
+    wxLogVerbose("OnUserJoinChannel (  )");
+    try {
+        User& user = m_serv.GetUser(who);
+        m_serv.GetChannel(channel).Joined(user);
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ServerEvents::OnChannelPart(const wxString& channel, const wxString& who, const wxString& message)
+{
+    wxLogVerbose("OnChannelPart (  )");
+    try {
+        User& user = m_serv.GetUser(who);
+        m_serv.GetChannel(channel).Left(user, message);
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ServerEvents::OnChannelTopic(const wxString& channel, const wxString& who, const wxString& message,
+                                  long /*when*/)
+{
+    wxLogVerbose("OnChannelTopic (  )");
+    try {
+        m_serv.GetChannel(channel).SetTopic(message, who);
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ServerEvents::OnChannelSaid(const wxString& channel, const wxString& who, const wxString& message)
+{
+    wxLogVerbose("OnChannelSaid (  )");
+    try {
+        // My own lines always show, whatever group my nick is in.
+        if (who != m_serv.GetMe().GetNick() && HasAction(UserActions::ActionIgnoreChat, who))
+            return;
+        User& user = m_serv.GetUser(who);
+        m_serv.GetChannel(channel).Said(user, message);
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ServerEvents::OnChannelAction(const wxString& channel, const wxString& who, const wxString& action)
+{
+    wxLogVerbose("OnChannelAction (  )");
+    try {
+        User& user = m_serv.GetUser(who);
+        m_serv.GetChannel(channel).DidAction(user, action);
+    } catch (const std::runtime_error&) {
+    }
+}
+
+void ServerEvents::OnChannelMessage(const wxString& channel, const wxString& msg)
+{
+    ui().OnChannelMessage(channel, msg);
+}
+
+void ServerEvents::OnChannelList(const wxString& channel, const int& numusers, const wxString& topic)
+{
+    ui().mw().OnChannelList(channel, numusers, topic);
+}
+
+void ServerEvents::OnPrivateMessage(const wxString& user, const wxString& message, bool fromme)
+{
+    wxLogVerbose("OnPrivateMessage (  )");
+    try {
+        User& who = m_serv.GetUser(user);
+        // The other party's group decides, in both directions: the echo of my own message
+        // to an ignored user is dropped too.
+        if (HasAction(UserActions::ActionIgnorePm, who.GetNick()))
+            return;
+        ui().OnUserSaid(who, message, fromme);
+    } catch (const std::runtime_error&) {
+    }
+}

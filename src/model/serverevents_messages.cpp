@@ -1,0 +1,109 @@
+// The server events of NAT traversal, redirects, kicks, mute lists and server messages.
+#include "model/serverevents.h"
+
+#include "core/conversion.h"
+#include "core/settings.h"
+#include "model/battle.h"
+#include "model/user.h"
+#include "net/server.h"
+#include "ui/customdialogs.h"
+#include "ui/ui.h"
+
+#include <wx/defs.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include <stdexcept>
+
+void ServerEvents::OnHostExternalUdpPort(const int udpport)
+{
+    IBattle* battle = m_serv.GetCurrentBattle();
+    if (battle && (battle->GetNatType() == 1 || battle->GetNatType() == 2))
+        battle->SetHostPort(udpport);
+}
+
+void ServerEvents::OnMyExternalUdpSourcePort(const unsigned int udpport)
+{
+    if (IBattle* battle = m_serv.GetCurrentBattle())
+        battle->SetMyExternalUdpSourcePort(udpport);
+}
+
+void ServerEvents::OnMyInternalUdpSourcePort(const unsigned int udpport)
+{
+    if (IBattle* battle = m_serv.GetCurrentBattle())
+        battle->SetMyInternalUdpSourcePort(udpport);
+}
+
+void ServerEvents::OnClientIPPort(const wxString& username, const wxString& ip, unsigned int udpport)
+{
+    wxLogMessage("OnClientIPPort(%s,%s,%d)", username, ip, udpport);
+    try {
+        IBattle* current = m_serv.GetCurrentBattle();
+        if (!current) {
+            wxLogMessage("GetCurrentBattle() returned null");
+            return;
+        }
+        // The current battle is one of the server's list.
+        Battle& battle = m_serv.GetBattle(current->GetBattleId());
+        User& user = battle.GetUser(username);
+        UserBattleStatus& status = user.GetBattleStatus();
+        status.ip = ip;
+        status.udp_port = udpport;
+        wxLogMessage("set to %s %d ", status.ip, status.udp_port);
+        if (settings().GetShowIPAddresses())
+            ui().OnBattleAction(battle, username, wxString::Format(_(" has ip=%s"), ip));
+        if (battle.GetNatType() != 0 && udpport == 0)
+            ui().OnBattleAction(battle, username, _(" does not really support nat traversal"));
+        battle.CheckBan(user);
+    } catch (const std::runtime_error&) {
+        wxLogMessage("runtime_error inside OnClientIPPort()");
+    }
+}
+
+void ServerEvents::OnRedirect(const wxString& address, unsigned int port, const wxString& CurrentNick,
+                              const wxString& CurrentPassword)
+{
+    // The server names the address: it is saved and connected to only when it is one.
+    if (address.empty() || port < 1 || port > 65535)
+        return;
+    const wxString name = address + ":" + UnsignedToString(port);
+    settings().SetServer(name, address, static_cast<int>(port));
+    ui().DoConnect(name, CurrentNick, CurrentPassword);
+}
+
+void ServerEvents::OnKickedFromBattle()
+{
+    ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY, _("You were kicked from the battle!"), _("Kicked by Host"),
+                                wxOK | wxICON_INFORMATION, -1, -1);
+}
+
+void ServerEvents::OnServerMessage(const wxString& message)
+{
+    ui().OnServerMessage(m_serv, message);
+}
+
+void ServerEvents::OnServerMessageBox(const wxString& message)
+{
+    ui().ShowMessage(_("Server Message"), message);
+}
+
+void ServerEvents::OnMutelistBegin(const wxString& channel)
+{
+    ShowMutelistWindow(_("Begin mutelist for ") + channel, channel + _(" mutelist"), wxOK | wxICON_INFORMATION,
+                       -1, -1);
+}
+
+void ServerEvents::OnMutelistItem(const wxString& /*channel*/, const wxString& mutee, const wxString& description)
+{
+    wxString message = mutee;
+    if (description == "indefinite")
+        message += _(" indefinite time remaining");
+    else
+        message += wxString::Format(_(" %d minutes remaining"), static_cast<int>(StringToLong(description) / 60 + 1));
+    ShowMutelistWindow(message, "Mutelist", wxOK | wxICON_INFORMATION, -1, -1);
+}
+
+void ServerEvents::OnMutelistEnd(const wxString& channel)
+{
+    ShowMutelistWindow(_("End mutelist for ") + channel, "Mutelist", wxOK | wxICON_INFORMATION, -1, -1);
+}
