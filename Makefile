@@ -1,4 +1,6 @@
 # make run: install what is needed, build and start vossmere.
+# make run-kelvane: install, build and start kelvane, the engine settings editor, on the
+#   stand-in engine built beside it (when no engine is installed).
 # make test: install, build with sanitizers, run every test under Xvfb, then a short fuzz run.
 # make fuzz: a long fuzz run of every target (FUZZ_RUNS runs each, or FUZZ_TIME seconds).
 JOBS ?= $(shell nproc)
@@ -8,7 +10,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?=
 FUZZ_RUNS ?=
 
-.PHONY: all deps build run test fuzz bench clean
+.PHONY: all deps build run run-kelvane test fuzz bench clean
 
 all: build
 
@@ -25,6 +27,13 @@ run: build
 	else \
 		echo "vossmere has no main window yet: nothing to start." >&2; exit 1; \
 	fi
+
+run-kelvane:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "kelvane is a graphical program and there is no display (DISPLAY is not set)." >&2; exit 1; \
+	fi
+	$(MAKE) build
+	exec $(BUILD)/src/engine-settings-app/kelvane
 
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON

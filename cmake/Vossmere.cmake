@@ -2,6 +2,8 @@
 #   vx_library(<folder> [NAME <name>] SOURCES ... [DEPS ...])
 #                                               -> static library vx_<folder> (or vx_<name>,
 #                                                  for a folder that holds two libraries)
+#   vx_program(<name> SOURCES ... [DEPS ...])  -> one of the programs, with a copy of the
+#                                                  stand-in engine install beside it
 #   vx_test(<name> SOURCES ... [DEPS ...] [GUI] [LOCK <resource>])
 #                                               -> GoogleTest executable registered with CTest;
 #                                                  tests sharing a LOCK never run at once (the
@@ -40,6 +42,22 @@ function(vx_library folder)
     add_library(vx_${name} STATIC ${ARG_SOURCES})
     target_include_directories(vx_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(vx_${name} PUBLIC vx_wx ${ARG_DEPS} PRIVATE vx_warnings)
+endfunction()
+
+# A program runs on the stand-in engine install when no engine is installed: the engine
+# search looks beside the executable after the system's folders, so every build puts a
+# copy of the install there (kept up to date file by file), whatever the working folder.
+function(vx_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_warnings)
+    add_custom_target(${name}_standin
+        COMMAND ${CMAKE_COMMAND} -DFROM=${VX_STANDIN_DIR} -DTO=$<TARGET_FILE_DIR:${name}>
+                -P ${CMAKE_SOURCE_DIR}/cmake/CopyFolder.cmake
+        COMMENT "Placing the stand-in engine beside ${name}"
+        VERBATIM)
+    add_dependencies(${name}_standin vx_standin)
+    add_dependencies(${name} ${name}_standin)
 endfunction()
 
 # Leak detection is off for GUI tests: GTK and fontconfig keep allocations for the

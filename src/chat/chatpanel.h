@@ -17,6 +17,8 @@ public:
     void SetUser(User* user);
     // The same for a channel, stored in the channel's UiChannelData.
     void SetChannel(Channel* channel);
+    // Moves the keyboard focus to the input line.
+    void FocusInputBox();
 };
 
 #endif

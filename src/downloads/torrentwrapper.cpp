@@ -2,6 +2,11 @@
 
 #include "core/globalobjectholder.h"
 
+namespace {
+// RequestFile's answer while the tracker link is down.
+constexpr int kNotConnected = 1;
+} // namespace
+
 TorrentWrapper::TorrentWrapper() = default;
 TorrentWrapper::~TorrentWrapper() = default;
 
@@ -11,10 +16,15 @@ bool TorrentWrapper::IsConnectedToP2PSystem() const
     return false;
 }
 
+bool TorrentWrapper::IsConnectedToTorrentSystem() const
+{
+    return false;
+}
+
 // No tracker is known yet, so no link comes up.
 bool TorrentWrapper::ConnectToTorrentSystem(int /*index*/)
 {
-    return IsConnectedToP2PSystem();
+    return IsConnectedToTorrentSystem();
 }
 
 void TorrentWrapper::DisconnectFromTorrentSystem()
@@ -22,6 +32,24 @@ void TorrentWrapper::DisconnectFromTorrentSystem()
 }
 
 void TorrentWrapper::SendToTorrentSystem(const wxString& /*line*/)
+{
+}
+
+int TorrentWrapper::RequestFileByHash(const wxString& /*hash*/)
+{
+    return kNotConnected;
+}
+
+int TorrentWrapper::RequestFileByName(const wxString& /*name*/)
+{
+    return kNotConnected;
+}
+
+void TorrentWrapper::SetIngameStatus(bool /*ingame*/)
+{
+}
+
+void TorrentWrapper::OnUpdate()
 {
 }
 

@@ -1,7 +1,8 @@
 #ifndef VX_DOWNLOADS_UPDATER_H
 #define VX_DOWNLOADS_UPDATER_H
 
-// The self-updater, as far as the lower layers call it.
+// The self-updater. The latest-version query and the download are not built yet, so no
+// newer version is ever found.
 
 class UpdaterClass
 {
@@ -9,6 +10,8 @@ public:
     UpdaterClass();
     ~UpdaterClass();
 
+    // Compares the latest version with the own one and offers a newer release.
+    void CheckForUpdates();
     // Result of the self-update download: 0 fetched and unpacked, anything else failed.
     void OnDownloadEvent(int code);
 };

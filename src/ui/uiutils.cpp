@@ -6,11 +6,13 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/window.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 bool AreColoursSimilar(const wxColour& a, const wxColour& b, int tolerance)
 {
@@ -309,4 +311,16 @@ bool CreateDirIfMissing(const wxString& path, int permissions, int flags)
     if (wxDirExists(path))
         return true;
     return wxFileName::Mkdir(path, permissions, flags);
+}
+
+void SaveWindowGeometry(const wxString& name, const wxWindow& window)
+{
+    try {
+        Settings& store = settings();
+        store.SetWindowSize(name, window.GetSize());
+        store.SetWindowPos(name, window.GetPosition());
+        store.SaveSettings();
+    } catch (const std::exception& e) {
+        wxLogWarning("Could not store the geometry of %s: %s", name, e.what());
+    }
 }

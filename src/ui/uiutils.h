@@ -38,6 +38,11 @@ wxColour ColourFromFloatString(const wxString& text);
 wxColour GetColourFromUser(wxWindow* parent, const wxColour& colour, const wxString& caption,
                            const wxString& palette);
 
+// What a window with remembered geometry does as it goes: its size and then its position
+// stored under its name, then the settings saved. At exit the store may already be gone:
+// then only a warning is logged (a destructor calls this).
+void SaveWindowGeometry(const wxString& name, const wxWindow& window);
+
 // A PNG image held in memory; an invalid image (and bitmap) when it is none.
 wxImage ImageFromMemory(const unsigned char* data, size_t length);
 wxBitmap BitmapFromMemory(const unsigned char* data, size_t length);

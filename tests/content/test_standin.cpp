@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -298,6 +299,39 @@ TEST_F(StandinTest, EngineSettingsPersistInTheNamedFile)
     EXPECT_EQ(m_writable + "tarnelsettings.cfg", Text(FN(m_lib, GetTarnelConfigFile)()));
     FN(m_lib, SetTarnelConfigInt)("Shadows", 2);
     EXPECT_EQ("Shadows=2\n", ReadFile(m_writable + "tarnelsettings.cfg"));
+}
+
+TEST_F(StandinTest, WithoutAGivenFolderItWritesToTheUsersEngineFolder)
+{
+    FN(m_lib, UnInit)();
+    unsetenv("CORVANE_WRITABLE_DIR");
+    const std::string home = TempFolder();
+    const char* old_home = getenv("HOME");
+    const std::string kept = old_home ? old_home : "";
+    setenv("HOME", home.c_str(), 1);
+
+    // Nothing is made by a start alone; the folder comes with the first write.
+    ASSERT_EQ(1, FN(m_lib, Init)(1, 1));
+    EXPECT_EQ(home + "tarnel/tarnelsettings.cfg", Text(FN(m_lib, GetTarnelConfigFile)()));
+    EXPECT_FALSE(std::filesystem::exists(home + "tarnel"));
+    FN(m_lib, SetTarnelConfigString)("TarnelData", (home + "data").c_str());
+    EXPECT_EQ("TarnelData=" + home + "data\n", ReadFile(home + "tarnel/tarnelsettings.cfg"));
+    EXPECT_EQ(home + "tarnel/", Text(FN(m_lib, GetWritableDataDirectory)()));
+    FN(m_lib, UnInit)();
+
+    // The next start writes where the setting says; the settings file stays put, and the
+    // install folder gets nothing.
+    ASSERT_EQ(1, FN(m_lib, Init)(1, 1));
+    EXPECT_EQ(home + "data/", Text(FN(m_lib, GetWritableDataDirectory)()));
+    EXPECT_TRUE(std::filesystem::is_directory(home + "data"));
+    EXPECT_EQ(home + "tarnel/tarnelsettings.cfg", Text(FN(m_lib, GetTarnelConfigFile)()));
+    const std::string install = std::string(CORVANE_STANDIN_FULL).substr(0, std::string(CORVANE_STANDIN_FULL).rfind('/'));
+    EXPECT_FALSE(std::filesystem::exists(install + "/tarnelsettings.cfg"));
+    FN(m_lib, UnInit)();
+
+    setenv("HOME", kept.c_str(), 1);
+    setenv("CORVANE_WRITABLE_DIR", m_writable.c_str(), 1);
+    ASSERT_EQ(1, FN(m_lib, Init)(1, 1));
 }
 
 TEST_F(StandinTest, ReplaysCarryScriptsThatMatchTheContent)

@@ -1,7 +1,6 @@
-// Opening a web page. On GTK the toolkit asks GTK's URI handlers first and then runs
-// xdg-open from PATH; the test gives the process XDG folders without any handler, then
-// either a recording xdg-open early on PATH or none at all.
+// Opening a web page: with a recording xdg-open early on PATH, or none at all.
 
+#include "engine-settings/browserlauncher.h"
 #include "engine-settings/editorutils.h"
 #include "support/eventloop.h"
 #include "support/fakeui/fakeui.h"
@@ -14,43 +13,10 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
-
-// Set before main: GLib reads the XDG folders once, when the toolkit starts.
-struct NoUriHandlers
-{
-    NoUriHandlers()
-    {
-        char pattern[] = "/tmp/vx-openurl-XXXXXX";
-        if (!mkdtemp(pattern))
-            return;
-        root = pattern;
-        for (const char* sub : {"/data", "/config", "/empty-bin", "/bin"})
-            mkdir((root + sub).c_str(), 0700);
-        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
-        setenv("XDG_DATA_DIRS", (root + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (root + "/config").c_str(), 1);
-        unsetenv("XDG_CURRENT_DESKTOP");
-        unsetenv("KDE_FULL_SESSION");
-        unsetenv("GTK_USE_PORTAL");
-    }
-    ~NoUriHandlers()
-    {
-        // The toolkit is gone by now.
-        std::error_code ignored;
-        if (!root.empty())
-            std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
-};
-NoUriHandlers g_no_handlers;
 
 class OpenUrlTest : public testing::Test
 {
@@ -73,15 +39,7 @@ private:
 TEST_F(OpenUrlTest, TheLauncherReceivesTheAddress)
 {
     const std::string record = Root() + "/launched.txt";
-    const std::string launcher = Root() + "/bin/xdg-open";
-    {
-        wxFFile script(launcher, "w");
-        ASSERT_TRUE(script.IsOpened());
-        script.Write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".tmp' && mv '" + record + ".tmp' '" + record +
-                     "'\n");
-    }
-    ASSERT_EQ(chmod(launcher.c_str(), 0700), 0);
-    setenv("PATH", (Root() + "/bin:/usr/bin:/bin").c_str(), 1);
+    ASSERT_TRUE(g_no_handlers.InstallRecordingLauncher(record));
 
     LogCapture log;
     const wxString url = "http://example.invalid/help/page?topic=video&lang=en";

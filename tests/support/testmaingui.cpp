@@ -43,6 +43,10 @@ public:
 };
 } // namespace
 
+// A test program may define this to make an application object of its own (a program's
+// class, whose start-up its tests then run); OnInit is called on it before the tests.
+wxApp* CreateTestApp() __attribute__((weak));
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -52,7 +56,7 @@ int main(int argc, char** argv)
     setenv("GTK_A11Y", "none", 1);
     // GTK's own settings (the file chooser's) stay in memory: no D-Bus session here.
     setenv("GSETTINGS_BACKEND", "memory", 1);
-    wxApp::SetInstance(new TestApp);
+    wxApp::SetInstance(CreateTestApp ? CreateTestApp() : new TestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "failed to initialise wxWidgets (no display?)\n");
         return 1;

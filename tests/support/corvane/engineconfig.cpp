@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace standin {
 
 void EngineConfig::SetFile(const std::string& path)
@@ -67,6 +69,10 @@ void EngineConfig::Write()
 {
     if (m_file.empty())
         return;
+    // The folder too, the first time (one level, as the engine's own folder is).
+    const size_t slash = m_file.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        mkdir(m_file.substr(0, slash).c_str(), 0755);
     // Write beside the file and rename, so a reader never sees half a file.
     const std::string temp = m_file + ".tmp";
     {

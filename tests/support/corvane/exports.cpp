@@ -16,10 +16,12 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <optional>
+#include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <type_traits>
+#include <unistd.h>
 
 using namespace standin;
 
@@ -145,16 +147,51 @@ void Error(const std::string& text)
     S().errors.push_back(text);
 }
 
+// $CORVANE_WRITABLE_DIR (tests give every run its own), or empty.
+std::string WritableOverride()
+{
+    const char* env = std::getenv("CORVANE_WRITABLE_DIR");
+    return (env && *env) ? WithSlash(env) : std::string();
+}
+
+// The user's own engine folder, ~/tarnel/. What the engine writes is per user: the install
+// folder may be shared by several users, or not writable at all.
+std::string UserEngineFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = getpwuid(getuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    return (home && *home) ? WithSlash(home) + "tarnel/" : std::string("tarnel/");
+}
+
+// The engine settings file when none is forced: in the writable folder the tests give,
+// else in the user's engine folder, which does not move with "TarnelData" (that setting
+// is read from this very file). The folder is made when the file is written.
+std::string DefaultConfigFile()
+{
+    const std::string override = WritableOverride();
+    return (override.empty() ? UserEngineFolder() : override) + "tarnelsettings.cfg";
+}
+
 Content& C()
 {
     State& s = S();
     if (!s.content) {
         s.content = LoadContent(ContentFolder());
-        const char* env = std::getenv("CORVANE_WRITABLE_DIR");
-        s.writable = (env && *env) ? WithSlash(env) : s.content->folder;
-        mkdir(s.writable.c_str(), 0755);
         if (!s.configForced)
-            s.config.SetFile(s.writable + "tarnelsettings.cfg");
+            s.config.SetFile(DefaultConfigFile());
+        s.writable = WritableOverride();
+        if (s.writable.empty()) {
+            std::string named;
+            if (s.config.Get("TarnelData", named) && !named.empty())
+                s.writable = WithSlash(named);
+            else
+                s.writable = UserEngineFolder();
+        } else {
+            mkdir(s.writable.c_str(), 0755);
+        }
     }
     return *s.content;
 }
@@ -542,6 +579,8 @@ const char* GetWritableDataDirectory(void)
     if (call.Failing())
         return nullptr;
     C();
+    // The user's folders are made once something asks for them, not by every start.
+    mkdir(S().writable.c_str(), 0755);
     return call.Text(S().writable);
 }
 
@@ -1341,7 +1380,7 @@ void SetTarnelConfigFile(const char* path)
         s.config.SetFile(path);
     } else {
         C();
-        s.config.SetFile(s.writable + "tarnelsettings.cfg");
+        s.config.SetFile(DefaultConfigFile());
     }
 }
 

@@ -8,7 +8,16 @@ namespace {
 std::vector<wxString> g_sent;
 std::function<void(const wxString&)> g_on_send;
 std::vector<wxString> g_link_calls;
+std::vector<wxString> g_calls;
+int g_updates = 0;
+bool g_linked = false;
 bool g_gone = false;
+
+void RecordLinkCall(const wxString& call)
+{
+    g_link_calls.push_back(call);
+    g_calls.push_back(call);
+}
 
 } // namespace
 
@@ -22,6 +31,10 @@ std::vector<wxString> Sent()
 void Clear()
 {
     g_sent.clear();
+    g_link_calls.clear();
+    g_calls.clear();
+    g_updates = 0;
+    g_linked = false;
 }
 
 void SetOnSend(std::function<void(const wxString&)> on_send)
@@ -39,6 +52,21 @@ void ClearLinkCalls()
     g_link_calls.clear();
 }
 
+std::vector<wxString> Calls()
+{
+    return g_calls;
+}
+
+int UpdateCount()
+{
+    return g_updates;
+}
+
+void SetLinked(bool linked)
+{
+    g_linked = linked;
+}
+
 void SetGone(bool gone)
 {
     g_gone = gone;
@@ -54,15 +82,22 @@ bool TorrentWrapper::IsConnectedToP2PSystem() const
     return true;
 }
 
+bool TorrentWrapper::IsConnectedToTorrentSystem() const
+{
+    return g_linked;
+}
+
 bool TorrentWrapper::ConnectToTorrentSystem(int index)
 {
-    g_link_calls.push_back(wxString::Format("ConnectToTorrentSystem %d", index));
+    RecordLinkCall(wxString::Format("ConnectToTorrentSystem %d", index));
+    g_linked = true;
     return true;
 }
 
 void TorrentWrapper::DisconnectFromTorrentSystem()
 {
-    g_link_calls.push_back("DisconnectFromTorrentSystem");
+    RecordLinkCall("DisconnectFromTorrentSystem");
+    g_linked = false;
 }
 
 void TorrentWrapper::SendToTorrentSystem(const wxString& line)
@@ -70,6 +105,28 @@ void TorrentWrapper::SendToTorrentSystem(const wxString& line)
     g_sent.push_back(line);
     if (g_on_send)
         g_on_send(line);
+}
+
+int TorrentWrapper::RequestFileByHash(const wxString& hash)
+{
+    g_calls.push_back("RequestFileByHash " + hash);
+    return 6;
+}
+
+int TorrentWrapper::RequestFileByName(const wxString& name)
+{
+    g_calls.push_back("RequestFileByName " + name);
+    return 6;
+}
+
+void TorrentWrapper::SetIngameStatus(bool ingame)
+{
+    g_calls.push_back(wxString::Format("SetIngameStatus %d", ingame ? 1 : 0));
+}
+
+void TorrentWrapper::OnUpdate()
+{
+    ++g_updates;
 }
 
 TorrentWrapper& torrent()

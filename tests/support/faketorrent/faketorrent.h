@@ -1,9 +1,10 @@
 #ifndef VX_TESTS_SUPPORT_FAKETORRENT_FAKETORRENT_H
 #define VX_TESTS_SUPPORT_FAKETORRENT_FAKETORRENT_H
 
-// A download system whose tracker link is always up and records every line sent to it,
-// and every request to connect or disconnect the link. Link vx_fake_torrent instead of
-// vx_downloads.
+// A download system that records what it is asked. Its line to the tracker always takes
+// what is sent (recorded); the tracker link's state (IsConnectedToTorrentSystem) is down
+// at first, comes up on ConnectToTorrentSystem and goes down on DisconnectFromTorrentSystem.
+// Link vx_fake_torrent instead of vx_downloads.
 
 #include <wx/string.h>
 
@@ -14,6 +15,7 @@ namespace FakeTorrent {
 
 // Every line sent, oldest first.
 std::vector<wxString> Sent();
+// Forgets the lines, the requests and the tick count, and takes the link down.
 void Clear();
 // Called with each line as it is sent (nullptr: none).
 void SetOnSend(std::function<void(const wxString&)> on_send);
@@ -22,6 +24,13 @@ void SetOnSend(std::function<void(const wxString&)> on_send);
 // "DisconnectFromTorrentSystem".
 std::vector<wxString> LinkCalls();
 void ClearLinkCalls();
+
+// Every request but the lines and the periodic work, oldest first: the link's,
+// "SetIngameStatus 1" (or 0), "RequestFileByHash <hash>", "RequestFileByName <name>".
+std::vector<wxString> Calls();
+// How often OnUpdate ran.
+int UpdateCount();
+void SetLinked(bool linked);
 
 // While gone, torrent() raises GlobalDestroyedError, as the real accessor does at shutdown.
 void SetGone(bool gone);

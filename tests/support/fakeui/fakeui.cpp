@@ -9,31 +9,6 @@
 
 namespace FakeUi {
 
-std::vector<FakeUiCall>& Calls()
-{
-    static std::vector<FakeUiCall> calls;
-    return calls;
-}
-
-void Clear()
-{
-    Calls().clear();
-}
-
-std::vector<FakeUiCall> CallsTo(const wxString& what)
-{
-    std::vector<FakeUiCall> found;
-    for (const FakeUiCall& call : Calls())
-        if (call.what == what)
-            found.push_back(call);
-    return found;
-}
-
-void Record(const FakeUiCall& call)
-{
-    Calls().push_back(call);
-}
-
 namespace {
 int g_answer = wxOK;
 }
@@ -167,6 +142,11 @@ Ui& ui()
 
 UpdaterClass::UpdaterClass() = default;
 UpdaterClass::~UpdaterClass() = default;
+
+void UpdaterClass::CheckForUpdates()
+{
+    FakeUi::Record({"UpdaterClass::CheckForUpdates", {}, {}, 0, 0});
+}
 
 void UpdaterClass::OnDownloadEvent(int code)
 {

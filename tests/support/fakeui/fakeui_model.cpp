@@ -2,7 +2,6 @@
 // Kept apart so that suites below the model link without it.
 #include "support/fakeui/fakeui.h"
 
-#include "chat/chatpanel.h"
 #include "model/battle.h"
 #include "model/channel.h"
 #include "model/user.h"
@@ -10,7 +9,6 @@
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
-#include <map>
 
 // Only inline members of the model are used here, so this library needs no model library.
 namespace {
@@ -38,64 +36,33 @@ void RecordBattle(const char* what, IBattle& battle, const wxString& message = w
 
 } // namespace
 
-// `number` is 1 for a server, 0 for unbinding.
-void ChatPanel::SetServer(Server* server)
-{
-    FakeUi::Record({"ChatPanel::SetServer", {}, {}, 0, server != nullptr ? 1 : 0});
-}
-
-namespace {
-
-// What each panel is bound to, as a real panel keeps it. Binding records the name with
-// `number` 1. Unbinding reads the name of what it was bound to and clears its link, as the
-// real panel does, with `number` 0: so an unbinding from something already gone shows
-// under the sanitizers.
-template <class T, class Name>
-void BindPanel(const char* what, ChatPanel* panel, T* target, Name name)
-{
-    static std::map<ChatPanel*, T*> bound;
-    if (target != nullptr) {
-        bound[panel] = target;
-        target->uidata.panel = panel;
-        FakeUi::Record({what, name(*target), {}, 0, 1});
-        return;
-    }
-    wxString old;
-    const auto found = bound.find(panel);
-    if (found != bound.end()) {
-        old = name(*found->second);
-        found->second->uidata.panel = nullptr;
-        bound.erase(found);
-    }
-    FakeUi::Record({what, old, {}, 0, 0});
-}
-
-} // namespace
-
-void ChatPanel::SetUser(User* user)
-{
-    BindPanel("ChatPanel::SetUser", this, user, [](const User& u) { return u.GetNick(); });
-}
-
-void ChatPanel::SetChannel(Channel* channel)
-{
-    BindPanel("ChatPanel::SetChannel", this, channel, [](const Channel& c) { return c.GetName(); });
-}
-
 void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int, int)
 {
     FakeUi::Record({"ShowMutelistWindow", message, caption, style, 0});
 }
+
+// The main window here is a frame object that is never created on a display: no pages, no
+// menus, only its recording members. Its type's data lives with this destructor, so that
+// the sanitizer's type check of the lower layers' calls on it does not pull in the real one.
+wxBEGIN_EVENT_TABLE(MainWindow, wxFrame)
+wxEND_EVENT_TABLE()
+
+MainWindow::MainWindow(Ui& ui) : wxFrame(), m_ui(ui)
+{
+}
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::OnChannelList(const wxString& channel, const int& numusers, const wxString& topic)
 {
     FakeUi::Record({"MainWindow::OnChannelList", channel, topic, 0, numusers});
 }
 
+// Never destroyed: the toolkit is gone before static objects are.
 MainWindow& Ui::mw()
 {
-    static MainWindow window;
-    return window;
+    static MainWindow* window = new MainWindow(*this);
+    return *window;
 }
 
 void Ui::OnConnected(Server&, const wxString& server_name, const wxString& server_ver, bool supported)

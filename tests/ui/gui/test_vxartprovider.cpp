@@ -7,6 +7,7 @@
 #include "ui/uitest.h"
 
 #include "support/eventloop.h"
+#include "support/keyslater.h"
 #include "support/screenshot.h"
 
 #include <wx/aui/auibook.h>
@@ -16,7 +17,6 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -543,22 +543,11 @@ TEST_F(TabStripTest, FocusedStripFramesTheActiveLabelWithDots)
     EXPECT_GT(on_top, 5);
 }
 
-// Runs the drop-down while the keys are typed into it; Escape follows later in case the
-// list never got them, so that a failing test ends.
+// Runs the drop-down while the keys are typed into it.
 int DropDownWithKeys(VXArtProvider& art, wxWindow* wnd, const wxAuiNotebookPageArray& pages, int active,
                      const std::vector<int>& keys)
 {
-    wxTimer typing, rescue;
-    typing.Bind(wxEVT_TIMER, [&keys](wxTimerEvent&) {
-        wxUIActionSimulator sim;
-        for (int key : keys) {
-            sim.Char(key);
-            wxMilliSleep(30);
-        }
-    });
-    rescue.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_ESCAPE); });
-    typing.StartOnce(400);
-    rescue.StartOnce(4000);
+    KeysLater typing(keys);
     return art.ShowDropDown(wnd, pages, active);
 }
 

@@ -1,0 +1,129 @@
+#include "ui/lobby/lobbytest.h"
+
+#include "core/settings.h"
+#include "support/eventloop.h"
+#include "support/temporaryhome.h"
+#include "support/destroyglobals.h"
+#include "ui/mainwindow.h"
+
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <cstdlib>
+
+namespace {
+
+wxString g_root;
+
+class LobbyEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vx-lobby-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        g_root = wxString::FromUTF8(pattern);
+        // No session bus here: without an address libdbus would try to start one through
+        // the X display when SDL starts, and keep what that allocated.
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("CORVANE_WRITABLE_DIR", (g_root + "/data").utf8_string().c_str(), 1);
+        setenv("TARNEL_STANDIN_RECORD", EngineRecordPath().utf8_string().c_str(), 1);
+        Settings& store = settings();
+        const wxString profile = store.GetCurrentTarnelIndex();
+        store.SetCorvanePath(profile, CORVANE_STANDIN_FULL);
+        store.SetTarnelBinPath(profile, TARNEL_STANDIN);
+    }
+
+    void TearDown() override
+    {
+        wxLogNull quiet;
+        wxFileName::Rmdir(g_root, wxPATH_RMDIR_RECURSIVE);
+    }
+};
+
+// After the temporary HOME, before the global objects go.
+testing::Environment* const g_lobby_environment = testing::AddGlobalTestEnvironment(new LobbyEnvironment);
+
+} // namespace
+
+wxString EngineRecordPath()
+{
+    return g_root + "/tarnel-record.txt";
+}
+
+wxString EngineDataFolder()
+{
+    return g_root + "/data";
+}
+
+void RunInLoop(const std::function<void()>& action)
+{
+    bool done = false;
+    wxTheApp->CallAfter([&] {
+        action();
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+}
+
+void ChooseMenu(wxWindow& window, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(&window);
+    window.ProcessWindowEvent(event);
+}
+
+void OpenMenu(wxFrame& window, wxMenu* menu)
+{
+    wxMenuEvent event(wxEVT_MENU_OPEN, 0, menu);
+    event.SetEventObject(menu);
+    window.ProcessWindowEvent(event);
+}
+
+std::vector<int> MenuIds(const wxMenu& menu)
+{
+    std::vector<int> ids;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        ids.push_back(item->GetId());
+    return ids;
+}
+
+void ClickPageTab(MainWindow& window, int page)
+{
+    wxAuiNotebook& notebook = window.GetNotebook();
+    wxAuiTabCtrl* tabs = nullptr;
+    int index = -1;
+    ASSERT_TRUE(notebook.FindTab(notebook.GetPage(page), &tabs, &index));
+    const wxRect rect = tabs->GetPage(index).rect;
+    wxUIActionSimulator sim;
+    sim.MouseMove(tabs->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2)));
+    PumpFor(30);
+    sim.MouseClick();
+    PumpFor(50);
+}
+
+namespace {
+
+void CollectTexts(wxWindow& window, wxArrayString& lines)
+{
+    if (auto* text = dynamic_cast<wxStaticText*>(&window))
+        lines.Add(text->GetLabel());
+    for (wxWindow* child : window.GetChildren())
+        CollectTexts(*child, lines);
+}
+
+} // namespace
+
+wxString DialogText(wxWindow& dialog)
+{
+    wxArrayString lines;
+    CollectTexts(dialog, lines);
+    return wxJoin(lines, '\n', '\0');
+}

@@ -1,0 +1,44 @@
+#ifndef VX_TESTS_UI_LOBBY_LOBBYTEST_H
+#define VX_TESTS_UI_LOBBY_LOBBYTEST_H
+
+// Window tests of the lobby's controller and main window. The process runs in a
+// temporary HOME, with the stand-in engine and content library as the current engine
+// profile (their writable data and the engine's record in a temporary folder), SDL's
+// dummy audio driver and the recording download system; the global objects are destroyed
+// at the end as the program does.
+
+#include "ui/uitest.h"
+
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+class MainWindow;
+class wxFrame;
+class wxMenu;
+class wxWindow;
+
+// The stand-in engine's record and the engine data folder of this run.
+wxString EngineRecordPath();
+wxString EngineDataFolder();
+
+// Runs the action from the event loop, as an event handler runs, and waits for it.
+void RunInLoop(const std::function<void()>& action);
+
+// Sends the menu command to the window as choosing the item does.
+void ChooseMenu(wxWindow& window, int id);
+// Tells the window one of its menus opened, as the toolkit does.
+void OpenMenu(wxFrame& window, wxMenu* menu);
+
+// The ids of a menu's items in order (separators as wxID_SEPARATOR).
+std::vector<int> MenuIds(const wxMenu& menu);
+
+// The texts a dialog shows, line by line (a message box shows each line of its message
+// apart).
+wxString DialogText(wxWindow& dialog);
+
+// Clicks the main notebook's tab of that page with the real pointer.
+void ClickPageTab(MainWindow& window, int page);
+
+#endif
