@@ -1,12 +1,12 @@
 #ifndef VX_BATTLELIST_MAINJOINBATTLETAB_H
 #define VX_BATTLELIST_MAINJOINBATTLETAB_H
 
-// The main window's multiplayer page: a notebook that will hold the battle list and,
-// while a battle is joined, its room, map and options pages. Those pages are not built
-// yet, so the notebook stays empty.
+// The main window's multiplayer page: a notebook with the battle list and, while a battle
+// is joined, its room, map and options pages. The battle pages are not built yet.
 
 #include <wx/panel.h>
 
+class BattleListTab;
 class ChatPanel;
 class Ui;
 class wxAuiNotebook;
@@ -27,11 +27,15 @@ public:
     void LeaveCurrentBattle();
     void ReloadPresetList();
 
+    // The battle list page; a logic error "m_list_tab = 0" when it is missing.
+    BattleListTab& GetBattleListTab();
+
     wxAuiNotebook& GetNotebook() { return *m_tabs; }
 
 private:
     Ui& m_ui;
     wxAuiNotebook* m_tabs;
+    BattleListTab* m_list_tab;
 };
 
 #endif

@@ -3,6 +3,8 @@
 
 // The chat panel, as far as the lower layers call it.
 
+#include <wx/string.h>
+
 class Channel;
 class Server;
 class User;
@@ -19,6 +21,8 @@ public:
     void SetChannel(Channel* channel);
     // Moves the keyboard focus to the input line.
     void FocusInputBox();
+    // A status line of the client in the view and the log.
+    void StatusMessage(const wxString& message);
 };
 
 #endif

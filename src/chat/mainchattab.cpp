@@ -29,6 +29,11 @@ ChatPanel* MainChatTab::AddChatPanel(Channel& /*channel*/)
     return nullptr;
 }
 
+ChatPanel* MainChatTab::AddChatPanel(Server& /*server*/, const wxString& /*name*/)
+{
+    return nullptr;
+}
+
 void MainChatTab::OnUserConnected(User& /*user*/)
 {
 }

@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 
 class Channel;
+class Server;
 class ChatPanel;
 class Ui;
 class User;
@@ -24,6 +25,8 @@ public:
     // The user's private panel, or the channel's, re-used or opened as the selected page.
     ChatPanel* AddChatPanel(User& user);
     ChatPanel* AddChatPanel(Channel& channel);
+    // The server's page, re-used (bound to the server) or opened as the selected page.
+    ChatPanel* AddChatPanel(Server& server, const wxString& name);
 
     // A private page of that nick is bound again when he comes online / let go when he leaves.
     void OnUserConnected(User& user);

@@ -16,13 +16,13 @@
 class Battle;
 class Channel;
 class ChatPanel;
+class ConnectWindow;
 class IBattle;
 class MainWindow;
 class Server;
 class SinglePlayerBattle;
 class Tarnel;
 class User;
-class wxDialog;
 
 class Ui
 {
@@ -170,8 +170,9 @@ private:
     Tarnel* m_tarnel = nullptr;
     Server* m_serv = nullptr;
     MainWindow* m_main_win = nullptr;
-    // The connect window (a ConnectWindow), a child of the main window: it goes with it.
-    wxDialog* m_con_win = nullptr;
+    // The connect window, made on first demand as a child of the main window: it goes
+    // with it.
+    ConnectWindow* m_con_win = nullptr;
     TickCounters m_tick;
     bool m_ingame = false;
 };

@@ -14,6 +14,11 @@ void ChatPanel::SetServer(Server* server)
     FakeUi::Record({"ChatPanel::SetServer", {}, {}, 0, server != nullptr ? 1 : 0});
 }
 
+void ChatPanel::StatusMessage(const wxString& message)
+{
+    FakeUi::Record({"ChatPanel::StatusMessage", message, {}, 0, 0});
+}
+
 namespace {
 
 // What each panel is bound to, as a real panel keeps it. Binding records the name with

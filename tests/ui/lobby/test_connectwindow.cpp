@@ -1,15 +1,19 @@
-// The connect window driven through its real controls: what it shows from the settings,
-// the server key and port rules with their boxes, the login path's settings, the choice
-// of a saved server and the registration path's checks and answers.
+// The connect window driven through its real controls, over the real controller and lobby
+// servers of the test's own: what it shows from the settings, the server key and port
+// rules with their boxes, the login path's settings and connection, the choice of a saved
+// server and the registration path's checks and answers.
 #include "ui/connectwindow.h"
 
 #include "core/settings.h"
-#include "ui/gui/connectrecorder.h"
+#include "net/server.h"
 #include "ui/gui/windowactions.h"
+#include "ui/lobby/connecttest.h"
+#include "ui/mainwindow.h"
 #include "ui/ui.h"
 #include "ui/uitest.h"
 
 #include "support/dialoganswerer.h"
+#include "support/fakelobby/fakelobbyserver.h"
 #include "support/eventloop.h"
 #include "support/logcapture.h"
 #include "support/screenshot.h"
@@ -122,26 +126,24 @@ void AnswerBox(DialogAnswerer& answer, std::optional<Box>& seen)
     answer.Press(wxID_OK, [&seen](wxDialog& box) { seen = Box{box.GetTitle(), TextsOf(&box)}; });
 }
 
-class ConnectWindowTest : public UiTest
+class ConnectWindowTest : public ConnectTest
 {
 protected:
-    void SetUp() override
+    void TearDown() override
     {
-        Settings& store = settings();
-        for (const wxString& server : store.GetServers())
-            store.DeleteServer(server);
-        store.AddDefaultServers();
-        store.SetAutoConnect(false);
-        store.SetShowTooltips(true);
-        ConnectRecorder::Calls().clear();
-        ConnectRecorder::SetRegisterAnswer(true);
-        m_frame = MakeFrame();
+        ConnectTest::TearDown();
+        for (ConnectWindow* win : m_windows)
+            win->Destroy();
+        m_windows.clear();
+        PumpFor(20);
     }
 
-    // The window over the frame, shown as the controller shows it.
+    // A new window over the main window, shown as the controller shows it: so it reads
+    // the settings of this test.
     ConnectWindow* Open()
     {
-        auto* win = new ConnectWindow(m_frame, m_ui);
+        auto* win = new ConnectWindow(&ui().mw(), ui());
+        m_windows.push_back(win);
         win->CentreOnParent(wxBOTH);
         win->Show();
         EXPECT_TRUE(PumpUntil([win] { return win->IsShownOnScreen(); }));
@@ -149,8 +151,14 @@ protected:
         return win;
     }
 
+    static void ShowAgain(ConnectWindow* win)
+    {
+        win->Show();
+        ASSERT_TRUE(PumpUntil([win] { return win->IsShownOnScreen(); }));
+    }
+
     // Presses OK through the keyboard's Enter on the default button, as a user would after
-    // typing, while the answerer takes the boxes; waits until OK's work is done.
+    // typing; waits until OK's work is done.
     void PressOk(ConnectWindow* win, wxWindow* from)
     {
         PressKeyIn(from, WXK_RETURN);
@@ -158,8 +166,18 @@ protected:
         PumpFor(20);
     }
 
-    Ui m_ui;
-    wxFrame* m_frame = nullptr;
+    // The login that reached the lobby: its nick and password hash.
+    static void ExpectLogin(FakeLobbyServer& lobby, const wxString& nick, const wxString& password)
+    {
+        const auto login = lobby.WaitForLineStartingWith("LOGIN ");
+        ASSERT_TRUE(login);
+        const wxArrayString words = wxSplit(wxString::FromUTF8(login->text), ' ', '\0');
+        ASSERT_GE(words.size(), 3u);
+        EXPECT_EQ(words[1], nick);
+        EXPECT_EQ(words[2], Md5Base64(password));
+    }
+
+    std::vector<ConnectWindow*> m_windows;
 };
 
 TEST_F(ConnectWindowTest, ShowsTheDefaultServersAccountAndItsChoices)
@@ -197,7 +215,9 @@ TEST_F(ConnectWindowTest, ShowsTheDefaultServersAccountAndItsChoices)
     EXPECT_NE(TextsOf(c.pages->GetPage(0)).Find("\"Register\" tab."), wxNOT_FOUND);
 
     // A nick is saved: OK has the focus and Enter presses it.
-    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == c.ok; }));
+    EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == c.ok; }))
+        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"none") << " "
+        << (wxWindow::FindFocus() ? wxGetTopLevelParent(wxWindow::FindFocus())->GetClassInfo()->GetClassName() : L"");
     EXPECT_EQ(win->GetDefaultItem(), c.ok);
     // OK at the left, Cancel at the right, below the pages.
     EXPECT_LT(c.ok->GetScreenPosition().x, c.cancel->GetScreenPosition().x);
@@ -217,7 +237,7 @@ TEST_F(ConnectWindowTest, ShowsTheDefaultServersAccountAndItsChoices)
     EXPECT_LT(bolt.GetBlue(8, 8), 100);
 
     EXPECT_EQ(TipOf(c.server), "Server to connect to. You can connect to any server you like by "
-                                                "typing in hostaddress:port format.");
+                               "typing in hostaddress:port format.");
     EXPECT_EQ(TipOf(c.autoconnect),
               "remember connection details and automatically connect to server on next lobby startup");
     SaveScreenshot(win, "connectwindow_login");
@@ -240,37 +260,39 @@ TEST_F(ConnectWindowTest, WithoutSavedNickTheNickFieldHasTheFocusAndTipsFollowTh
     EXPECT_TRUE(ProgramTooltipsOn());
 }
 
-TEST_F(ConnectWindowTest, LoginWithNewBareHostSavesItOnTheDefaultPort)
+TEST_F(ConnectWindowTest, LoginWithNewBareHostSavesItOnTheDefaultPortAndConnects)
 {
+    std::string address;
+    std::unique_ptr<FakeLobbyServer> lobby = DefaultPortLobby(address);
+    ASSERT_TRUE(lobby);
+    const wxString host = wxString::FromUTF8(address);
+    const wxString key = host + ":8200";
     ConnectWindow* win = Open();
     const Controls c = Find(*win);
-    ASSERT_TRUE(TypeInto(c.server, "myhost"));
+    ASSERT_TRUE(TypeInto(c.server, host));
     ASSERT_TRUE(TypeInto(c.nick, "bob"));
     ASSERT_TRUE(TypeInto(c.password, "secret"));
     PressOk(win, c.password);
 
     EXPECT_FALSE(win->IsShown());
     Settings& store = settings();
-    EXPECT_TRUE(store.ServerExists("myhost:8200"));
-    EXPECT_EQ(store.GetServerHost("myhost:8200"), "myhost");
-    EXPECT_EQ(store.GetServerPort("myhost:8200"), 8200);
-    EXPECT_EQ(store.GetServerAccountNick("myhost:8200"), "bob");
-    EXPECT_FALSE(store.GetServerAccountSavePass("myhost:8200"));
-    EXPECT_EQ(store.GetDefaultServer(), "myhost:8200");
+    EXPECT_TRUE(store.ServerExists(key));
+    EXPECT_EQ(store.GetServerHost(key), host);
+    EXPECT_EQ(store.GetServerPort(key), 8200);
+    EXPECT_EQ(store.GetServerAccountNick(key), "bob");
+    EXPECT_FALSE(store.GetServerAccountSavePass(key));
+    EXPECT_EQ(store.GetDefaultServer(), key);
     EXPECT_FALSE(store.GetAutoConnect());
     // Reloaded: listed and shown.
-    EXPECT_NE(ComboEntries(c.server).Index("myhost:8200"), wxNOT_FOUND);
-    EXPECT_EQ(c.server->GetValue(), "myhost:8200");
+    EXPECT_NE(ComboEntries(c.server).Index(key), wxNOT_FOUND);
+    EXPECT_EQ(c.server->GetValue(), key);
     // Written to the file before connecting.
     wxString file;
     ASSERT_TRUE(wxFile(store.GetChosenPath()).ReadAll(&file));
-    EXPECT_NE(file.Find("[Server/Servers/myhost\\:8200]"), wxNOT_FOUND) << file;
-    ASSERT_EQ(ConnectRecorder::Calls().size(), 1u);
-    const ConnectCall call = ConnectRecorder::Calls().at(0);
-    EXPECT_EQ(call.what, "DoConnect");
-    EXPECT_EQ(call.server, "myhost:8200");
-    EXPECT_EQ(call.nick, "bob");
-    EXPECT_EQ(call.password, "secret");
+    wxString escaped = key;
+    escaped.Replace(":", "\\:");
+    EXPECT_NE(file.Find("[Server/Servers/" + escaped + "]"), wxNOT_FOUND) << file;
+    ExpectLogin(*lobby, "bob", "secret");
     // The fields keep what was typed.
     EXPECT_EQ(c.nick->GetValue(), "bob");
 }
@@ -278,26 +300,33 @@ TEST_F(ConnectWindowTest, LoginWithNewBareHostSavesItOnTheDefaultPort)
 TEST_F(ConnectWindowTest, TypedHostAndPortIsSavedUnderThatNameAndSavedNamesKeepTheirAddress)
 {
     Settings& store = settings();
+    FakeLobbyServer typed(AnyEngineGreeting());
+    FakeLobbyServer saved(AnyEngineGreeting());
+    ASSERT_TRUE(typed.IsListening());
+    ASSERT_TRUE(saved.IsListening());
+    const wxString key = wxString::Format("127.0.0.1:%d", int(typed.Port()));
     ConnectWindow* win = Open();
     const Controls c = Find(*win);
     ASSERT_TRUE(TypeInto(c.nick, "bob"));
-    ASSERT_TRUE(TypeInto(c.server, "myhost:8300"));
+    ASSERT_TRUE(TypeInto(c.password, "pw"));
+    ASSERT_TRUE(TypeInto(c.server, key));
     PressOk(win, c.server);
-    EXPECT_EQ(store.GetServerHost("myhost:8300"), "myhost");
-    EXPECT_EQ(store.GetServerPort("myhost:8300"), 8300);
-    EXPECT_EQ(store.GetDefaultServer(), "myhost:8300");
+    EXPECT_EQ(store.GetServerHost(key), "127.0.0.1");
+    EXPECT_EQ(store.GetServerPort(key), typed.Port());
+    EXPECT_EQ(store.GetDefaultServer(), key);
+    ExpectLogin(typed, "bob", "pw");
 
-    win->Show();
-    ASSERT_TRUE(TypeInto(c.server, "Test server"));
+    store.SetServer("Local lobby", "127.0.0.1", saved.Port());
+    ShowAgain(win);
+    ASSERT_TRUE(TypeInto(c.server, "Local lobby"));
     PressOk(win, c.server);
-    EXPECT_EQ(store.GetServerHost("Test server"), kTestServerHost);
-    EXPECT_EQ(store.GetServerPort("Test server"), kTestServerPort);
-    EXPECT_FALSE(store.ServerExists("Test server:8200"));
-    EXPECT_EQ(store.GetDefaultServer(), "Test server");
-
-    ASSERT_EQ(ConnectRecorder::Calls().size(), 2u);
-    EXPECT_EQ(ConnectRecorder::Calls().at(0).server, "myhost:8300");
-    EXPECT_EQ(ConnectRecorder::Calls().at(1).server, "Test server");
+    EXPECT_EQ(store.GetServerHost("Local lobby"), "127.0.0.1");
+    EXPECT_EQ(store.GetServerPort("Local lobby"), saved.Port());
+    EXPECT_FALSE(store.ServerExists("Local lobby:8200"));
+    EXPECT_EQ(store.GetDefaultServer(), "Local lobby");
+    ExpectLogin(saved, "bob", "pw");
+    // The first connection made way for the second.
+    EXPECT_TRUE(typed.WaitForNoClient());
 }
 
 struct KeyCase
@@ -324,19 +353,18 @@ TEST_F(ConnectWindowTest, ServerTextsAndTheirBoxes)
         {"", "Invalid host", "Invalid host/port.", "invalid host/port.", nullptr, nullptr, 0},
         {"host:", "Invalid host", "Invalid host/port.", "invalid host/port.", nullptr, nullptr, 0},
         {":8200", "Invalid host", "Invalid host/port.", "invalid host/port.", nullptr, nullptr, 0},
-        {"myhost:8300:", nullptr, nullptr, nullptr, "myhost:8300:", "myhost", 8300},
-        {"myhost:65535", nullptr, nullptr, nullptr, "myhost:65535", "myhost", 65535},
-        {"10.1.2.3:1", nullptr, nullptr, nullptr, "10.1.2.3:1", "10.1.2.3", 1},
+        {"127.0.0.1:8300:", nullptr, nullptr, nullptr, "127.0.0.1:8300:", "127.0.0.1", 8300},
+        {"localhost:65535", nullptr, nullptr, nullptr, "localhost:65535", "localhost", 65535},
+        {"127.0.0.2:1", nullptr, nullptr, nullptr, "127.0.0.2:1", "127.0.0.2", 1},
     };
     Settings& store = settings();
     ConnectWindow* win = Open();
     const Controls c = Find(*win);
     for (const KeyCase& k : cases) {
         SCOPED_TRACE(k.text);
-        ConnectRecorder::Calls().clear();
+        ui().Disconnect();
         store.SetDefaultServer("Official server");
-        win->Show();
-        ASSERT_TRUE(PumpUntil([win] { return win->IsShownOnScreen(); }));
+        ShowAgain(win);
         ASSERT_TRUE(TypeInto(c.nick, "carol"));
         ASSERT_TRUE(TypeInto(c.server, wxString::FromUTF8(k.text)));
         LogCapture log;
@@ -354,18 +382,18 @@ TEST_F(ConnectWindowTest, ServerTextsAndTheirBoxes)
             EXPECT_EQ(box->caption, k.caption);
             EXPECT_EQ(box->message, Shown(k.message));
             EXPECT_TRUE(log.Has(k.warning, wxLOG_Warning));
-            EXPECT_TRUE(ConnectRecorder::Calls().empty());
+            EXPECT_FALSE(ui().HasServer());
         } else {
             EXPECT_FALSE(box);
             EXPECT_EQ(store.GetServerHost(k.saved), k.host);
             EXPECT_EQ(store.GetServerPort(k.saved), k.port);
-            ASSERT_EQ(ConnectRecorder::Calls().size(), 1u);
-            EXPECT_EQ(ConnectRecorder::Calls().at(0).server, k.saved);
+            // A client for that server was made.
+            EXPECT_TRUE(ui().HasServer());
+            EXPECT_EQ(store.GetDefaultServer(), k.saved);
         }
     }
     // A port error comes after the default server and nick are stored; a text with no
     // host is refused before anything is.
-    EXPECT_EQ(store.GetDefaultServer(), "10.1.2.3:1");
     EXPECT_EQ(store.GetServerAccountNick("myhost:80a"), "carol");
     for (const char* no_host : {"host:", ":8200"})
         EXPECT_FALSE(store.ServerExists(no_host)) << no_host;
@@ -389,30 +417,65 @@ TEST_F(ConnectWindowTest, PortErrorLeavesTheAutoconnectSwitchAndStoresDefaultAnd
     EXPECT_EQ(store.GetDefaultServer(), "myhost:0");
     EXPECT_EQ(store.GetServerAccountNick("myhost:0"), "dave");
     EXPECT_FALSE(store.GetAutoConnect());
-    EXPECT_TRUE(ConnectRecorder::Calls().empty());
+    EXPECT_FALSE(ui().HasServer());
 }
 
-TEST_F(ConnectWindowTest, AutoconnectAlwaysRemembersThePassword)
+// The remember box keeps the hash the server takes as the password, or nothing; the
+// autoconnect box always remembers; the file never holds the hash as it is.
+TEST_F(ConnectWindowTest, RememberedPasswordIsTheHashAndAutoconnectRemembers)
 {
     Settings& store = settings();
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    ASSERT_TRUE(lobby.IsListening());
+    SaveLobby("Local lobby", lobby);
+    AcceptLogins(lobby, "erin");
     ConnectWindow* win = Open();
     const Controls c = Find(*win);
     ASSERT_FALSE(c.remember->GetValue());
-    ASSERT_TRUE(ClickCheckBox(c.autoconnect));
+    ASSERT_TRUE(ClickCheckBox(c.remember));
     ASSERT_TRUE(TypeInto(c.nick, "erin"));
-    ASSERT_TRUE(TypeInto(c.password, "pw"));
+    const wxString typed = "pass word 1";
+    ASSERT_TRUE(TypeInto(c.password, typed));
+    LogCapture log;
     PressOk(win, c.password);
+    ExpectLogin(lobby, "erin", typed);
+    const wxString hash = Md5Base64(typed);
+    EXPECT_EQ(hash.length(), 24u);
+    EXPECT_EQ(store.GetServerAccountPass("Local lobby"), hash);
+    EXPECT_TRUE(store.GetServerAccountSavePass("Local lobby"));
+    wxString file;
+    ASSERT_TRUE(wxFile(store.GetChosenPath()).ReadAll(&file));
+    EXPECT_EQ(file.Find(hash), wxNOT_FOUND);
+    EXPECT_EQ(file.Find(typed), wxNOT_FOUND);
+    EXPECT_FALSE(log.HasContaining(hash));
+    EXPECT_FALSE(log.HasContaining(typed));
+
+    // Remember off: emptied.
+    ShowAgain(win);
+    ASSERT_TRUE(ClickCheckBox(c.remember));
+    PressOk(win, c.password);
+    EXPECT_TRUE(lobby.WaitForConnectionCount(2));
+    EXPECT_FALSE(store.GetServerAccountSavePass("Local lobby"));
+    EXPECT_TRUE(store.GetServerAccountPass("Local lobby").empty());
+
+    // Autoconnect ticked, remember not: the flag is stored as set, with the hash.
+    ShowAgain(win);
+    ASSERT_FALSE(c.remember->GetValue());
+    ASSERT_TRUE(ClickCheckBox(c.autoconnect));
+    PressOk(win, c.password);
+    EXPECT_TRUE(lobby.WaitForConnectionCount(3));
     EXPECT_TRUE(store.GetAutoConnect());
-    EXPECT_TRUE(store.GetServerAccountSavePass("Official server"));
-    ASSERT_EQ(ConnectRecorder::Calls().size(), 1u);
+    EXPECT_TRUE(store.GetServerAccountSavePass("Local lobby"));
+    EXPECT_EQ(store.GetServerAccountPass("Local lobby"), hash);
 
     // Both off again: the flag follows the box.
-    win->Show();
-    ASSERT_TRUE(PumpUntil([win] { return win->IsShownOnScreen(); }));
+    ShowAgain(win);
     ASSERT_TRUE(ClickCheckBox(c.autoconnect));
     PressOk(win, c.password);
+    EXPECT_TRUE(lobby.WaitForConnectionCount(4));
     EXPECT_FALSE(store.GetAutoConnect());
-    EXPECT_FALSE(store.GetServerAccountSavePass("Official server"));
+    EXPECT_FALSE(store.GetServerAccountSavePass("Local lobby"));
+    EXPECT_TRUE(store.GetServerAccountPass("Local lobby").empty());
 }
 
 TEST_F(ConnectWindowTest, ChoosingAServerTakesItsNickAndARememberedPassword)
@@ -461,13 +524,11 @@ TEST_F(ConnectWindowTest, CancelEscapeAndTheCloseBoxHideIt)
     ASSERT_TRUE(PressButton(win, wxID_CANCEL));
     EXPECT_TRUE(PumpUntil([win] { return !win->IsShown(); }));
 
-    win->Show();
-    ASSERT_TRUE(PumpUntil([win] { return win->IsShownOnScreen(); }));
+    ShowAgain(win);
     PressKeyIn(c.nick, WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([win] { return !win->IsShown(); }));
 
-    win->Show();
-    ASSERT_TRUE(PumpUntil([win] { return win->IsShownOnScreen(); }));
+    ShowAgain(win);
     win->Close();
     EXPECT_TRUE(PumpUntil([win] { return !win->IsShown(); }));
     PumpFor(50);
@@ -475,7 +536,7 @@ TEST_F(ConnectWindowTest, CancelEscapeAndTheCloseBoxHideIt)
     EXPECT_FALSE(win->IsBeingDeleted());
     EXPECT_EQ(c.nick->GetValue(), "kept");
     EXPECT_TRUE(store.GetServerAccountNick("Official server").empty());
-    EXPECT_TRUE(ConnectRecorder::Calls().empty());
+    EXPECT_FALSE(ui().HasServer());
 }
 
 // Fills the Register page and presses OK; the answerer takes the box that follows.
@@ -503,6 +564,11 @@ protected:
         // Shown again after every registration.
         EXPECT_TRUE(PumpUntil([win] { return win->IsShown(); }));
     }
+
+    static std::size_t Registrations(const FakeLobbyServer& lobby)
+    {
+        return lobby.CountLines([](const FakeLobbyLine& l) { return l.text.compare(0, 9, "REGISTER ") == 0; });
+    }
 };
 
 TEST_F(RegisterTest, InvalidNickAndPasswordMismatchSendNothing)
@@ -523,10 +589,13 @@ TEST_F(RegisterTest, InvalidNickAndPasswordMismatchSendNothing)
         {{"helen", "", ""}, "Registration failed.", mismatch},
     };
     Settings& store = settings();
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    ASSERT_TRUE(lobby.IsListening());
+    const wxString key = wxString::Format("127.0.0.1:%d", int(lobby.Port()));
     const wxString before = store.GetDefaultServer();
     ConnectWindow* win = Open();
     const Controls c = Find(*win);
-    ASSERT_TRUE(TypeInto(c.server, "newhost"));
+    ASSERT_TRUE(TypeInto(c.server, key));
     for (const Case& k : cases) {
         SCOPED_TRACE(k.r.nick);
         LogCapture log;
@@ -539,61 +608,95 @@ TEST_F(RegisterTest, InvalidNickAndPasswordMismatchSendNothing)
         EXPECT_EQ(log.Has("registration failed, reason: password/confirmation mismatch", wxLOG_Warning),
                   wxString(k.caption) != "Invalid nickname");
     }
-    EXPECT_TRUE(ConnectRecorder::Calls().empty());
-    // Nothing stored: not even the new address.
-    EXPECT_FALSE(store.ServerExists("newhost:8200"));
+    // Nothing sent, nothing stored: not even the new address.
+    PumpFor(100);
+    EXPECT_EQ(lobby.ConnectionCount(), 0);
+    EXPECT_FALSE(store.ServerExists(key));
     EXPECT_EQ(store.GetDefaultServer(), before);
 }
 
-TEST_F(RegisterTest, AcceptedFillsTheLoginPage)
+TEST_F(RegisterTest, AcceptedFillsTheLoginPageWhileTheConnectionRuns)
 {
     Settings& store = settings();
+    FakeLobbyServer current(AnyEngineGreeting());
+    LogIn(current, "Local lobby");
+    std::string address;
+    std::unique_ptr<FakeLobbyServer> lobby = DefaultPortLobby(address);
+    ASSERT_TRUE(lobby);
+    lobby->AddReply("REGISTER", {"REGISTRATIONACCEPTED"});
+    const wxString host = wxString::FromUTF8(address);
+    const wxString key = host + ":8200";
+
     ConnectWindow* win = Open();
     const Controls c = Find(*win);
-    ASSERT_TRUE(TypeInto(c.server, "newhost"));
+    ASSERT_TRUE(TypeInto(c.server, host));
     std::optional<Box> box;
     Register(win, c, {"ivan", "pw1", "pw1"}, box);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, "Registration successful");
     EXPECT_EQ(box->message, Shown("Registration successful,\nyou should now be able to login."));
-    ASSERT_EQ(ConnectRecorder::Calls().size(), 1u);
-    const ConnectCall call = ConnectRecorder::Calls().at(0);
-    EXPECT_EQ(call.what, "DoRegister");
-    EXPECT_EQ(call.server, "newhost:8200");
-    EXPECT_EQ(call.nick, "ivan");
-    EXPECT_EQ(call.password, "pw1");
+    const auto request = lobby->WaitForLineStartingWith("REGISTER ");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(wxString::FromUTF8(request->text), "REGISTER ivan " + Md5Base64("pw1"));
     // The new address was saved for the controller to read; nothing else was stored.
-    EXPECT_EQ(store.GetServerHost("newhost:8200"), "newhost");
-    EXPECT_EQ(store.GetServerPort("newhost:8200"), 8200);
-    EXPECT_NE(store.GetDefaultServer(), "newhost:8200");
-    EXPECT_TRUE(store.GetServerAccountNick("newhost:8200").empty());
+    EXPECT_EQ(store.GetServerHost(key), host);
+    EXPECT_EQ(store.GetServerPort(key), 8200);
+    EXPECT_EQ(store.GetDefaultServer(), "Local lobby");
+    EXPECT_TRUE(store.GetServerAccountNick(key).empty());
+    // The running connection was not touched.
+    EXPECT_TRUE(ui().GetServer().IsOnline());
+    EXPECT_EQ(current.ConnectionCount(), 1);
+    EXPECT_FALSE(current.WaitForLineStartingWith("EXIT", 50));
 
     EXPECT_EQ(c.pages->GetSelection(), 0);
     EXPECT_EQ(c.nick->GetValue(), "ivan");
     EXPECT_EQ(c.password->GetValue(), "pw1");
     // The next OK logs in with it.
+    AcceptLogins(*lobby, "ivan");
     PressOk(win, c.nick);
-    ASSERT_EQ(ConnectRecorder::Calls().size(), 2u);
-    EXPECT_EQ(ConnectRecorder::Calls().at(1).what, "DoConnect");
-    EXPECT_EQ(ConnectRecorder::Calls().at(1).server, "newhost:8200");
-    EXPECT_EQ(ConnectRecorder::Calls().at(1).nick, "ivan");
+    ExpectLogin(*lobby, "ivan", "pw1");
+    EXPECT_EQ(store.GetDefaultServer(), key);
 }
 
-TEST_F(RegisterTest, RefusedShowsTheReason)
+TEST_F(RegisterTest, RefusedAndSilentServersGiveTheirReason)
 {
-    ConnectRecorder::SetRegisterAnswer(false, "Nick already taken");
+    FakeLobbyServer current(AnyEngineGreeting());
+    LogIn(current, "Local lobby");
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    ASSERT_TRUE(lobby.IsListening());
+    const wxString key = wxString::Format("127.0.0.1:%d", int(lobby.Port()));
     ConnectWindow* win = Open();
     const Controls c = Find(*win);
-    LogCapture log;
-    std::optional<Box> box;
-    Register(win, c, {"judy", "pw", "pw"}, box);
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->caption, "Registration failed.");
-    EXPECT_EQ(box->message, Shown("Registration failed, the reason was:\nNick already taken"));
-    EXPECT_TRUE(log.Has("registration failed, reason: Nick already taken", wxLOG_Warning));
-    EXPECT_EQ(c.pages->GetSelection(), 1);
-    ASSERT_EQ(ConnectRecorder::Calls().size(), 1u);
-    EXPECT_EQ(ConnectRecorder::Calls().at(0).server, "Official server");
+    ASSERT_TRUE(TypeInto(c.server, key));
+
+    lobby.AddReply("REGISTER", {"REGISTRATIONDENIED Nick already taken"}, true);
+    {
+        LogCapture log;
+        std::optional<Box> box;
+        Register(win, c, {"judy", "pw", "pw"}, box);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->caption, "Registration failed.");
+        EXPECT_EQ(box->message, Shown("Registration failed, the reason was:\nNick already taken"));
+        EXPECT_TRUE(log.Has("registration failed, reason: Nick already taken", wxLOG_Warning));
+        EXPECT_EQ(c.pages->GetSelection(), 1);
+        EXPECT_EQ(Registrations(lobby), 1u);
+    }
+
+    // The server reads the request and closes without a word.
+    lobby.SetResponder([&lobby](const FakeLobbyLine& line) {
+        if (line.text.compare(0, 9, "REGISTER ") == 0)
+            lobby.CloseClient();
+        return std::vector<std::string>{};
+    });
+    {
+        std::optional<Box> box;
+        Register(win, c, {"judy", "pw", "pw"}, box);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->message, Shown("Registration failed, the reason was:\nConnection timed out"));
+        EXPECT_EQ(Registrations(lobby), 2u);
+    }
+    EXPECT_TRUE(ui().GetServer().IsOnline());
+    EXPECT_EQ(current.ConnectionCount(), 1);
 }
 
 TEST_F(RegisterTest, UnusableAddressIsRefusedWithTheLoginBoxes)
@@ -610,7 +713,6 @@ TEST_F(RegisterTest, UnusableAddressIsRefusedWithTheLoginBoxes)
         ASSERT_TRUE(box);
         EXPECT_EQ(box->caption, wxString(text).StartsWith("myhost") ? "Invalid port" : "Invalid host");
     }
-    EXPECT_TRUE(ConnectRecorder::Calls().empty());
     EXPECT_FALSE(settings().ServerExists("myhost:99999"));
 }
 
