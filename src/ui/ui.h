@@ -173,6 +173,9 @@ private:
     // The connect window, made on first demand as a child of the main window: it goes
     // with it.
     ConnectWindow* m_con_win = nullptr;
+    // While DoConnect sets a client up: a connection asked for meanwhile (the new server
+    // page can bring the chat page to the front) would delete the client it is using.
+    bool m_setting_up_connection = false;
     TickCounters m_tick;
     bool m_ingame = false;
 };

@@ -1,8 +1,11 @@
 // The controller's connection members over lobby servers of the test's own: connecting by
-// itself or through the connect window, the stored password, disconnecting, reconnecting,
-// the terms agreement and a game that ends after the connection was lost.
+// itself or through the connect window, the stored password, the server page, joining the
+// open channels again, disconnecting, reconnecting, the terms agreement and a game that
+// ends after the connection was lost.
 #include "ui/ui.h"
 
+#include "chat/chatpanel.h"
+#include "chat/mainchattab.h"
 #include "core/settings.h"
 #include "net/server.h"
 #include "support/dialoganswerer.h"
@@ -91,6 +94,7 @@ TEST_F(ConnectControllerTest, ThePagesNeedingAConnectionConnectOrShowTheWindow)
     ASSERT_TRUE(lobby.WaitForLineStartingWith("LOGIN alice "));
     ASSERT_TRUE(PumpUntil([] { return ui().GetServer().IsOnline(); }));
     EXPECT_EQ(ShownConnectWindow(), nullptr);
+    EXPECT_EQ(win.GetNotebook().GetSelection(), MainWindow::PAGE_MULTIPLAYER);
     ClickPageTab(win, MainWindow::PAGE_CHAT);
     PumpFor(200);
     EXPECT_EQ(lobby.ConnectionCount(), 1);
@@ -171,6 +175,59 @@ TEST_F(ConnectControllerTest, DisconnectSaysGoodbyeAndTellsTheUser)
     EXPECT_FALSE(box->IsModal());
     // Once more: nothing.
     EXPECT_NO_THROW(ui().Disconnect());
+}
+
+// The chat view of the chat tab's page with that title, or null.
+wxTextCtrl* PageView(const wxString& title)
+{
+    wxAuiNotebook& tabs = ui().mw().GetChatTab().GetNotebook();
+    for (size_t i = 0; i < tabs.GetPageCount(); ++i)
+        if (tabs.GetPageText(i) == title)
+            return dynamic_cast<wxTextCtrl*>(tabs.GetPage(i)->FindWindow(6001));
+    return nullptr;
+}
+
+TEST_F(ConnectControllerTest, TheServerPageFollowsTheConnectionAndChannelPagesAreJoinedAgain)
+{
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    // Every channel asked for is joined.
+    lobby.SetResponder([](const FakeLobbyLine& line) -> std::vector<std::string> {
+        if (!IsLine(line, "JOIN"))
+            return {};
+        const std::string channel = line.text.substr(5, line.text.find(' ', 5) - 5);
+        return {"JOIN " + channel};
+    });
+    LogIn(lobby, "Local lobby");
+    wxTextCtrl* view = PageView("Local lobby");
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->GetValue().Find(" ** Server ** Connecting to server Local lobby..."), wxNOT_FOUND)
+        << view->GetValue();
+    EXPECT_NE(view->GetValue().Find(" ** Server ** Connected to Nax Server."), wxNOT_FOUND) << view->GetValue();
+    EXPECT_EQ(static_cast<wxWindow*>(ui().GetServer().m_ui.panel), view->GetParent());
+
+    for (const char* channel : {"main", "vossmere"})
+        ui().JoinChannel(channel, wxEmptyString);
+    ASSERT_TRUE(PumpUntil([] { return PageView("main") != nullptr && PageView("vossmere") != nullptr; }));
+
+    lobby.ClearReceived();
+    ui().Disconnect();
+    ASSERT_TRUE(lobby.WaitForLineStartingWith("EXIT"));
+    EXPECT_NE(view->GetValue().Find(" ** Server ** Disconnected from server."), wxNOT_FOUND) << view->GetValue();
+    EXPECT_NE(view->GetValue().Find("Chat closed."), wxNOT_FOUND) << view->GetValue();
+    ASSERT_TRUE(PumpUntil([] { return FindTopLevel<CustomMessageBox>() != nullptr; }));
+    CloseGlobalMessageBoxes();
+
+    // The next login joins the open channel pages again, but for "vossmere"; the server
+    // page is the same one, bound to the new client.
+    lobby.ClearReceived();
+    ui().DoConnect("Local lobby", "alice", "secret");
+    ASSERT_TRUE(PumpUntil([] { return ui().GetServer().IsOnline(); }));
+    ASSERT_TRUE(lobby.WaitForLineStartingWith("JOIN main"));
+    PumpFor(200);
+    EXPECT_EQ(CountOf(lobby, "JOIN"), 1u);
+    EXPECT_EQ(PageView("Local lobby"), view);
+    EXPECT_EQ(static_cast<wxWindow*>(ui().GetServer().m_ui.panel), view->GetParent());
+    SaveScreenshot(&ui().mw(), "connect_serverpage");
 }
 
 TEST_F(ConnectControllerTest, ALostConnectionKeepsTheClientUntilTheNextConnection)
