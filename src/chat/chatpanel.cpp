@@ -256,10 +256,11 @@ void ChatPanel::CreateControls()
 void ChatPanel::OnSplitterSized(wxSizeEvent& event)
 {
     event.Skip();
-    if (m_sash_placed || event.GetSize().GetWidth() <= kNickListWidth)
+    if (m_sash_placed || event.GetSize().GetWidth() <= kNickListWidth + m_splitter->GetMinimumPaneSize())
         return;
     m_sash_placed = true;
-    m_splitter->SetSashPosition(event.GetSize().GetWidth() - kNickListWidth);
+    // After the splitter's own handler, which moves the sash by its gravity.
+    CallAfter([this] { m_splitter->SetSashPosition(m_splitter->GetSize().GetWidth() - kNickListWidth); });
 }
 
 void ChatPanel::AttachChannel(Channel& chan)

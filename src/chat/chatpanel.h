@@ -167,6 +167,8 @@ public:
     // Lines held back while appending is disabled.
     const std::vector<ChatLine>& GetQueuedLines() const { return m_queued_lines; }
     bool IsAppendingDisabled() const { return m_disable_append; }
+    // The chat view's context menu; null until first built.
+    wxMenu* GetPopupMenu() { return m_popup_menu; }
 
     void SortNickList();
     // Refreshes the nick list's visible rows after user-group changes.

@@ -22,8 +22,6 @@
 
 namespace {
 
-// Removed from the start of the view at once when it holds more than the history length.
-constexpr int kTrimLines = 20;
 // The join/leave display key of every battle panel.
 const char* const kBattleDisplayKey = "game/battle";
 
@@ -57,17 +55,12 @@ void ChatPanel::AppendLine(const ChatLine& line)
     m_chatlog_text->SetDefaultStyle(line.text_style);
     m_chatlog_text->AppendText(line.text + "\n");
 
-    const int history = settings().GetChatHistoryLenght();
-    const int lines = m_chatlog_text->GetNumberOfLines();
-    if (history > 0 && lines > history) {
-        // The new line and the empty one after its line end stay, whatever the length.
-        const int removable = std::min(kTrimLines, std::max(0, lines - 2));
-        long end = 0;
-        for (int i = 0; i < removable; ++i)
-            end += m_chatlog_text->GetLineLength(i) + 1;
-        if (end > 0)
-            m_chatlog_text->Remove(0, end);
-    }
+    const int removable = ChatLinesToTrim(settings().GetChatHistoryLenght(), m_chatlog_text->GetNumberOfLines());
+    long end = 0;
+    for (int i = 0; i < removable; ++i)
+        end += m_chatlog_text->GetLineLength(i) + 1;
+    if (end > 0)
+        m_chatlog_text->Remove(0, end);
 
     m_chatlog_text->ScrollLines(10);
     m_chatlog_text->ShowPosition(m_chatlog_text->GetLastPosition());
