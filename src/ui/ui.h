@@ -9,6 +9,7 @@
 #include "ui/uitick.h"
 
 #include <wx/defs.h>
+#include <wx/recguard.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -175,7 +176,7 @@ private:
     ConnectWindow* m_con_win = nullptr;
     // While DoConnect sets a client up: a connection asked for meanwhile (the new server
     // page can bring the chat page to the front) would delete the client it is using.
-    bool m_setting_up_connection = false;
+    wxRecursionGuardFlag m_setting_up_connection = 0;
     TickCounters m_tick;
     bool m_ingame = false;
 };

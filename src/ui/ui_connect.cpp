@@ -71,16 +71,11 @@ void Ui::DoConnect(const wxString& servername, const wxString& username, const w
 {
     Settings& store = settings();
     ASSERT_LOGIC(store.ServerExists(servername), "Server does not exist in settings");
-    if (m_setting_up_connection) {
+    wxRecursionGuard setting_up(m_setting_up_connection);
+    if (setting_up.IsInside()) {
         wxLogMessage("A connection is being set up: not connecting again.");
         return;
     }
-    struct SettingUp
-    {
-        bool& flag;
-        explicit SettingUp(bool& f) : flag(f) { flag = true; }
-        ~SettingUp() { flag = false; }
-    } setting_up(m_setting_up_connection);
     Disconnect();
 
     NaxServer* serv = new NaxServer();
