@@ -396,3 +396,28 @@ TEST_F(ConnectControllerTest, AGameEndingAfterTheConnectionWasLostEndsQuietly)
 }
 
 } // namespace
+
+namespace {
+
+// A server that sends the client elsewhere before the login: the client that read the
+// line is replaced by one for the named server, with the same account.
+TEST_F(ConnectControllerTest, ARedirectConnectsToTheNamedServerWithTheSameAccount)
+{
+    FakeLobbyServer first(AnyEngineGreeting());
+    FakeLobbyServer second(AnyEngineGreeting());
+    ASSERT_TRUE(first.IsListening());
+    ASSERT_TRUE(second.IsListening());
+    first.AddReply("LOGIN", {"REDIRECT 127.0.0.1 " + std::to_string(second.Port()), "SERVERMSG after"}, true);
+    AcceptLogins(second, "alice");
+    SaveLobby("Local lobby", first);
+    ui().DoConnect("Local lobby", "alice", "secret");
+    const auto login = second.WaitForLineStartingWith("LOGIN alice ");
+    ASSERT_TRUE(login);
+    EXPECT_NE(login->text.find(Md5Base64("secret").utf8_string()), std::string::npos);
+    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+    const wxString name = wxString::Format("127.0.0.1:%d", int(second.Port()));
+    EXPECT_EQ(settings().GetServerPort(name), second.Port());
+    EXPECT_TRUE(first.WaitForNoClient());
+}
+
+} // namespace
