@@ -29,6 +29,20 @@ namespace {
 // Width the nick list starts with, from the right edge of the splitter.
 constexpr int kNickListWidth = 238;
 
+// Where each bound object keeps its panel.
+ChatPanel*& BackPointer(Channel& channel)
+{
+    return channel.uidata.panel;
+}
+ChatPanel*& BackPointer(Server& server)
+{
+    return server.m_ui.panel;
+}
+ChatPanel*& BackPointer(User& user)
+{
+    return user.uidata.panel;
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(ChatPanel, wxPanel)
@@ -160,12 +174,12 @@ ChatPanel::ChatPanel(wxWindow* parent, Ui& ui, Channel& chan, wxImageList* image
 
 ChatPanel::~ChatPanel()
 {
-    if (m_server != nullptr && m_server->m_ui.panel == this)
-        m_server->m_ui.panel = nullptr;
-    if (m_user != nullptr && m_user->uidata.panel == this)
-        m_user->uidata.panel = nullptr;
-    if (m_channel != nullptr && m_channel->uidata.panel == this)
-        m_channel->uidata.panel = nullptr;
+    if (m_server != nullptr && BackPointer(*m_server) == this)
+        BackPointer(*m_server) = nullptr;
+    if (m_user != nullptr && BackPointer(*m_user) == this)
+        BackPointer(*m_user) = nullptr;
+    if (m_channel != nullptr && BackPointer(*m_channel) == this)
+        BackPointer(*m_channel) = nullptr;
 
     delete m_chat_log;
     m_chat_log = nullptr;
@@ -282,25 +296,33 @@ bool ChatPanel::IsOk() const
     return false;
 }
 
+template <class T, class OnUnbind>
+void ChatPanel::Rebind(T*& bound, T* object, OnUnbind on_unbind)
+{
+    if (object == nullptr && bound != nullptr) {
+        StatusMessage(_("Chat closed."));
+        if (BackPointer(*bound) == this)
+            BackPointer(*bound) = nullptr;
+        on_unbind();
+    }
+    if (object != nullptr) {
+        // The object bound before must not keep pointing here.
+        if (bound != nullptr && bound != object && BackPointer(*bound) == this)
+            BackPointer(*bound) = nullptr;
+        BackPointer(*object) = this;
+    }
+    bound = object;
+    delete m_chat_log;
+    m_chat_log = nullptr;
+}
+
 void ChatPanel::SetChannel(Channel* channel)
 {
     ASSERT_LOGIC(m_kind == PanelKindChannel, "Not of type channel");
-    if (channel == nullptr && m_channel != nullptr) {
-        StatusMessage(_("Chat closed."));
-        if (m_channel->uidata.panel == this)
-            m_channel->uidata.panel = nullptr;
+    Rebind(m_channel, channel, [this] {
         if (m_nick_list != nullptr)
             m_nick_list->ClearUsers();
-    }
-    if (channel != nullptr) {
-        // Rebinding: the object bound before must not keep pointing here.
-        if (m_channel != nullptr && m_channel != channel && m_channel->uidata.panel == this)
-            m_channel->uidata.panel = nullptr;
-        channel->uidata.panel = this;
-    }
-    m_channel = channel;
-    delete m_chat_log;
-    m_chat_log = nullptr;
+    });
     if (channel != nullptr)
         m_chat_log = new ChatLog(settings().GetDefaultServer(), channel->GetName());
 }
@@ -308,19 +330,7 @@ void ChatPanel::SetChannel(Channel* channel)
 void ChatPanel::SetServer(Server* server)
 {
     ASSERT_LOGIC(m_kind == PanelKindServer, "Not of type server");
-    if (server == nullptr && m_server != nullptr) {
-        StatusMessage(_("Chat closed."));
-        if (m_server->m_ui.panel == this)
-            m_server->m_ui.panel = nullptr;
-    }
-    if (server != nullptr) {
-        if (m_server != nullptr && m_server != server && m_server->m_ui.panel == this)
-            m_server->m_ui.panel = nullptr;
-        server->m_ui.panel = this;
-    }
-    m_server = server;
-    delete m_chat_log;
-    m_chat_log = nullptr;
+    Rebind(m_server, server, [] {});
     if (server != nullptr)
         m_chat_log = new ChatLog(settings().GetDefaultServer(), _("_SERVER"));
 }
@@ -328,19 +338,7 @@ void ChatPanel::SetServer(Server* server)
 void ChatPanel::SetUser(User* user)
 {
     ASSERT_LOGIC(m_kind == PanelKindPrivate, "Not of type user");
-    if (user == nullptr && m_user != nullptr) {
-        StatusMessage(_("Chat closed."));
-        if (m_user->uidata.panel == this)
-            m_user->uidata.panel = nullptr;
-    }
-    if (user != nullptr) {
-        if (m_user != nullptr && m_user != user && m_user->uidata.panel == this)
-            m_user->uidata.panel = nullptr;
-        user->uidata.panel = this;
-    }
-    m_user = user;
-    delete m_chat_log;
-    m_chat_log = nullptr;
+    Rebind(m_user, user, [] {});
     if (user != nullptr)
         m_chat_log = new ChatLog(settings().GetDefaultServer(), user->GetNick());
 }

@@ -279,6 +279,10 @@ protected:
     // Clears the back pointer of a channel stored before, stores the channel, sets its
     // back pointer.
     void AttachChannel(Channel& chan);
+    // Unbinding ("Chat closed.", the back pointer cleared, then on_unbind) or binding
+    // (the old object's back pointer cleared when it still points here); the log closed.
+    template <class T, class OnUnbind>
+    void Rebind(T*& bound, T* object, OnUnbind on_unbind);
     // The first size event sets the sash so that the nick list starts 238 pixels wide.
     void OnSplitterSized(wxSizeEvent& event);
 

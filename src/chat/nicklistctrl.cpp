@@ -38,6 +38,11 @@ NickListCtrl::NickListCtrl(wxWindow* parent, bool show_header, VX_GENERIC::UserM
     }
 }
 
+NickListCtrl::~NickListCtrl()
+{
+    delete m_menu;
+}
+
 void NickListCtrl::AddUser(const User& user)
 {
     if (GetIndexFromData(&user) >= 0)

@@ -25,6 +25,8 @@ public:
 
     NickListCtrl(wxWindow* parent, bool show_header = true, VX_GENERIC::UserMenu<ChatPanel>* popup = nullptr,
                  bool singleSelectList = true, const wxString& name = "NickListCtrl", bool highlight = true);
+    // The user menu goes with the list.
+    ~NickListCtrl() override;
 
     void AddUser(const User& user);
     // A user not in the list only logs a warning.

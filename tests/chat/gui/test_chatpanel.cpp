@@ -3,6 +3,7 @@
 // the small handlers, the lines they show and log, highlighting and the tab icons.
 #include "chat/chatpanel.h"
 
+#include "chat/gui/chatwindowtest.h"
 #include "chat/chathighlight.h"
 #include "chat/ircbridge.h"
 #include "chat/mainchattab.h"
@@ -33,94 +34,17 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+#include <gtk/gtk.h>
+
 #include <stdexcept>
 
 namespace {
 
-const char* const kLobby = "Local lobby";
-
-class ChatPanelTest : public testing::Test
+class ChatPanelTest : public ChatWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        Ui& controller = ui();
-        if (!controller.mw().IsShown()) {
-            controller.ShowMainWindow();
-            ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
-        }
-        Settings& store = settings();
-        store.SetChatLogEnable(true);
-        store.SetDefaultServer(kLobby);
-        store.SetHighlightedWords(wxEmptyString);
-        store.SetReqAttOnHighlight(false);
-        store.SetChatPMSound(false);
-        store.SetDisplayJoinLeave(true, "main");
-        store.SetDisplayJoinLeave(true, "game/battle");
-        m_lobby = std::make_unique<FakeLobbyServer>(AnyEngine());
-        LogIn();
-    }
-
-    void TearDown() override
-    {
-        CloseChatPages();
-        ui().Disconnect();
-        m_lobby.reset();
-        PumpFor(50);
-    }
-
-    static FakeLobbyGreeting AnyEngine()
-    {
-        FakeLobbyGreeting greeting;
-        greeting.engine = "*";
-        return greeting;
-    }
-
-    void LogIn()
-    {
-        ASSERT_TRUE(m_lobby->IsListening());
-        m_lobby->AddReply("LOGIN",
-                          {"ACCEPTED alice", "ADDUSER alice XX 2400", "ADDUSER bob DE 1800", "ADDUSER carol FR 1800",
-                           "LOGININFOEND"},
-                          true);
-        m_lobby->AddReply("JOIN", {"JOIN main", "CLIENTS main alice bob"});
-        settings().SetServer(kLobby, "127.0.0.1", m_lobby->Port());
-        ui().DoConnect(kLobby, "alice", "secret");
-        ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
-        ASSERT_TRUE(PumpUntil([] { return ui().GetServer().UserExists("carol"); }));
-    }
-
-    static MainChatTab& Tab() { return ui().mw().GetChatTab(); }
-    static wxAuiNotebook& Notebook() { return Tab().GetNotebook(); }
-
-    static void CloseChatPages()
-    {
-        wxAuiNotebook& book = Notebook();
-        while (book.GetPageCount() > 0)
-            book.DeletePage(0);
-    }
-
-    // Joins main through the lobby: the model's channel and the page the controller opens.
-    ChatPanel& JoinMain()
-    {
-        ui().JoinChannel("main", wxEmptyString);
-        EXPECT_TRUE(PumpUntil([] { return Tab().GetChannelChatPanel("main") != nullptr; }));
-        ChatPanel* panel = Tab().GetChannelChatPanel("main");
-        if (panel == nullptr)
-            throw std::runtime_error("no page for main");
-        // The users listed when we joined, as the controller hands them on.
-        Channel& main = ui().GetServer().GetChannel("main");
-        EXPECT_TRUE(PumpUntil([&] { return main.GetNumUsers() == 2; }));
-        for (int i = 0; i < main.GetNumUsers(); ++i)
-            panel->OnChannelJoin(main.GetUser(i));
-        EXPECT_EQ(2, panel->GetNickList()->GetUserCount());
-        return *panel;
-    }
-
-    static User& UserNamed(const wxString& nick) { return ui().GetServer().GetUser(nick); }
-
-    static ChatPanel& ServerPanel() { return *Tab().AddChatPanel(ui().GetServer(), kLobby); }
-    static ChatPanel& PrivatePanel(const wxString& nick) { return *Tab().AddChatPanel(UserNamed(nick)); }
+    ChatPanel& JoinMain() { return Join("main"); }
 
     static wxString LogPath(const wxString& room)
     {
@@ -138,22 +62,6 @@ protected:
 
     static wxString ViewText(ChatPanel& panel) { return panel.GetChatView()->GetValue(); }
 
-    // The view's lines without the stamp (which is checked by pattern).
-    static wxArrayString ViewLines(ChatPanel& panel)
-    {
-        wxArrayString lines;
-        wxRegEx stamp("^\\[[0-9]{2}:[0-9]{2}:[0-9]{2}\\]");
-        wxTextCtrl& view = *panel.GetChatView();
-        for (int i = 0; i < view.GetNumberOfLines(); ++i) {
-            wxString line = view.GetLineText(i);
-            if (line.empty())
-                continue;
-            EXPECT_TRUE(stamp.Matches(line)) << line;
-            lines.Add(line.Mid(10));
-        }
-        return lines;
-    }
-
     // The colour of the text at the start of the view's line (after its stamp).
     static wxColour TextColourOfLine(ChatPanel& panel, int line)
     {
@@ -170,8 +78,6 @@ protected:
         EXPECT_TRUE(view.GetStyle(view.XYToPosition(1, line), style));
         return style.GetTextColour();
     }
-
-    std::unique_ptr<FakeLobbyServer> m_lobby;
 };
 
 TEST_F(ChatPanelTest, OnlyTheChannelPanelHasSplitterNickListAndOptionsButton)
@@ -189,6 +95,7 @@ TEST_F(ChatPanelTest, OnlyTheChannelPanelHasSplitterNickListAndOptionsButton)
     EXPECT_NE(nullptr, wxDynamicCast(channel.FindWindow("splitter"), wxSplitterWindow));
     EXPECT_NE(nullptr, channel.FindWindow(ChatPanel::CHAT_CHAN_OPTS));
     EXPECT_EQ(wxSize(22, 22), channel.FindWindow(ChatPanel::CHAT_CHAN_OPTS)->GetSize());
+    EXPECT_EQ(wxString("right click for options (like autojoin)"), channel.GetChatView()->GetToolTipText());
     EXPECT_EQ(2, channel.GetNickList()->GetUserCount());
     EXPECT_EQ(&channel, ui().GetServer().GetChannel("main").uidata.panel);
 
@@ -198,6 +105,7 @@ TEST_F(ChatPanelTest, OnlyTheChannelPanelHasSplitterNickListAndOptionsButton)
         EXPECT_EQ(nullptr, panel->FindWindow("splitter"));
         EXPECT_EQ(nullptr, panel->FindWindow(ChatPanel::CHAT_CHAN_OPTS));
         EXPECT_EQ(nullptr, panel->GetSelectedUser());
+        EXPECT_TRUE(panel->GetChatView()->GetToolTipText().empty());
     }
     for (ChatPanel* panel : {&channel, &server, &priv, battle_panel}) {
         EXPECT_NE(nullptr, panel->FindWindow(ChatPanel::CHAT_LOG));
@@ -564,24 +472,52 @@ TEST_F(ChatPanelTest, TabIconsRiseOnInactivePagesOnly)
     loose.SetUser(nullptr);
 }
 
-TEST_F(ChatPanelTest, PrivateLinesAskForAttentionUnlessAHighlightSaysOtherwise)
+TEST_F(ChatPanelTest, LinesAskForAttentionAsTheirPanelAndTheSettingsSay)
 {
     ChatPanel& priv = PrivatePanel("bob");
     ChatPanel& channel = JoinMain();
-    ASSERT_EQ(&channel, ui().GetActiveChatPanel());
-    ui().mw().Lower();
-    LogCapture log;
-    // Only through what the attention decision says; here the window asks while the sound
-    // stays off.
-    priv.Said("bob", "psst");
-    EXPECT_EQ(7, priv.GetIconIndex());
-    EXPECT_EQ(settings().GetChatColourNormal(), TextColourOfLine(priv, 0));
-    settings().SetHighlightedWords("psst");
-    priv.Said("bob", "psst again");
-    EXPECT_EQ(settings().GetChatColourHighlight(), TextColourOfLine(priv, 1));
-    // Through the bridge account: the relayed sender is shown.
-    channel.Said(IrcBridgeAccounts()[0].name, "<dave> hi there");
-    EXPECT_EQ(wxString(" <dave@IRC>  hi there"), ViewLines(channel).Last());
+    // Another window has the focus, as while the user works elsewhere.
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "Elsewhere", wxPoint(300, 300), wxSize(200, 100));
+    other->Show();
+    other->Raise();
+    other->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return other->IsActive() && !ui().mw().IsActive(); }));
+    GtkWindow* window = GTK_WINDOW(ui().mw().GetHandle());
+    // Each line from the event loop, as the server's lines arrive; true when the main
+    // window asked for attention, and whether the notification sound played.
+    const auto asks = [&](ChatPanel& panel, const wxString& who, const wxString& message, bool* sounded = nullptr) {
+        gtk_window_set_urgency_hint(window, FALSE);
+        Mix_HaltChannel(-1);
+        RunInLoop([&] { panel.Said(who, message); });
+        if (sounded != nullptr)
+            *sounded = Mix_Playing(-1) > 0;
+        Mix_HaltChannel(-1);
+        return gtk_window_get_urgency_hint(window) == TRUE;
+    };
+    Settings& store = settings();
+    store.SetChatPMSound(true);
+    bool sounded = false;
+    EXPECT_TRUE(asks(priv, "bob", "psst", &sounded));
+    EXPECT_TRUE(sounded);
+    store.SetChatPMSound(false);
+    EXPECT_TRUE(asks(priv, "bob", "psst", &sounded));
+    EXPECT_FALSE(sounded);
+    EXPECT_FALSE(asks(channel, "bob", "in the channel"));
+    EXPECT_FALSE(asks(priv, "alice", "my own"));
+
+    // A highlighted line asks as the attention-on-highlight setting says, in both kinds.
+    store.SetHighlightedWords("psst");
+    EXPECT_FALSE(asks(priv, "bob", "psst"));
+    EXPECT_FALSE(asks(channel, "bob", "psst"));
+    store.SetReqAttOnHighlight(true);
+    EXPECT_TRUE(asks(priv, "bob", "psst"));
+    EXPECT_TRUE(asks(channel, "bob", "psst"));
+    // The own line echoed through the bridge asks for nothing and is not highlighted.
+    const wxString bridge = IrcBridgeAccounts()[0].name;
+    EXPECT_FALSE(asks(channel, bridge, "<alice> psst"));
+    EXPECT_EQ(wxString(" <alice@IRC>  psst"), ViewLines(channel).Last());
+    EXPECT_EQ(store.GetChatColourNormal(), TextColourOfLine(channel, static_cast<int>(ViewLines(channel).size()) - 1));
+    EXPECT_TRUE(DestroyAndWait(other));
 }
 
 } // namespace
