@@ -1,11 +1,9 @@
 #include "ui/lobby/connecttest.h"
 
-#include "content/icorvane.h"
 #include "core/settings.h"
 #include "net/server.h"
 #include "support/eventloop.h"
 #include "ui/connectwindow.h"
-#include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
@@ -14,13 +12,6 @@
 #include <openssl/evp.h>
 
 #include <unistd.h>
-
-FakeLobbyGreeting AnyEngineGreeting()
-{
-    FakeLobbyGreeting greeting;
-    greeting.engine = "*";
-    return greeting;
-}
 
 std::unique_ptr<FakeLobbyServer> DefaultPortLobby(std::string& address)
 {
@@ -56,18 +47,15 @@ ConnectWindow* ShownConnectWindow()
 
 void ConnectTest::SetUp()
 {
-    Ui& controller = ui();
-    if (!corvane().IsLoaded())
-        controller.ReloadCorvane();
-    if (!controller.mw().IsShown()) {
-        controller.ShowMainWindow();
-        ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
+    const bool shown = ui().IsMainWindowCreated() && ui().mw().IsShown();
+    LobbyControllerTest::SetUp();
+    if (!shown) {
         // The new window takes the keyboard focus a little later; windows shown after it
         // must not lose theirs to it.
-        PumpUntil([&] { return wxWindow::FindFocus() != nullptr; }, 1000);
+        PumpUntil([] { return wxWindow::FindFocus() != nullptr; }, 1000);
         PumpFor(200);
     }
-    controller.Disconnect();
+    ui().Disconnect();
     Settings& store = settings();
     for (const wxString& server : store.GetServers())
         store.DeleteServer(server);
@@ -78,8 +66,7 @@ void ConnectTest::SetUp()
 
 void ConnectTest::TearDown()
 {
-    ui().Disconnect();
-    CloseGlobalMessageBoxes();
+    LobbyControllerTest::TearDown();
     while (ConnectWindow* win = ShownConnectWindow())
         win->Hide();
     PumpFor(50);

@@ -1,13 +1,11 @@
 #ifndef VX_TESTS_UI_LOBBY_CONNECTTEST_H
 #define VX_TESTS_UI_LOBBY_CONNECTTEST_H
 
-// Tests of connecting: the process-wide controller with its shown main window, the saved
-// servers reset to the built-in list, no connection before or after each test, and lobby
-// servers of the test's own.
+// Tests of connecting: the lobby controller tests' set-up, with the saved servers reset to
+// the built-in list, no connection before each test and no connect window shown after it.
 
 #include "support/fakelobby/fakelobbyserver.h"
-
-#include <gtest/gtest.h>
+#include "ui/lobby/lobbytest.h"
 
 #include <wx/string.h>
 
@@ -15,9 +13,6 @@
 #include <string>
 
 class ConnectWindow;
-
-// A greeting that any engine matches.
-FakeLobbyGreeting AnyEngineGreeting();
 
 // A lobby on the default port 8200, on a loopback address of this process's own (a bare
 // host name connects there); null when no such address could be bound.
@@ -29,7 +24,7 @@ wxString Md5Base64(const wxString& text);
 // The connect window the controller shows, or null.
 ConnectWindow* ShownConnectWindow();
 
-class ConnectTest : public testing::Test
+class ConnectTest : public LobbyControllerTest
 {
 protected:
     void SetUp() override;
