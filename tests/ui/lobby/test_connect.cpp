@@ -4,6 +4,8 @@
 // ends after the connection was lost.
 #include "ui/ui.h"
 
+#include "battlelist/battlelisttab.h"
+#include "battlelist/mainjoinbattletab.h"
 #include "chat/chatpanel.h"
 #include "chat/mainchattab.h"
 #include "core/settings.h"
@@ -228,6 +230,29 @@ TEST_F(ConnectControllerTest, TheServerPageFollowsTheConnectionAndChannelPagesAr
     EXPECT_EQ(PageView("Local lobby"), view);
     EXPECT_EQ(static_cast<wxWindow*>(ui().GetServer().m_ui.panel), view->GetParent());
     SaveScreenshot(&ui().mw(), "connect_serverpage");
+}
+
+TEST_F(ConnectControllerTest, DisconnectingClosesTheBattlePagesBeforeTheClientGoes)
+{
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    LogIn(lobby, "Local lobby");
+    lobby.SendLine("ADDUSER bob DE 1800");
+    lobby.SendLine("BATTLEOPENED 4 0 0 bob 10.0.0.1 8452 8 0 0 12345 Cinder Reach v2\tby bob\tVeldt Wars 3.1");
+    lobby.SendLine("JOINBATTLE 4 1");
+    lobby.SendLine("JOINEDBATTLE 4 alice");
+    MainJoinBattleTab& join = ui().mw().GetJoinTab();
+    ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }));
+    EXPECT_GT(join.GetNotebook().GetPageCount(), 1u);
+    EXPECT_EQ(join.GetBattleListTab().GetBattleCount(), 1);
+
+    // The room and the list let go of the battle inside the disconnection, while the
+    // client and its battles still exist.
+    ui().Disconnect();
+    EXPECT_FALSE(ui().HasServer());
+    EXPECT_EQ(join.GetCurrentBattle(), nullptr);
+    EXPECT_EQ(join.GetNotebook().GetPageCount(), 1u);
+    EXPECT_EQ(join.GetBattleListTab().GetBattleCount(), 0);
+    PumpFor(100);
 }
 
 TEST_F(ConnectControllerTest, ALostConnectionKeepsTheClientUntilTheNextConnection)
