@@ -59,6 +59,10 @@ public:
 
     // Starts listening and serving at once; IsListening() tells whether that worked.
     explicit FakeLobbyServer(const FakeLobbyGreeting& greeting = FakeLobbyGreeting());
+    // The same on a fixed loopback address and port (a server a client finds by a well-known
+    // port: each test takes a loopback address of its own, such as 127.x.y.1, so that
+    // programs running at once do not meet).
+    FakeLobbyServer(const FakeLobbyGreeting& greeting, const std::string& address, unsigned short port);
     ~FakeLobbyServer();  // Stop()
 
     FakeLobbyServer(const FakeLobbyServer&) = delete;
