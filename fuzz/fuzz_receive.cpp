@@ -116,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         server.SetSocket(&sock);
         sock.Feed(bytes, read_size);
         sock.DeliverAll();
+        // What a handler left for after its line (a redirect's new connection) runs, as the
+        // program's event loop would run it.
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         ReadMembers(server);
         ReadBattles(server);
         server.SetSocket(nullptr);
