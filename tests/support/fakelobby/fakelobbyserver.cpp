@@ -302,7 +302,7 @@ struct FakeLobbyServer::Impl
     }
 };
 
-FakeLobbyServer::FakeLobbyServer(const FakeLobbyGreeting& greeting) : m_impl(new Impl)
+FakeLobbyServer::FakeLobbyServer(const FakeLobbyGreeting& greeting, unsigned short port) : m_impl(new Impl)
 {
     m_impl->greeting = greeting.Line();
     if (::pipe(m_impl->wake_fds) != 0)
@@ -310,7 +310,7 @@ FakeLobbyServer::FakeLobbyServer(const FakeLobbyGreeting& greeting) : m_impl(new
     for (int fd : m_impl->wake_fds)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-    const int fd = BindLoopback(SOCK_STREAM, 0, 8, m_impl->port);
+    const int fd = BindLoopback(SOCK_STREAM, port, 8, m_impl->port);
     if (fd < 0)
         return;
     m_impl->listen_fd = fd;
