@@ -404,7 +404,12 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
             EXPECT_TRUE(server.GetBattle(id).MapExists()) << id;
             EXPECT_TRUE(server.GetBattle(id).ModExists()) << id;
         }
-        main.Say("hello demo");
+        // The line comes back from the server as said by the user, into the model.
+        {
+            LogCapture log;
+            main.Say("hello demo");
+            EXPECT_TRUE(PumpUntil([&] { return log.Has("OnChannelSaid (  )"); }));
+        }
 
         // A game against bots runs the stand-in engine.
         const wxString record = Env("TARNEL_STANDIN_RECORD");
