@@ -411,6 +411,8 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
             EXPECT_TRUE(PumpUntil([&] { return log.Has("OnChannelSaid (  )"); }));
         }
 
+        SaveScreenshot(&ui().mw(), "mainwindow_demo_server");
+
         // A game against bots runs the stand-in engine.
         const wxString record = Env("TARNEL_STANDIN_RECORD");
         SinglePlayerBattle battle(controller, nullptr);
