@@ -5,6 +5,7 @@
 #include "xwindows.h"
 
 #include "support/eventloop.h"
+#include "support/programrun.h"
 #include "support/wxprint.h"
 
 #include <gtest/gtest.h>
@@ -30,28 +31,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kProgram = KELVANE_PROGRAM;
 const std::string kProgramFolder = fs::path(KELVANE_PROGRAM).parent_path().string();
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class ProgramTest : public testing::Test
 {
@@ -82,13 +67,7 @@ protected:
     // settings folder given, and no library path.
     std::map<std::string, std::string> Environment() const
     {
-        std::map<std::string, std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            const size_t eq = text.find('=');
-            if (eq != std::string::npos)
-                env[text.substr(0, eq)] = text.substr(eq + 1);
-        }
+        std::map<std::string, std::string> env = CurrentEnvironment();
         for (const char* name : {"CORVANE_WRITABLE_DIR", "CORVANE_CONTENT_DIR", "LD_LIBRARY_PATH", "LDPATH"})
             env.erase(name);
         env["HOME"] = m_home;

@@ -4,6 +4,7 @@
 // defaults file; a HOME of its own. And the run script of `make run` over its branches.
 
 #include "support/loopback.h"
+#include "support/programrun.h"
 
 #include <gtest/gtest.h>
 
@@ -25,40 +26,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-using Environment = std::map<std::string, std::string>;
-
-Environment CurrentEnvironment()
-{
-    Environment env;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const size_t eq = text.find('=');
-        if (eq != std::string::npos)
-            env[text.substr(0, eq)] = text.substr(eq + 1);
-    }
-    return env;
-}
+using Environment = EnvironmentMap;
 
 // A started process with its output in a file.
 class Process

@@ -312,7 +312,7 @@ TEST_F(Session, AnOldConfigurationComesOutUpgraded)
         std::vector<wxString> steps;
         for (const LogLine& line : log.Lines())
             if (line.text.StartsWith("settings upgrade step "))
-                steps.push_back(line.text.BeforeFirst(' ', nullptr).empty() ? line.text : line.text.BeforeFirst('('));
+                steps.push_back(line.text.BeforeFirst('('));
         const std::vector<wxString> expected{
             "settings upgrade step 1 ", "settings upgrade step 2 ", "settings upgrade step 3 ",
             "settings upgrade step 4 ", "settings upgrade step 5 ", "settings upgrade step 6 ",
