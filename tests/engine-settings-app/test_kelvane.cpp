@@ -83,30 +83,11 @@ protected:
                const std::map<std::string, std::string>& env)
     {
         m_output = m_root + "/output-" + std::to_string(++m_runs) + ".txt";
-        std::vector<std::string> env_texts;
-        for (const auto& [name, value] : env)
-            env_texts.push_back(name + "=" + value);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& text : env_texts)
-            envp.push_back(text.data());
-        envp.push_back(nullptr);
-        const pid_t pid = fork();
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        const std::string work = m_work;
+        const pid_t pid = StartProgram(all, env, m_output, [work] { return chdir(work.c_str()) == 0; });
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            const int out = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out >= 0) {
-                dup2(out, 1);
-                dup2(out, 2);
-            }
-            if (chdir(m_work.c_str()) != 0)
-                _exit(126);
-            execve(program.c_str(), argv.data(), envp.data());
-            _exit(127);
-        }
         m_pid = pid;
     }
 

@@ -49,30 +49,8 @@ public:
                bool own_group = false)
     {
         m_output = output;
-        std::vector<std::string> env_texts;
-        for (const auto& [name, value] : env)
-            env_texts.push_back(name + "=" + value);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& text : env_texts)
-            envp.push_back(text.data());
-        envp.push_back(nullptr);
-        m_pid = fork();
+        m_pid = StartProgram(args, env, output, [own_group] { return !own_group || setpgid(0, 0) == 0; });
         ASSERT_GE(m_pid, 0);
-        if (m_pid == 0) {
-            if (own_group)
-                setpgid(0, 0);
-            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out >= 0) {
-                dup2(out, 1);
-                dup2(out, 2);
-            }
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
         if (own_group)
             setpgid(m_pid, m_pid);
     }
@@ -197,7 +175,6 @@ protected:
         const auto shared = env.find("XDG_DATA_DIRS");
         env["XDG_DATA_DIRS"] =
             m_root + "/share:" + (shared != env.end() ? shared->second : std::string("/usr/local/share:/usr/share"));
-        env["VX_RUN_ROOT"] = m_root;
         env["TARNEL_STANDIN_RECORD"] = m_root + "/tarnel-record.txt";
         env["SDL_AUDIODRIVER"] = "dummy";
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent";
@@ -294,10 +271,10 @@ TEST_F(RunFolder, AnOldConfigurationComesOutUpgraded)
     const std::string cache = m_home + "/.vossmere/cache";
     WriteFile(cache + "/old.minimap", "x");
     const bool undeletable = MakeUndeletable(cache + "/old.minimap", true);
-    WriteFile(m_root + "/kept-cache-file", "");
-    EXPECT_TRUE(RunSession("AnOldConfigurationComesOutUpgraded", SessionEnvironment()));
+    Environment env = SessionEnvironment();
     if (undeletable)
-        EXPECT_TRUE(fs::exists(cache + "/old.minimap"));
+        env["VX_UNDELETABLE_CACHE_FILE"] = cache + "/old.minimap";
+    EXPECT_TRUE(RunSession("AnOldConfigurationComesOutUpgraded", env));
     MakeUndeletable(cache + "/old.minimap", false);
 }
 

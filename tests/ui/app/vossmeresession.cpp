@@ -2,7 +2,7 @@
 // of the program, started by test_vossmereapp as a process of its own from a folder it
 // made: this program (linked there), the stand-in engine install beside it, and the
 // defaults file when the run has one; a HOME of its own. The environment tells a run what
-// the driver prepared (VX_RUN_ROOT, the run's folder; VX_DEMO_PORT, the demo server's port).
+// else the driver prepared (VX_DEMO_PORT, the demo server's port, and the like).
 
 #include "chat/chatpanel.h"
 #include "content/icorvane.h"
@@ -302,8 +302,9 @@ TEST_F(Session, ANormalStartShowsTheSinglePlayerPage)
     EXPECT_EQ(linked_before, mode == 1);
 }
 
-// The driver wrote a configuration of settings version 0 and cache version 8, and a
-// cache file that cannot be deleted.
+// The driver wrote a configuration of settings version 0 and cache version 8 with a file
+// in the cache, one that cannot be deleted where the file system allows (named by
+// VX_UNDELETABLE_CACHE_FILE).
 TEST_F(Session, AnOldConfigurationComesOutUpgraded)
 {
     {
@@ -327,7 +328,10 @@ TEST_F(Session, AnOldConfigurationComesOutUpgraded)
     EXPECT_EQ(SelectedPage(), static_cast<wxWindow*>(&ui().mw().GetSinglePlayerTab()));
     EXPECT_TRUE(App().TimerRuns());
     // The start-up went on past the file it could not delete.
-    EXPECT_TRUE(wxFileExists(Env("VX_RUN_ROOT") + "/kept-cache-file"));
+    const wxString undeletable = Env("VX_UNDELETABLE_CACHE_FILE");
+    if (!undeletable.empty()) {
+        EXPECT_TRUE(wxFileExists(undeletable));
+    }
     RunMainLoop([] {});
     ShutDownAndCheck();
 }
