@@ -40,6 +40,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -145,6 +146,20 @@ int Mode(const wxString& path)
     return info.st_mode & 0777;
 }
 
+// The whole screen, for a box of the system's own (which has no window of the toolkit's).
+void SaveScreen(const wxString& name)
+{
+    PumpFor(300);
+    GdkWindow* root = gdk_get_default_root_window();
+    gdk_display_sync(gdk_window_get_display(root));
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+    ASSERT_NE(shot, nullptr);
+    const wxString folder = wxString(VX_TEST_BINARY_DIR) + "/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(gdk_pixbuf_save(shot, (folder + "/" + name + ".png").utf8_str(), "png", nullptr, nullptr));
+    g_object_unref(shot);
+}
+
 // The welcome box of a first start, answered with OK.
 void AnswerWelcome(DialogAnswerer& answer)
 {
@@ -157,8 +172,7 @@ void AnswerWelcome(DialogAnswerer& answer)
             << box->GetMessage();
         EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_INFORMATION);
         EXPECT_EQ(box->GetParent(), &ui().mw());
-        // The box is the system's own: the screen where it shows over the main window.
-        SaveScreenshot(&ui().mw(), "first_start_welcome");
+        SaveScreen("first_start_welcome");
     });
 }
 
