@@ -103,8 +103,9 @@ unsigned short FreePort()
     return port;
 }
 
-// Whether something listens on the loopback port; with a greeting read when asked.
-bool Listens(unsigned short port, std::string* greeting = nullptr)
+// Whether something listens on the loopback port. When asked, what it sends first and its
+// answer to a PING.
+bool Listens(unsigned short port, std::string* greeting = nullptr, std::string* pong = nullptr)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
@@ -112,12 +113,22 @@ bool Listens(unsigned short port, std::string* greeting = nullptr)
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(port);
     const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-    if (connected && greeting != nullptr) {
-        timeval wait{5, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
-        char buffer[256];
-        const ssize_t n = recv(fd, buffer, sizeof(buffer), 0);
-        *greeting = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+    timeval wait{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    // One line, as far as it comes within the time-out.
+    const auto read_line = [fd] {
+        std::string line;
+        char c;
+        while (recv(fd, &c, 1, 0) == 1 && c != '\n')
+            line += c;
+        return line;
+    };
+    if (connected && greeting != nullptr)
+        *greeting = read_line();
+    if (connected && pong != nullptr) {
+        const std::string ping = "PING\n";
+        if (send(fd, ping.data(), ping.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(ping.size()))
+            *pong = read_line();
     }
     close(fd);
     return connected;
@@ -366,9 +377,10 @@ TEST_F(RunScript, TheDemoServerListensWhileTheProgramRunsAndStopsAfterIt)
     Process script;
     Start(script, {FakeProgram(), VOSSMERE_DEMO_SERVER, std::to_string(port)}, env);
     ASSERT_TRUE(WaitForFile(m_root + "/started"));
-    std::string greeting;
-    EXPECT_TRUE(Listens(port, &greeting));
-    EXPECT_EQ(greeting.rfind("NaxServer ", 0), 0u) << greeting;
+    std::string greeting, pong;
+    EXPECT_TRUE(Listens(port, &greeting, &pong));
+    EXPECT_EQ(greeting, "NaxServer 0.37 0.82.6 8201 0");
+    EXPECT_EQ(pong, "PONG");
     WriteFile(m_root + "/go", "");
     EXPECT_EQ(script.Finish(15000), 7);
     EXPECT_FALSE(Listens(port));
