@@ -28,6 +28,8 @@
 
 #include <sys/stat.h>
 
+#include <memory>
+
 wxBEGIN_EVENT_TABLE(VossmereApp, wxApp)
     EVT_TIMER(VossmereApp::kTimerId, VossmereApp::OnTimer)
 wxEND_EVENT_TABLE()
@@ -43,11 +45,15 @@ void ImportGlobalDefaults()
     const wxString path = GetExecutableFolder() + wxFILE_SEP_PATH + "vossmere.global.conf";
     if (!wxFileName::FileExists(path))
         return;
-    wxLogNull quiet;
-    wxFileInputStream in(path);
-    if (!in.IsOk())
+    std::unique_ptr<wxFileInputStream> in;
+    {
+        wxLogNull quiet;
+        in = std::make_unique<wxFileInputStream>(path);
+    }
+    if (!in->IsOk())
         return;
-    VX_WinConf defaults(in);
+    // Lines it cannot read are logged and left out.
+    VX_WinConf defaults(*in);
     settings().SetDefaultsFromConfig(defaults);
 }
 
