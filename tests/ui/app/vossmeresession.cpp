@@ -18,6 +18,7 @@
 #include "model/user.h"
 #include "net/server.h"
 #include "options/mainoptionstab.h"
+#include "core/engine/test_registry_fixture.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/faketorrent/faketorrent.h"
@@ -35,6 +36,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -191,6 +193,17 @@ void AnswerWizard(DialogAnswerer& answer, int choice)
     });
 }
 
+// Whether a label of the window or of one inside it starts with the text.
+bool ShowsText(wxWindow& window, const wxString& text)
+{
+    if (auto* label = dynamic_cast<wxStaticText*>(&window); label != nullptr && label->GetLabel().StartsWith(text))
+        return true;
+    for (wxWindow* child : window.GetChildren())
+        if (ShowsText(*child, text))
+            return true;
+    return false;
+}
+
 const char* const kSubFolders[] = {"mods", "maps", "base", "demos", "screenshots"};
 
 class Session : public testing::Test
@@ -244,20 +257,30 @@ TEST_F(Session, FirstStartCreatesTheDataFoldersAndTheDefaults)
     ShutDownAndCheck();
 }
 
-// The driver left a key bindings file of the user's own in ~/tarnel.
+// The driver left a key bindings file of the user's own in ~/tarnel; the older client's
+// settings are there.
 TEST_F(Session, FirstStartDoingNothingCreatesNothing)
 {
     const wxString data = Home() + "/tarnel";
+    ScopedRegistry registry;
+    const wxString older = "HKEY_CURRENT_USER\\Software\\NaxClient\\Preferences";
+    registry->keys.insert(older);
+    registry->values[{older, "Username"}] = "oldhand";
     {
         DialogAnswerer answer(20000);
         AnswerWelcome(answer);
         AnswerWizard(answer, 0);
+        answer.Press(wxID_YES, [](wxDialog& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "Import settings?");
+            EXPECT_TRUE(ShowsText(dialog, "Should I try to import (some) NaxClient settings?"));
+        });
         ASSERT_TRUE(App().StartUp());
         EXPECT_TRUE(answer.Done());
     }
     for (const char* sub : kSubFolders)
         EXPECT_FALSE(wxDirExists(data + "/" + sub)) << sub;
     EXPECT_EQ(ReadText(data + "/uikeys.txt"), "my own keys\n");
+    EXPECT_EQ(settings().GetServerAccountNick(settings().GetDefaultServer()), "oldhand");
     EXPECT_EQ(SelectedPage(), static_cast<wxWindow*>(&ui().mw().GetOptionsTab()));
     RunMainLoop([] {});
     ShutDownAndCheck();
