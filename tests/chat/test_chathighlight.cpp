@@ -1,6 +1,7 @@
 // The rules of a chat line: highlight words, lines relayed by the IRC bridges, the
 // attention a line asks for and how it raises the tab icon.
 #include "chat/chathighlight.h"
+#include "chat/chatline.h"
 #include "chat/ircbridge.h"
 #include "support/wxprint.h"
 
@@ -181,4 +182,30 @@ TEST(ChatHighlightTest, TabIconsOnlyRiseWithinTheirKind)
             EXPECT_EQ(index, step.index) << "after highlight " << step.highlight;
         }
     }
+}
+
+// The view counts the empty line after the last line end: n lines written show n + 1.
+TEST(ChatTrim, TwentyLinesGoAtOnceButNeverTheLineJustWritten)
+{
+    struct Case {
+        int history;
+        int written;  // lines in the view, the new one included
+        int removed;
+    };
+    const Case cases[] = {
+        {100, 99, 0},  {100, 100, 20}, {100, 81, 0}, {100, 99 + 20, 20},
+        {5, 4, 0},     {5, 5, 4},      {5, 6, 5},    {5, 30, 20},
+        {1, 1, 0},     {1, 2, 1},      {0, 5000, 0}, {-3, 5000, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.removed, ChatLinesToTrim(c.history, c.written + 1)) << c.history << " " << c.written;
+        EXPECT_LT(c.removed, c.written) << "never the new line";
+    }
+    // At 100: after the trim the next 19 appends trim nothing.
+    int lines = 100 + 1 - ChatLinesToTrim(100, 101);
+    for (int i = 0; i < 19; ++i) {
+        ++lines;
+        EXPECT_EQ(0, ChatLinesToTrim(100, lines)) << i;
+    }
+    EXPECT_EQ(20, ChatLinesToTrim(100, lines + 1));
 }

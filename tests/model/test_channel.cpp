@@ -4,6 +4,7 @@
 #include "core/platform.h"
 #include "model/channel.h"
 #include "model/user.h"
+#include "support/fakeui/fakechatpanel.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
 #include "testserver.h"
@@ -90,7 +91,8 @@ TEST_F(ChannelTest, TypedCommands)
         server._AddUser("me");
         Channel channel(server, ui());
         channel.SetName("main");
-        ChatPanel panel;
+        const auto owned_panel = NewFakeChatPanel();
+        ChatPanel& panel = *owned_panel;
         panel.SetChannel(&channel);
         FakeUi::Clear();
         LogCapture log;
@@ -202,7 +204,8 @@ TEST_F(ChannelTest, SayingReportingAndTheTopic)
 TEST(Channel, DestroyedWithItsPanelUnbindsItFirst)
 {
     TestServer serv;
-    ChatPanel panel;
+    const auto owned_panel = NewFakeChatPanel();
+    ChatPanel& panel = *owned_panel;
     {
         Channel chan(serv, ui());
         chan.SetName("dev");

@@ -3,6 +3,7 @@
 #include "model/battle.h"
 #include "model/user.h"
 #include "model/userlist.h"
+#include "support/fakeui/fakechatpanel.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
 #include "testserver.h"
@@ -365,7 +366,8 @@ TEST_F(UserInBattle, StatusInABattleWithoutItsFounderStillChangesTheIcons)
 
 TEST(User, DestroyedWithAnOpenPrivatePanelUnbindsItFirst)
 {
-    ChatPanel panel;
+    const auto owned_panel = NewFakeChatPanel();
+    ChatPanel& panel = *owned_panel;
     {
         User bob("bob");
         panel.SetUser(&bob);

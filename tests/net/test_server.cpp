@@ -6,6 +6,7 @@
 #include "model/battle.h"
 #include "model/channel.h"
 #include "model/user.h"
+#include "support/fakeui/fakechatpanel.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
 
@@ -113,7 +114,8 @@ TEST(ServerBaseLifetime, DestructionDeletesEverything)
     server->_AddBattle(3);
     server->_AddBattle(5);
     server->_AddChannel("main").AddUser(bob);
-    ChatPanel panel;
+    const auto owned_panel = NewFakeChatPanel();
+    ChatPanel& panel = *owned_panel;
     server->m_ui.panel = &panel;
     FakeUi::Clear();
     EXPECT_NO_THROW(server.reset());
