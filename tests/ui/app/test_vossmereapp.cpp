@@ -3,10 +3,13 @@
 // program, the stand-in engine install beside it and, where a run has it, the build's
 // defaults file; a HOME of its own. And the run script of `make run` over its branches.
 
+#include "engine-settings-app/xwindows.h"
 #include "support/loopback.h"
 #include "support/programrun.h"
 
 #include <gtest/gtest.h>
+
+#include <X11/keysym.h>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -314,6 +317,44 @@ TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
     EXPECT_EQ(log.find("password"), std::string::npos);
     kill(demo.Pid(), SIGTERM);
     EXPECT_EQ(demo.Finish(10000), 0);
+}
+
+// The program itself, as `make run` starts it: the build's folder with the stand-in install
+// and the defaults file beside it, a fresh HOME, no engine installed. A user answers the
+// first start from the keyboard and closes the main window.
+TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
+{
+    XWindows x;
+    ASSERT_TRUE(x.IsOpen());
+    Environment env = SessionEnvironment();
+    Process program;
+    program.Start({VOSSMERE_PROGRAM}, env, m_root + "/vossmere.txt");
+    const auto wait_for = [&](const wxString& title) {
+        unsigned long window = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((window = x.Find(title)) == 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return window;
+    };
+    const unsigned long welcome = wait_for("Welcome");
+    ASSERT_NE(welcome, 0u) << program.Output();
+    // Found by the engine search beside the program.
+    const std::string library = fs::path(VOSSMERE_PROGRAM).parent_path().string() + "/corvane.so";
+    EXPECT_NE(ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps").find(library), std::string::npos);
+    x.PressKeys(welcome, {{XK_Return}});
+    // "Do nothing", the choice offered first.
+    const unsigned long wizard = wait_for("First time wizard");
+    ASSERT_NE(wizard, 0u) << program.Output();
+    x.PressKeys(wizard, {{XK_Return}});
+    const unsigned long frame = wait_for("Vossmere");
+    ASSERT_NE(frame, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.RequestClose(frame);
+    EXPECT_EQ(program.Finish(60000), 0) << program.Output();
+    const std::string store = ReadFile(m_home + "/.vossmere/vossmere.conf");
+    EXPECT_NE(store.find("firstrun=0"), std::string::npos) << store;
+    EXPECT_NE(store.find("Default=Local demo server"), std::string::npos) << store;
+    EXPECT_EQ(fs::status(m_home + "/.vossmere").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 // --- The run script.
