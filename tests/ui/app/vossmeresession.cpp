@@ -37,6 +37,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/stdpaths.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -445,14 +446,18 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
             EXPECT_TRUE(server.GetBattle(id).MapExists()) << id;
             EXPECT_TRUE(server.GetBattle(id).ModExists()) << id;
         }
+        // The channel has its page.
+        ChatPanel* panel = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (panel = ui().mw().GetChannelChatPanel("main")) != nullptr; }));
+        ui().mw().ShowChannelChat(main);
+        ASSERT_NE(panel->GetChatView(), nullptr);
         // The line comes back from the server as said by the user, into the model.
         {
             LogCapture log;
             main.Say("hello demo");
             EXPECT_TRUE(PumpUntil([&] { return log.Has("OnChannelSaid (  )"); }));
         }
-
-        SaveScreenshot(&ui().mw(), "mainwindow_demo_server");
+        SaveScreenshot(&ui().mw(), "mainwindow_demo_channel");
 
         // A game against bots runs the stand-in engine.
         const wxString record = Env("TARNEL_STANDIN_RECORD");
