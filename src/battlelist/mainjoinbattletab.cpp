@@ -1,17 +1,33 @@
 #include "battlelist/mainjoinbattletab.h"
 
+#include "battlelist/battlelisttab.h"
+#include "battleroom/battleroomtab.h"
+#include "core/checks.h"
+#include "model/battle.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/pagenotebook.h"
+
+#include <wx/aui/auibook.h>
 
 MainJoinBattleTab::MainJoinBattleTab(wxWindow* parent, Ui& ui) : wxPanel(parent, wxID_ANY), m_ui(ui)
 {
     RegisterPane(this, "mainjoinbattletab");
     m_tabs = AddPageNotebook(this);
+    m_list_tab = new BattleListTab(m_tabs, m_ui);
+    m_tabs->AddPage(m_list_tab, _("Battle list"), true);
+}
+
+BattleListTab& MainJoinBattleTab::GetBattleListTab()
+{
+    ASSERT_LOGIC(m_list_tab != nullptr, "m_list_tab = 0");
+    return *m_list_tab;
 }
 
 ChatPanel* MainJoinBattleTab::GetActiveChatPanel()
 {
-    return nullptr;
+    if (m_room_tab == nullptr || m_tabs->GetSelection() != m_tabs->GetPageIndex(m_room_tab))
+        return nullptr;
+    return &m_room_tab->GetChatPanel();
 }
 
 void MainJoinBattleTab::Update()
@@ -28,8 +44,53 @@ void MainJoinBattleTab::OnConnected()
 
 void MainJoinBattleTab::LeaveCurrentBattle()
 {
+    if (m_room_tab == nullptr)
+        return;
+    BattleRoomTab* room = m_room_tab;
+    m_room_tab = nullptr;
+    m_tabs->DeletePage(m_tabs->GetPageIndex(room));
 }
 
 void MainJoinBattleTab::ReloadPresetList()
 {
+}
+
+BattleRoomTab& MainJoinBattleTab::GetBattleRoomTab()
+{
+    ASSERT_EXCEPTION(m_room_tab != nullptr, "no battle joined");
+    return *m_room_tab;
+}
+
+IBattle* MainJoinBattleTab::GetCurrentBattle()
+{
+    return m_room_tab != nullptr ? &m_room_tab->GetBattle() : nullptr;
+}
+
+void MainJoinBattleTab::JoinBattle(Battle& battle)
+{
+    LeaveCurrentBattle();
+    m_room_tab = new BattleRoomTab(m_tabs, m_ui, battle);
+    m_tabs->InsertPage(1, m_room_tab, _("Battleroom"), true);
+}
+
+void MainJoinBattleTab::HostBattle(Battle& battle)
+{
+    JoinBattle(battle);
+}
+
+void MainJoinBattleTab::UpdateCurrentBattle()
+{
+    if (m_room_tab != nullptr)
+        m_room_tab->UpdateBattleInfo();
+}
+
+void MainJoinBattleTab::UpdateCurrentBattle(const wxString& /*key*/)
+{
+    UpdateCurrentBattle();
+}
+
+void MainJoinBattleTab::BattleUserUpdated(User& user)
+{
+    if (m_room_tab != nullptr)
+        m_room_tab->UpdateUser(user);
 }

@@ -1,14 +1,18 @@
 #ifndef VX_BATTLELIST_MAINJOINBATTLETAB_H
 #define VX_BATTLELIST_MAINJOINBATTLETAB_H
 
-// The main window's multiplayer page: a notebook that will hold the battle list and,
-// while a battle is joined, its room, map and options pages. Those pages are not built
-// yet, so the notebook stays empty.
+// The main window's multiplayer page: a notebook with the battle list and, while a battle
+// is joined, its room. The map, options and restrictions pages are not built yet.
 
 #include <wx/panel.h>
 
+class Battle;
+class BattleListTab;
+class BattleRoomTab;
 class ChatPanel;
+class IBattle;
 class Ui;
+class User;
 class wxAuiNotebook;
 
 class MainJoinBattleTab : public wxPanel
@@ -27,11 +31,28 @@ public:
     void LeaveCurrentBattle();
     void ReloadPresetList();
 
+    // The battle list page; a logic error "m_list_tab = 0" when it is missing.
+    BattleListTab& GetBattleListTab();
+    // The room of the joined battle; an assertion error "no battle joined" without one.
+    BattleRoomTab& GetBattleRoomTab();
+    // The battle of the room, or null.
+    IBattle* GetCurrentBattle();
+    // The battle's pages open (those of a battle joined before go first).
+    void JoinBattle(Battle& battle);
+    void HostBattle(Battle& battle);
+    // The room shows the battle's changes; with a key, the change of that one option.
+    void UpdateCurrentBattle();
+    void UpdateCurrentBattle(const wxString& key);
+    // A player's battle status changed.
+    void BattleUserUpdated(User& user);
+
     wxAuiNotebook& GetNotebook() { return *m_tabs; }
 
 private:
     Ui& m_ui;
     wxAuiNotebook* m_tabs;
+    BattleListTab* m_list_tab;
+    BattleRoomTab* m_room_tab = nullptr;
 };
 
 #endif

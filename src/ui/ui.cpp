@@ -294,4 +294,5 @@ void Ui::OnUpdate(int mselapsed)
             m_main_win->GetDownloadsTab().OnUpdate();
     }
     torrent().OnUpdate();
+    RequestPendingDownloads();
 }

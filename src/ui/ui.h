@@ -8,6 +8,7 @@
 
 #include "ui/uitick.h"
 
+#include <wx/arrstr.h>
 #include <wx/defs.h>
 #include <wx/string.h>
 
@@ -77,6 +78,9 @@ public:
     // Another user rang: the main window asks for attention, and the ring sounds when
     // private-message sounds are on.
     void OnRing(const wxString& from);
+
+    // --- Global chat commands: true when the line was one and has been carried out.
+    bool ExecuteSayCommand(const wxString& cmd);
 
     // --- Engine start and end.
     // The game is about to start: in game, and the download system is told.
@@ -161,11 +165,19 @@ public:
     // Reloads the preset lists of the single-player and battle-room tabs.
     void ReloadPresetList();
 
+    // --- The help of the global chat commands (ui_chatcommands.cpp), or that of one
+    // topic, in the active chat panel.
+    void ShowHelp(const wxString& topic);
+
 private:
     // Every engine start: in game, then the launcher's start. A start the launcher
     // refuses while no engine runs ends the game at once; a refusal because one runs
     // changes nothing.
     bool StartEngine(const std::function<bool(Tarnel&)>& start);
+    // The user's rows in the nick lists of every channel that lists him.
+    void RefreshNickLists(User& user);
+    // Downloads asked for by name while the download system had no link go out once it has.
+    void RequestPendingDownloads();
 
     Tarnel* m_tarnel = nullptr;
     Server* m_serv = nullptr;
@@ -174,6 +186,7 @@ private:
     wxDialog* m_con_win = nullptr;
     TickCounters m_tick;
     bool m_ingame = false;
+    wxArrayString m_pending_downloads;
 };
 
 Ui& ui();

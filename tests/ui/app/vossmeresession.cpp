@@ -446,17 +446,18 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
             EXPECT_TRUE(server.GetBattle(id).MapExists()) << id;
             EXPECT_TRUE(server.GetBattle(id).ModExists()) << id;
         }
-        // The channel has its page.
+        // The channel's page, with its topic; a line said there comes back as said by the
+        // user.
         ChatPanel* panel = nullptr;
         ASSERT_TRUE(PumpUntil([&] { return (panel = ui().mw().GetChannelChatPanel("main")) != nullptr; }));
         ui().mw().ShowChannelChat(main);
-        ASSERT_NE(panel->GetChatView(), nullptr);
-        // The line comes back from the server as said by the user, into the model.
-        {
-            LogCapture log;
-            main.Say("hello demo");
-            EXPECT_TRUE(PumpUntil([&] { return log.Has("OnChannelSaid (  )"); }));
-        }
+        wxTextCtrl* view = panel->GetChatView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return view->GetValue().Contains("Welcome to the local demo lobby server."); }))
+            << view->GetValue();
+        main.Say("hello demo");
+        EXPECT_TRUE(PumpUntil([&] { return view->GetValue().Contains("<newplayer> hello demo"); }))
+            << view->GetValue();
         SaveScreenshot(&ui().mw(), "mainwindow_demo_channel");
 
         // A game against bots runs the stand-in engine.

@@ -1,10 +1,19 @@
 #include "ui/lobby/lobbytest.h"
 
+#include "content/icorvane.h"
 #include "core/settings.h"
+#include "chat/channelchooserdialog.h"
 #include "support/eventloop.h"
+#include "support/fakelobby/fakelobbyserver.h"
+#include "support/faketorrent/faketorrent.h"
 #include "support/temporaryhome.h"
 #include "support/destroyglobals.h"
+#include "net/server.h"
+#include "ui/custommessagebox.h"
+#include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
+#include "ui/uitick.h"
+#include "ui/ui.h"
 
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
@@ -126,4 +135,48 @@ wxString DialogText(wxWindow& dialog)
     wxArrayString lines;
     CollectTexts(dialog, lines);
     return wxJoin(lines, '\n', '\0');
+}
+
+FakeLobbyGreeting AnyEngineGreeting()
+{
+    FakeLobbyGreeting greeting;
+    greeting.engine = "*";
+    return greeting;
+}
+
+void LogInAsAlice(FakeLobbyServer& lobby)
+{
+    ASSERT_TRUE(lobby.IsListening());
+    lobby.AddReply("LOGIN", {"ACCEPTED alice", "ADDUSER alice XX 2400", "ADDUSER bob DE 1800", "LOGININFOEND"}, true);
+    settings().SetServer("Local lobby", "127.0.0.1", lobby.Port());
+    ui().DoConnect("Local lobby", "alice", "secret");
+    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+}
+
+void LobbyControllerTest::SetUp()
+{
+    FakeTorrent::Clear();
+    Ui& controller = ui();
+    if (!corvane().IsLoaded())
+        controller.ReloadCorvane();
+    ASSERT_TRUE(corvane().IsLoaded());
+    if (!controller.mw().IsShown()) {
+        controller.ShowMainWindow();
+        ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
+    }
+    settings().SetTorrentAutoStartMode(kTorrentStartManual);
+}
+
+void LobbyControllerTest::TearDown()
+{
+    ui().Disconnect();
+    EXPECT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
+    unsetenv("TARNEL_STANDIN_WAIT_MS");
+    CloseGlobalMessageBoxes();
+    // The boxes a test left open that no one else closes.
+    for (auto* box = FindTopLevel<CustomMessageBox>(); box != nullptr; box = FindTopLevel<CustomMessageBox>())
+        DestroyAndWait(box);
+    if (ui().IsMainWindowCreated())
+        ui().mw().GetChannelChooser().Hide();
+    PumpFor(50);
 }

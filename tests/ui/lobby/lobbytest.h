@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+class FakeLobbyServer;
+struct FakeLobbyGreeting;
 class MainWindow;
 class wxFrame;
 class wxMenu;
@@ -40,5 +42,20 @@ wxString DialogText(wxWindow& dialog);
 
 // Clicks the main notebook's tab of that page with the real pointer.
 void ClickPageTab(MainWindow& window, int page);
+
+// The process-wide controller with its main window shown and the stand-in content library
+// loaded, the download system left to the user; after each test no connection, no engine
+// and no open box is left.
+class LobbyControllerTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// The lobby greeting of a server that takes any engine version.
+FakeLobbyGreeting AnyEngineGreeting();
+// The controller connected to the lobby and logged in as alice, with bob online too.
+void LogInAsAlice(FakeLobbyServer& lobby);
 
 #endif

@@ -40,51 +40,13 @@ namespace {
 
 const char* const kLobby = "Local lobby";
 
-class ControllerTest : public testing::Test
+class ControllerTest : public LobbyControllerTest
 {
 protected:
-    void SetUp() override
-    {
-        FakeTorrent::Clear();
-        Ui& controller = ui();
-        if (!corvane().IsLoaded())
-            controller.ReloadCorvane();
-        ASSERT_TRUE(corvane().IsLoaded());
-        if (!controller.mw().IsShown()) {
-            controller.ShowMainWindow();
-            ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
-        }
-        settings().SetTorrentAutoStartMode(kTorrentStartManual);
-    }
-
-    void TearDown() override
-    {
-        ui().Disconnect();
-        EXPECT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
-        unsetenv("TARNEL_STANDIN_WAIT_MS");
-        CloseGlobalMessageBoxes();
-        if (ui().IsMainWindowCreated())
-            ui().mw().GetChannelChooser().Hide();
-        PumpFor(50);
-    }
-
     // Connected and logged in as alice on the lobby.
-    void LogIn(FakeLobbyServer& lobby)
-    {
-        ASSERT_TRUE(lobby.IsListening());
-        lobby.AddReply("LOGIN", {"ACCEPTED alice", "ADDUSER alice XX 2400", "ADDUSER bob DE 1800", "LOGININFOEND"},
-                       true);
-        settings().SetServer(kLobby, "127.0.0.1", lobby.Port());
-        ui().DoConnect(kLobby, "alice", "secret");
-        ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
-    }
+    static void LogIn(FakeLobbyServer& lobby) { LogInAsAlice(lobby); }
 
-    static FakeLobbyGreeting AnyEngine()
-    {
-        FakeLobbyGreeting greeting;
-        greeting.engine = "*";
-        return greeting;
-    }
+    static FakeLobbyGreeting AnyEngine() { return AnyEngineGreeting(); }
 
     static void Tick(int count)
     {
@@ -303,11 +265,10 @@ TEST_F(ControllerTest, AMapAPresetNeedsIsDownloadedWhenTheUserSaysYes)
         EXPECT_TRUE(controller.OnPresetRequiringMap("Glacier Pass"));
         EXPECT_TRUE(answer.Done());
     }
-    // Offline the download system is started, and the map waits on the resume list.
+    // Offline the download system is started; the map, asked for by name, waits in the
+    // controller: the resume list takes no empty hash.
     EXPECT_EQ(FakeTorrent::Calls(), std::vector<wxString>{"ConnectToTorrentSystem 0"});
-    const wxArrayString resume = settings().GetTorrentResumeList();
-    ASSERT_FALSE(resume.empty());
-    EXPECT_EQ(resume.Last(), "");
+    EXPECT_EQ(settings().GetTorrentResumeList().Index(wxString()), wxNOT_FOUND);
     {
         DialogAnswerer answer;
         answer.Press(wxID_YES);

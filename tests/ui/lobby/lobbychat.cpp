@@ -1,0 +1,66 @@
+#include "ui/lobby/lobbychat.h"
+
+#include "chat/chatpanel.h"
+
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+
+std::vector<wxString> ViewLines(ChatPanel& panel)
+{
+    std::vector<wxString> lines;
+    wxTextCtrl* view = panel.GetChatView();
+    if (view == nullptr)
+        return lines;
+    for (const wxString& line : wxStringTokenize(view->GetValue(), "\n", wxTOKEN_RET_EMPTY_ALL))
+        if (!line.empty())
+            lines.push_back(line.AfterFirst(']'));
+    return lines;
+}
+
+bool ShowsLine(ChatPanel& panel, const wxString& line)
+{
+    for (const wxString& shown : ViewLines(panel))
+        if (shown == line)
+            return true;
+    return false;
+}
+
+std::optional<wxColour> LineColour(ChatPanel& panel, const wxString& text)
+{
+    wxTextCtrl* view = panel.GetChatView();
+    const wxString value = view->GetValue();
+    const int found = value.Find(text + "\n");
+    if (found == wxNOT_FOUND)
+        return std::nullopt;
+    wxTextAttr style;
+    if (!view->GetStyle(found + 1, style))
+        return std::nullopt;
+    return style.GetTextColour();
+}
+
+wxString LastRow(wxDialog& box)
+{
+    for (wxWindow* child : box.GetChildren())
+        if (auto* rows = dynamic_cast<wxListCtrl*>(child))
+            return rows->GetItemCount() > 0 ? rows->GetItemText(rows->GetItemCount() - 1) : wxString();
+    return "(no rows)";
+}
+
+std::vector<std::string> SentLines(const FakeLobbyServer& lobby)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : lobby.LineTexts())
+        if (line.rfind("PING", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+std::optional<std::string> WaitForSent(const FakeLobbyServer& lobby, const std::string& prefix)
+{
+    const auto line = lobby.WaitForLineStartingWith(prefix);
+    if (!line)
+        return std::nullopt;
+    return line->text;
+}
