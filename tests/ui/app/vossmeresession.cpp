@@ -460,6 +460,14 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
             << view->GetValue();
         SaveScreenshot(&ui().mw(), "mainwindow_demo_channel");
 
+        // One demo user answers in private, on a page of its own.
+        User& talker = server.GetUser("Brannoch");
+        talker.Say("hi there");
+        EXPECT_TRUE(PumpUntil([&] {
+            return talker.uidata.panel != nullptr && talker.uidata.panel->GetChatView() != nullptr &&
+                   talker.uidata.panel->GetChatView()->GetValue().Contains("Hello newplayer");
+        }));
+
         // A game against bots runs the stand-in engine.
         const wxString record = Env("TARNEL_STANDIN_RECORD");
         SinglePlayerBattle battle(controller, nullptr);
