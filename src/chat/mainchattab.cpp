@@ -162,7 +162,9 @@ ChatPanel* MainChatTab::AddChatPanel(Channel& channel)
         ChatPanel* panel = PanelAt(i);
         if (panel != nullptr && panel->GetPanelType() == PanelKindChannel &&
             m_chat_tabs->GetPageText(i) == channel.GetName()) {
-            if (panel->GetChannel() != &channel)
+            // Also when the page shows the channel already but the channel no longer points
+            // back (a join answered again): unbound, the page would outlive the channel.
+            if (panel->GetChannel() != &channel || channel.uidata.panel != panel)
                 panel->SetChannel(&channel);
             m_chat_tabs->SetSelection(i);
             panel->FocusInputBox();

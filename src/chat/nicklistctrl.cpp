@@ -168,6 +168,6 @@ void NickListCtrl::OnShowMenu(wxContextMenuEvent&)
     const User* user = GetUserAt(GetSelectedIndex());
     if (user == nullptr)
         return;
-    m_menu->RefreshGroupItems(user->GetNick(), ui().IsThisMe(*user));
+    m_menu->EnableItems(true, user->GetNick());
     PopupMenu(m_menu);
 }

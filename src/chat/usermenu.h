@@ -1,81 +1,106 @@
 #ifndef VX_CHAT_USERMENU_H
 #define VX_CHAT_USERMENU_H
 
-// A user's context menu bound to a parent window of type T, bringing the user-group
+// A user's context menu bound to an owner window of type T, bringing the user-group
 // items: "Add to group..." (with "Create new group..." and one item per group) and
-// "Remove from group". Their events are connected on the parent to its
-// OnUserMenuCreateGroup, OnUserMenuDeleteFromGroup and OnUserMenuAddToGroup.
+// "Remove from group". Their commands are bound on the owner to its
+// OnUserMenuCreateGroup, OnUserMenuDeleteFromGroup and OnUserMenuAddToGroup; the owner
+// knows the user a command is for (its list's selected row) and appends its own items.
 
+#include <wx/arrstr.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 
-#include <algorithm>
-#include <vector>
+#include <cstdint>
+#include <map>
 
 #include "options/useractions.h"
+#include "ui/ui.h"
 
 namespace VX_GENERIC {
+
+constexpr int kUserMenuCreateGroupId = 24565;
+constexpr int kUserMenuRemoveFromGroupId = 24566;
+// The group item of index i has this id + i; an index is never reused.
+constexpr int kUserMenuFirstGroupId = 24567;
 
 template <class T>
 class UserMenu : public wxMenu
 {
 public:
-    static constexpr int kCreateGroupId = 24565;
-    static constexpr int kRemoveFromGroupId = 24566;
-    static constexpr int kFirstGroupId = 24567;
-
-    UserMenu(T* parent, const wxString& title = wxEmptyString, long style = 0)
-        : wxMenu(title, style), m_parent(parent)
+    UserMenu(T* owner, const wxString& title = wxEmptyString, long style = 0)
+        : wxMenu(title, style), m_groups_menu(new wxMenu()), m_owner(owner)
     {
-        m_groups_menu = new wxMenu();
-        m_create_item = m_groups_menu->Append(kCreateGroupId, _("Create new group..."));
+        m_create_item = m_groups_menu->Append(kUserMenuCreateGroupId, _("Create new group..."));
         m_groups_menu->AppendSeparator();
         m_groups_item = AppendSubMenu(m_groups_menu, _("Add to group..."));
-        m_remove_item = Append(kRemoveFromGroupId, _("Remove from group"));
-        m_parent->Connect(kCreateGroupId, wxEVT_MENU, wxCommandEventHandler(T::OnUserMenuCreateGroup));
-        m_parent->Connect(kRemoveFromGroupId, wxEVT_MENU, wxCommandEventHandler(T::OnUserMenuDeleteFromGroup));
+        m_remove_item = Append(kUserMenuRemoveFromGroupId, _("Remove from group"));
+        m_owner->Connect(kUserMenuCreateGroupId, wxEVT_MENU, wxCommandEventHandler(T::OnUserMenuCreateGroup));
+        m_owner->Connect(kUserMenuRemoveFromGroupId, wxEVT_MENU, wxCommandEventHandler(T::OnUserMenuDeleteFromGroup));
     }
 
-    // Before the menu is shown for nick: for another user in no group the adding items are
-    // enabled and removing disabled, for one in a group the reverse, for the own user all
-    // three disabled; then the groups not yet listed get their items.
-    void RefreshGroupItems(const wxString& nick, bool is_me)
+    // Right before the owner pops the menu up. Without a user every group item is off;
+    // for another user in no group the adding items are on and removing off, for one in a
+    // group the reverse, for the own user all off; then the new groups get their items.
+    void EnableItems(bool user_selected, const wxString& nick)
     {
-        const bool in_group = !useractions().GetUserGroup(nick).empty();
-        m_groups_item->Enable(!is_me && !in_group);
-        m_create_item->Enable(!is_me && !in_group);
-        m_remove_item->Enable(!is_me && in_group);
-        SyncGroupList();
+        if (!user_selected) {
+            m_groups_item->Enable(false);
+            m_remove_item->Enable(false);
+            m_create_item->Enable(false);
+            return;
+        }
+        bool me = false;
+        try {
+            me = ui().IsThisMe(nick);
+        } catch (const std::exception&) {
+            // No controller (any more): nobody is the own user.
+        }
+        const bool known = useractions().IsKnownUser(nick, false);
+        m_groups_item->Enable(!me && !known);
+        m_create_item->Enable(!me && !known);
+        m_remove_item->Enable(!me && known);
+        UpdateGroups();
     }
 
-    // The group name of the item with id kFirstGroupId + index; empty when there is none.
-    wxString GroupNameForItem(int index) const
+    // Adds an item for every group that has none yet, in the order of the group names.
+    void UpdateGroups()
     {
-        if (index < 0 || index >= static_cast<int>(m_group_names.size()))
-            return wxString();
-        return m_group_names[static_cast<size_t>(index)];
-    }
-
-    // Adds one item for every group not yet listed.
-    void SyncGroupList(const std::vector<wxString>& groups = {})
-    {
-        for (const wxString& name : groups) {
-            if (std::find(m_group_names.begin(), m_group_names.end(), name) != m_group_names.end())
+        const wxArrayString names = useractions().GetGroupNames();
+        const bool first = m_listed_groups.IsEmpty();
+        if (first)
+            m_listed_groups = names;
+        for (const wxString& name : names) {
+            if (!first && m_listed_groups.Index(name, true) != wxNOT_FOUND)
                 continue;
-            const int id = kFirstGroupId + static_cast<int>(m_group_names.size());
-            m_group_names.push_back(name);
+            const int id = kUserMenuFirstGroupId + int(m_group_counter);
             m_groups_menu->Append(id, name);
-            m_parent->Connect(id, wxEVT_MENU, wxCommandEventHandler(T::OnUserMenuAddToGroup));
+            m_owner->Connect(id, wxEVT_MENU, wxCommandEventHandler(T::OnUserMenuAddToGroup));
+            if (!first)
+                m_listed_groups.Add(name);
+            m_index_to_group[m_group_counter] = name;
+            m_group_to_id[name] = id;
+            ++m_group_counter;
         }
     }
 
+    // The group of the item with that index; empty when no item has it.
+    wxString GetGroupByEvtID(unsigned int index) const
+    {
+        const auto found = m_index_to_group.find(index);
+        return found == m_index_to_group.end() ? wxString() : found->second;
+    }
+
 private:
-    T* m_parent;
     wxMenu* m_groups_menu;
-    wxMenuItem* m_groups_item;
-    wxMenuItem* m_create_item;
-    wxMenuItem* m_remove_item;
-    std::vector<wxString> m_group_names;
+    wxMenuItem* m_groups_item = nullptr;
+    wxMenuItem* m_remove_item = nullptr;
+    wxMenuItem* m_create_item = nullptr;
+    wxArrayString m_listed_groups;
+    T* m_owner;
+    std::uint32_t m_group_counter = 0;
+    std::map<unsigned int, wxString> m_index_to_group;
+    std::map<wxString, int> m_group_to_id;
 };
 
 } // namespace VX_GENERIC

@@ -5,6 +5,7 @@
 // keeps the connection alive, hands every incoming command to the server events, and
 // turns every request of the model and the user interface into one protocol line.
 
+#include "net/protocolsecrets.h"
 #include "net/server.h"
 #include "net/statusencoding.h"
 
@@ -22,8 +23,6 @@ extern const wxString kStatsAccountPrimary;
 extern const wxString kStatsAccountSecondary;
 // Account that lists the relay-host managers.
 extern const wxString kRelayManagerListAccount;
-// What stands in the "sent:" log for a password, a password hash or a key.
-extern const wxString kLogMask;
 
 class NaxServer : public Server
 {

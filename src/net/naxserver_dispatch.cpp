@@ -236,7 +236,9 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
         const wxString nick = TakeWordParam(params);
         if (FilterPrivateEcho(nick, params))
             return;
-        events.OnPrivateMessage(nick, params, true);
+        // The own line as the chat shows and logs it: a key given in it stays hidden.
+        const wxString prefix = "SAYPRIVATE " + nick + " ";
+        events.OnPrivateMessage(nick, MaskSecrets(prefix + params).Mid(prefix.length()), true);
     } else if (cmd == "SAIDPRIVATE") {
         const wxString nick = TakeWordParam(params);
         if (HandleRelayAnswer(nick, params))

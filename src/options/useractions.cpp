@@ -2,6 +2,10 @@
 
 #include "core/globalobjectholder.h"
 #include "core/settings.h"
+#include "ui/customdialogs.h"
+#include "ui/ui.h"
+
+#include <wx/intl.h>
 
 namespace {
 constexpr int kActionCount = 8;
@@ -30,6 +34,51 @@ wxString UserActions::GetUserGroup(const wxString& nick) const
 {
     const auto group = m_peopleGroup.find(nick);
     return group == m_peopleGroup.end() ? wxString() : group->second;
+}
+
+bool UserActions::IsKnownUser(const wxString& nick, bool warn) const
+{
+    const bool known = m_knownUsers.Index(nick) != wxNOT_FOUND;
+    if (known && warn)
+        ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY,
+                                    _("To prevent logical inconsistencies, adding a user to more than one group is not allowed"),
+                                    _("Cannot add user to group"), wxOK | wxICON_INFORMATION);
+    return known;
+}
+
+wxArrayString UserActions::GetGroupNames() const
+{
+    wxArrayString names;
+    for (const wxString& group : m_groupNames)
+        names.Add(group);
+    return names;
+}
+
+void UserActions::AddGroup(const wxString& group)
+{
+    settings().AddGroup(group);
+    Reload();
+}
+
+void UserActions::AddUserToGroup(const wxString& group, const wxString& nick)
+{
+    if (IsKnownUser(nick, false) || ui().IsThisMe(nick))
+        return;
+    wxSortedArrayString& members = m_groupMap[group];
+    members.Add(nick);
+    settings().SetGroupMembers(members, group);
+    Reload();
+}
+
+void UserActions::RemoveUser(const wxString& nick)
+{
+    const auto group = m_peopleGroup.find(nick);
+    if (group == m_peopleGroup.end())
+        return;
+    wxSortedArrayString& members = m_groupMap[group->second];
+    members.Remove(nick);
+    settings().SetGroupMembers(members, group->second);
+    Reload();
 }
 
 void UserActions::Reload()

@@ -33,6 +33,20 @@ public:
     // The nick's group, empty when it belongs to none.
     wxString GetUserGroup(const wxString& nick) const;
 
+    // Whether the nick belongs to a group; with warn, a group member also gets the notice
+    // that one user cannot be in two groups.
+    bool IsKnownUser(const wxString& nick, bool warn) const;
+    // A copy of the sorted group names.
+    wxArrayString GetGroupNames() const;
+
+    // Each change goes to the store first; the model is then rebuilt from it.
+    // Creates the group (no actions, the new-group colour) unless it exists.
+    void AddGroup(const wxString& group);
+    // Nothing for a nick already in a group or for the own nick while connected.
+    void AddUserToGroup(const wxString& group, const wxString& nick);
+    // Takes the nick out of its group; nothing (and no store write) for a nick in none.
+    void RemoveUser(const wxString& nick);
+
     // Rebuilds every map from the store's groups.
     void Reload();
 

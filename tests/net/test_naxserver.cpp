@@ -135,6 +135,8 @@ TEST_F(ParsedLines, ParametersOfTheDispatchTable)
         {"CHANNELTOPIC main bob 1700000000999 hi", "OnChannelTopic(main|bob|hi|1700000000)"},
         {"SAIDEX main bob waves", "OnChannelAction(main|bob|waves)"},
         {"SAYPRIVATE bob hi there", "OnPrivateMessage(bob|hi there|1)"},
+        // The own echo of a channel key given to the channel service shows it masked.
+        {"SAYPRIVATE ChanServ !LOCK #main hunter2", "OnPrivateMessage(ChanServ|!LOCK #main ********|1)"},
         {"SAIDPRIVATE bob hi back", "OnPrivateMessage(bob|hi back|0)"},
         {"CHANNEL main 12 The main\tchannel", "OnChannelList(main|12|The main)"},
         {"RING bob", "OnRing(bob)"},
@@ -409,6 +411,9 @@ TEST(NaxServerSecrets, MaskedInTheLoggedCopy)
         {"OPENBATTLE 0 1 pw 8452 8 -1 0 5 Map\tdesc\tgame", "OPENBATTLE 0 1 " + kLogMask + " 8452 8 -1 0 5 Map\tdesc\tgame"},
         {"SAYPRIVATE RelayBot !openbattle 0 1 pw 8452 8", "SAYPRIVATE RelayBot !openbattle 0 1 " + kLogMask + " 8452 8"},
         {"SAYPRIVATE bob my password is pw", "SAYPRIVATE bob my password is pw"},
+        {"changeaccountpass carol s3cret", "changeaccountpass carol " + kLogMask},
+        {"SAYPRIVATE ChanServ !LOCK #main new key", "SAYPRIVATE ChanServ !LOCK #main " + kLogMask + " " + kLogMask},
+        {"SAYPRIVATE ChanServ !UNLOCK #main", "SAYPRIVATE ChanServ !UNLOCK #main"},
         {"SAY main hello", "SAY main hello"},
         {"EXIT", "EXIT"},
     };

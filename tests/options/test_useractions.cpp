@@ -1,6 +1,8 @@
 // User groups answered from memory after a reload from the settings store.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/settings.h"
 #include "options/useractions.h"
 #include "support/temporaryhome.h"
@@ -60,4 +62,38 @@ TEST(UserActions, AnswersFromTheGroupsOfTheStore)
     EXPECT_FALSE(groups.UserHasAction(UserActions::ActionHighlight, "alice"));
     EXPECT_EQ(groups.GetUserGroup("alice"), "");
     EXPECT_TRUE(groups.UserHasAction(UserActions::ActionIgnoreChat, "troll"));
+}
+
+TEST(UserActions, GroupEditsGoToTheStoreAndBack)
+{
+    UserActions& groups = useractions();
+    for (const wxString& group : groups.GetGroupNames())
+        settings().DeleteGroup(group);
+    groups.Reload();
+
+    groups.AddGroup("clan");
+    groups.AddGroup("Allies");
+    EXPECT_EQ(groups.GetGroupNames(), (wxArrayString{2, std::array<wxString, 2>{"Allies", "clan"}.data()}));
+
+    groups.AddUserToGroup("clan", "zoe");
+    groups.AddUserToGroup("clan", "adam");
+    EXPECT_EQ(settings().GetGroupMembers("clan"), (wxArrayString{2, std::array<wxString, 2>{"adam", "zoe"}.data()}));
+    EXPECT_TRUE(groups.IsKnownUser("zoe", false));
+    EXPECT_FALSE(groups.IsKnownUser("Zoe", false));
+
+    // One group per nick: a second group leaves it where it is.
+    groups.AddUserToGroup("Allies", "zoe");
+    EXPECT_EQ(groups.GetUserGroup("zoe"), "clan");
+    EXPECT_TRUE(settings().GetGroupMembers("Allies").IsEmpty());
+
+    groups.RemoveUser("zoe");
+    EXPECT_FALSE(groups.IsKnownUser("zoe", false));
+    EXPECT_EQ(settings().GetGroupMembers("clan"), (wxArrayString{1, std::array<wxString, 1>{"adam"}.data()}));
+    // A nick in no group changes nothing.
+    groups.RemoveUser("nobody");
+    EXPECT_EQ(groups.GetUserGroup("adam"), "clan");
+
+    // Adding an existing group keeps its members.
+    groups.AddGroup("clan");
+    EXPECT_EQ(groups.GetUserGroup("adam"), "clan");
 }

@@ -117,6 +117,12 @@ void Ui::JoinChannel(const wxString& name, const wxString& password)
     FakeUi::Record({"Ui::JoinChannel", name, password, 0, 0});
 }
 
+// The fake controller is never connected.
+bool Ui::IsThisMe(const wxString&) const
+{
+    return false;
+}
+
 // `number` is the flag.
 void Ui::OnTarnelTerminated(bool terminated)
 {
