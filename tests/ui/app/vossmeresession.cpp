@@ -446,7 +446,7 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
             EXPECT_TRUE(server.GetBattle(id).MapExists()) << id;
             EXPECT_TRUE(server.GetBattle(id).ModExists()) << id;
         }
-        // The channel's page, with its topic; a line said there comes back as said by the
+        // The channel's page, with its topic; a line typed there comes back as said by the
         // user.
         ChatPanel* panel = nullptr;
         ASSERT_TRUE(PumpUntil([&] { return (panel = ui().mw().GetChannelChatPanel("main")) != nullptr; }));
@@ -455,7 +455,11 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(PumpUntil([&] { return view->GetValue().Contains("Welcome to the local demo lobby server."); }))
             << view->GetValue();
-        main.Say("hello demo");
+        // Typed into the page and sent, as the user does.
+        auto* input = dynamic_cast<wxTextCtrl*>(panel->FindWindow(ChatPanel::CHAT_TEXT));
+        ASSERT_NE(input, nullptr);
+        input->SetValue("hello demo");
+        ASSERT_TRUE(PressButton(panel, ChatPanel::CHAT_SEND));
         EXPECT_TRUE(PumpUntil([&] { return view->GetValue().Contains("<newplayer> hello demo"); }))
             << view->GetValue();
         SaveScreenshot(&ui().mw(), "mainwindow_demo_channel");
