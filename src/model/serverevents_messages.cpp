@@ -9,6 +9,7 @@
 #include "ui/customdialogs.h"
 #include "ui/ui.h"
 
+#include <wx/app.h>
 #include <wx/defs.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -68,7 +69,15 @@ void ServerEvents::OnRedirect(const wxString& address, unsigned int port, const 
         return;
     const wxString name = address + ":" + UnsignedToString(port);
     settings().SetServer(name, address, static_cast<int>(port));
-    ui().DoConnect(name, CurrentNick, CurrentPassword);
+    // The new connection replaces the client that is still reading this line (and whose
+    // account the arguments are): it is made once that client is done with it.
+    wxAppConsole::GetInstance()->CallAfter([name, nick = CurrentNick, password = CurrentPassword] {
+        try {
+            ui().DoConnect(name, nick, password);
+        } catch (const std::exception& e) {
+            wxLogError("Redirect to %s: %s", name, e.what());
+        }
+    });
 }
 
 void ServerEvents::OnKickedFromBattle()

@@ -13,12 +13,12 @@
 #include "model/battle.h"
 #include "model/user.h"
 #include "net/server.h"
+#include "ui/connectwindow.h"
 #include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/sound.h"
 #include "ui/tarnelcompatibility.h"
 
-#include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/textdlg.h>
 

@@ -10,6 +10,7 @@
 
 #include <wx/arrstr.h>
 #include <wx/defs.h>
+#include <wx/recguard.h>
 #include <wx/string.h>
 
 #include <functional>
@@ -17,13 +18,13 @@
 class Battle;
 class Channel;
 class ChatPanel;
+class ConnectWindow;
 class IBattle;
 class MainWindow;
 class Server;
 class SinglePlayerBattle;
 class Tarnel;
 class User;
-class wxDialog;
 
 class Ui
 {
@@ -182,8 +183,12 @@ private:
     Tarnel* m_tarnel = nullptr;
     Server* m_serv = nullptr;
     MainWindow* m_main_win = nullptr;
-    // The connect window (a ConnectWindow), a child of the main window: it goes with it.
-    wxDialog* m_con_win = nullptr;
+    // The connect window, made on first demand as a child of the main window: it goes
+    // with it.
+    ConnectWindow* m_con_win = nullptr;
+    // While DoConnect sets a client up: a connection asked for meanwhile (the new server
+    // page can bring the chat page to the front) would delete the client it is using.
+    wxRecursionGuardFlag m_setting_up_connection = 0;
     TickCounters m_tick;
     bool m_ingame = false;
     wxArrayString m_pending_downloads;

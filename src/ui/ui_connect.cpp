@@ -1,19 +1,21 @@
-// Connecting, registering and logging in. The connect window, the agreement dialog and
-// the server's chat page are not built yet: the connect window is shown only once
-// something has made one, the agreement is taken as declined, and no chat panel shows the
-// connection's progress.
+// Connecting, registering and logging in: the one lobby connection the controller owns,
+// the short-lived client of a registration, and what the server events report of the
+// connection (greeting, login, loss, terms agreement).
 #include "ui/ui.h"
 
+#include "battlelist/battlelisttab.h"
 #include "battlelist/mainjoinbattletab.h"
+#include "chat/chatpanel.h"
 #include "chat/mainchattab.h"
 #include "core/checks.h"
 #include "core/settings.h"
 #include "net/naxserver.h"
 #include "net/socket.h"
+#include "ui/agreementdialog.h"
+#include "ui/connectwindow.h"
 #include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
 
-#include <wx/dialog.h>
 #include <wx/log.h>
 
 void Ui::Connect()
@@ -23,6 +25,7 @@ void Ui::Connect()
         ShowConnectWindow();
         return;
     }
+    // A later ShowConnectWindow builds a new one.
     m_con_win = nullptr;
     const wxString server = store.GetDefaultServer();
     DoConnect(server, store.GetServerAccountNick(server), store.GetServerAccountPass(server));
@@ -46,6 +49,7 @@ void Ui::Disconnect()
         return;
     // Reports the loss (OnDisconnected) before it returns when the client was connected.
     m_serv->Disconnect();
+    // The socket reports its closing to its owner: it goes first.
     Socket* sock = m_serv->GetSocket();
     m_serv->SetSocket(nullptr);
     delete sock;
@@ -55,9 +59,10 @@ void Ui::Disconnect()
 
 void Ui::ShowConnectWindow()
 {
-    ASSERT_LOGIC(m_main_win != nullptr, "m_main_win = 0");
-    if (m_con_win == nullptr)
-        return;
+    if (m_con_win == nullptr) {
+        ASSERT_LOGIC(m_main_win != nullptr, "m_main_win = 0");
+        m_con_win = new ConnectWindow(m_main_win, *this);
+    }
     m_con_win->CentreOnParent(wxBOTH);
     m_con_win->Show();
 }
@@ -66,6 +71,11 @@ void Ui::DoConnect(const wxString& servername, const wxString& username, const w
 {
     Settings& store = settings();
     ASSERT_LOGIC(store.ServerExists(servername), "Server does not exist in settings");
+    wxRecursionGuard setting_up(m_setting_up_connection);
+    if (setting_up.IsInside()) {
+        wxLogMessage("A connection is being set up: not connecting again.");
+        return;
+    }
     Disconnect();
 
     NaxServer* serv = new NaxServer();
@@ -74,7 +84,8 @@ void Ui::DoConnect(const wxString& servername, const wxString& username, const w
     serv->SetUsername(username);
     serv->SetPassword(password);
 
-    // Only a hash is ever stored, and only when the user asked for it.
+    // Only a hash is ever stored, and only when the user asked for it. The password itself
+    // goes into no log line.
     if (!store.GetServerAccountSavePass(servername))
         store.SetServerAccountPass(servername, wxEmptyString);
     else if (serv->IsPasswordHash(password))
@@ -83,7 +94,15 @@ void Ui::DoConnect(const wxString& servername, const wxString& username, const w
         store.SetServerAccountPass(servername, serv->GetPasswordHash(password));
     store.SaveSettings();
 
-    serv->Connect(store.GetServerHost(servername), store.GetServerPort(servername));
+    const wxString host = store.GetServerHost(servername);
+    const int port = store.GetServerPort(servername);
+
+    ChatPanel* panel = mw().GetChatTab().AddChatPanel(*serv, servername);
+    serv->m_ui.panel = panel;
+    if (panel != nullptr)
+        panel->StatusMessage("Connecting to server " + servername + "...");
+
+    serv->Connect(host, port);
 }
 
 bool Ui::DoRegister(const wxString& servername, const wxString& username, const wxString& password,
@@ -91,22 +110,25 @@ bool Ui::DoRegister(const wxString& servername, const wxString& username, const 
 {
     Settings& store = settings();
     ASSERT_LOGIC(store.ServerExists(servername), "Server does not exist in settings");
+    // A client of its own: the running connection, if any, is not touched.
     NaxServer serv;
     Socket* sock = new Socket(serv, true);
     serv.SetSocket(sock);
     const bool registered =
         serv.Register(store.GetServerHost(servername), store.GetServerPort(servername), username, password, reason);
-    // The socket reports its closing to its owner: it goes first.
     serv.SetSocket(nullptr);
     delete sock;
     return registered;
 }
 
-void Ui::OnConnected(Server& /*server*/, const wxString& /*server_name*/, const wxString& /*server_ver*/,
+void Ui::OnConnected(Server& server, const wxString& server_name, const wxString& /*server_ver*/,
                      bool /*supported*/)
 {
     wxLogVerbose("OnConnected (  )");
+    // Its answer changes nothing here: it tells the user itself.
     IsTarnelCompatible();
+    if (server.m_ui.panel != nullptr)
+        server.m_ui.panel->StatusMessage("Connected to " + server_name + ".");
     mw().GetJoinTab().OnConnected();
 }
 
@@ -116,17 +138,29 @@ void Ui::OnLoggedIn()
         m_main_win->GetChatTab().RejoinChannels();
 }
 
-void Ui::OnDisconnected(Server& /*server*/)
+void Ui::OnDisconnected(Server& server)
 {
     if (m_main_win == nullptr)
         return;
     wxLogVerbose("OnDisconnected (  )");
-    m_main_win->GetJoinTab().LeaveCurrentBattle();
+    MainJoinBattleTab& join = m_main_win->GetJoinTab();
+    join.LeaveCurrentBattle();
+    join.GetBattleListTab().RemoveAllBattles();
+    if (ChatPanel* panel = server.m_ui.panel) {
+        panel->StatusMessage(_("Disconnected from server."));
+        // Writes its closing line, closes its log and clears the server's panel.
+        panel->SetServer(nullptr);
+    }
     ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY, _("Disconnected from server"), _("Not online"),
                                 wxOK | wxICON_EXCLAMATION);
 }
 
-void Ui::OnAcceptAgreement(const wxString& /*agreement*/)
+void Ui::OnAcceptAgreement(const wxString& agreement)
 {
-    wxLogVerbose("OnAcceptAgreement (  )");
+    AgreementDialog dialog(m_main_win, agreement);
+    // Only Yes accepts: No and closing the dialog leave the connection without a login.
+    if (dialog.ShowModal() != 1 || m_serv == nullptr)
+        return;
+    m_serv->AcceptAgreement();
+    m_serv->Login();
 }

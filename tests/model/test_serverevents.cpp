@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/defs.h>
 
 #include <algorithm>
@@ -962,6 +963,8 @@ TEST_F(ServerEventsTest, RedirectSavesAndConnectsToANamedServerOnly)
         Clear();
         LogCapture log;
         events.OnRedirect(c.address, c.port, "alice", "s3cret");
+        // The connection is made once the line's handling is over.
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         if (c.name == nullptr) {
             EXPECT_TRUE(FakeUi::Calls().empty());
             EXPECT_FALSE(settings().ServerExists(wxString(c.address) + wxString::Format(":%u", c.port)));
@@ -1105,6 +1108,7 @@ TEST_F(ServerEventsTest, TraceLines)
     for (const auto& c : cases) {
         LogCapture log;
         c.event();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
         std::vector<wxString> traces;
         for (const LogLine& line : log.Lines())
             if (line.level == wxLOG_Info && line.text.StartsWith("On"))

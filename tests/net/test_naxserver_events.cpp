@@ -454,6 +454,9 @@ TEST_F(LiveLobby, RedirectBeforeLogOnSavesAndConnectsRefusedFormsDoNothing)
                    true);
     server.Connect("127.0.0.1", lobby.Port());
     ASSERT_TRUE(PumpUntil([] { return UiCount("Ui::OnServerMessage") == 1; }));
+    // Once the client is done with the line.
+    ASSERT_TRUE(PumpUntil([] { return UiCount("Ui::DoConnect") > 0; }));
+    PumpFor(50);
     ASSERT_EQ(1u, UiCount("Ui::DoConnect"));
     const FakeUiCall connect = FakeUi::CallsTo("Ui::DoConnect")[0];
     EXPECT_EQ("127.0.0.1:8301", connect.message);

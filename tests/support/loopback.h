@@ -1,17 +1,19 @@
 #ifndef VX_TESTS_SUPPORT_LOOPBACK_H
 #define VX_TESTS_SUPPORT_LOOPBACK_H
 
-// The sockets of the fake peers: bound to 127.0.0.1, on a port the test gives or, for 0,
-// one the system picks.
+// The sockets of the fake peers: bound to 127.0.0.1 (or another loopback address the test
+// gives), on a port the test gives or, for 0, one the system picks.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-// A socket of the type (SOCK_STREAM, SOCK_DGRAM) bound to 127.0.0.1:port, listening when
-// a backlog above 0 is given, with the bound port in `bound`; -1 when that fails.
-inline int BindLoopback(int type, unsigned short port, int backlog, unsigned short& bound)
+// A socket of the type (SOCK_STREAM, SOCK_DGRAM) bound to address:port (127.0.0.1 by
+// default, in host byte order), listening when a backlog above 0 is given, with the bound
+// port in `bound`; -1 when that fails.
+inline int BindLoopback(int type, unsigned short port, int backlog, unsigned short& bound,
+                        in_addr_t address = INADDR_LOOPBACK)
 {
     const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -22,7 +24,7 @@ inline int BindLoopback(int type, unsigned short port, int backlog, unsigned sho
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_addr.s_addr = htonl(address);
     addr.sin_port = htons(port);
     socklen_t len = sizeof(addr);
     if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||

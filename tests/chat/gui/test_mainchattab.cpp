@@ -45,6 +45,13 @@ TEST_F(ChatTabTest, TheTabImagesAreElevenTwelvePixelPictures)
 TEST_F(ChatTabTest, PagesAreReusedAndFoundByName)
 {
     wxAuiNotebook& book = Tab().GetNotebook();
+    // Connecting opened the server's page.
+    ASSERT_EQ(1u, book.GetPageCount());
+    EXPECT_EQ(wxString(kLobby), book.GetPageText(0));
+    // Without it the rule of a new server page shows below.
+    book.DeletePage(0);
+    EXPECT_EQ(nullptr, ui().GetServer().m_ui.panel);
+
     ChatPanel& main = Join("main");
     Channel& channel = ui().GetServer().GetChannel("main");
     EXPECT_EQ(&main, Tab().AddChatPanel(channel));

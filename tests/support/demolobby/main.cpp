@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         std::printf("demo server: received %s\n", entry.c_str());
         std::fflush(stdout);
     });
-    FakeLobbyServer server(DemoLobby::Greeting(), static_cast<unsigned short>(port));
+    FakeLobbyServer server(DemoLobby::Greeting(), "127.0.0.1", static_cast<unsigned short>(port));
     if (!server.IsListening()) {
         std::fprintf(stderr, "demo server: cannot listen on 127.0.0.1:%ld (%s)\n", port,
                      errno == EADDRINUSE ? "the port is in use" : std::strerror(errno));

@@ -302,15 +302,24 @@ struct FakeLobbyServer::Impl
     }
 };
 
-FakeLobbyServer::FakeLobbyServer(const FakeLobbyGreeting& greeting, unsigned short port) : m_impl(new Impl)
+FakeLobbyServer::FakeLobbyServer(const FakeLobbyGreeting& greeting) : FakeLobbyServer(greeting, "127.0.0.1", 0)
+{
+}
+
+FakeLobbyServer::FakeLobbyServer(const FakeLobbyGreeting& greeting, const std::string& address,
+                                 unsigned short port)
+    : m_impl(new Impl)
 {
     m_impl->greeting = greeting.Line();
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, address.c_str(), &parsed) != 1)
+        return;
     if (::pipe(m_impl->wake_fds) != 0)
         return;
     for (int fd : m_impl->wake_fds)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-    const int fd = BindLoopback(SOCK_STREAM, port, 8, m_impl->port);
+    const int fd = BindLoopback(SOCK_STREAM, port, 8, m_impl->port, ntohl(parsed.s_addr));
     if (fd < 0)
         return;
     m_impl->listen_fd = fd;

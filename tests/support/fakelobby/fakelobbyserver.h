@@ -2,7 +2,7 @@
 #define VX_TESTS_SUPPORT_FAKELOBBY_FAKELOBBYSERVER_H
 
 // A lobby server stand-in for tests. It listens on 127.0.0.1 on a port the system picks
-// (read it with Port()) or the one given, serves one client connection at a time on its own thread,
+// (read it with Port()), serves one client connection at a time on its own thread,
 // greets each client, records every line it receives with its arrival time, answers
 // "PING" with "PONG" and sends whatever the test scripts. It stops when destroyed.
 //
@@ -57,9 +57,12 @@ public:
     using Responder = std::function<std::vector<std::string>(const FakeLobbyLine& line)>;
     using LinePredicate = std::function<bool(const FakeLobbyLine& line)>;
 
-    // Starts listening and serving at once, on the port given or, for 0, one the system
-    // picks; IsListening() tells whether that worked (a port in use fails).
-    explicit FakeLobbyServer(const FakeLobbyGreeting& greeting = FakeLobbyGreeting(), unsigned short port = 0);
+    // Starts listening and serving at once; IsListening() tells whether that worked.
+    explicit FakeLobbyServer(const FakeLobbyGreeting& greeting = FakeLobbyGreeting());
+    // The same on a fixed loopback address and port (a server a client finds by a well-known
+    // port: each test takes a loopback address of its own, such as 127.x.y.1, so that
+    // programs running at once do not meet).
+    FakeLobbyServer(const FakeLobbyGreeting& greeting, const std::string& address, unsigned short port);
     ~FakeLobbyServer();  // Stop()
 
     FakeLobbyServer(const FakeLobbyServer&) = delete;

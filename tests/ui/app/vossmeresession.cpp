@@ -25,6 +25,7 @@
 #include "support/logcapture.h"
 #include "support/screenshot.h"
 #include "support/tarnel/tarnelrecord.h"
+#include "ui/connectwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 #include "ui/vossmereapp.h"
@@ -33,6 +34,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/choicdlg.h>
+#include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -192,6 +194,16 @@ void AnswerWizard(DialogAnswerer& answer, int choice)
         if (choice >= 0)
             wizard->SetSelection(choice);
     });
+}
+
+// The text fields inside the window, in the order they were made.
+void CollectTextFields(wxWindow& window, std::vector<wxTextCtrl*>& fields)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+            fields.push_back(field);
+        CollectTextFields(*child, fields);
+    }
 }
 
 // Whether a label of the window or of one inside it starts with the text.
@@ -424,7 +436,28 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
 
     RunMainLoop([] {
         Ui& controller = ui();
-        controller.DoConnect(settings().GetDefaultServer(), "newplayer", "any password");
+        // File > Connect..., the defaults kept, a nick and a password typed.
+        wxCommandEvent connect(wxEVT_MENU, MainWindow::ID_MENU_CONNECT);
+        ui().mw().ProcessWindowEvent(connect);
+        ConnectWindow* window = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if ((window = dynamic_cast<ConnectWindow*>(top)) != nullptr && window->IsShown())
+                    return true;
+            window = nullptr;
+            return false;
+        }));
+        auto* server_field = dynamic_cast<wxComboBox*>(window->FindWindow(ConnectWindow::ID_SERVER));
+        ASSERT_NE(server_field, nullptr);
+        EXPECT_EQ(server_field->GetValue(), "Local demo server");
+        std::vector<wxTextCtrl*> fields;
+        CollectTextFields(*window, fields);
+        // The login page's nick and password come first.
+        ASSERT_GE(fields.size(), 2u);
+        fields[0]->SetValue("newplayer");
+        fields[1]->SetValue("any password");
+        SaveScreenshot(window, "connect_demo_server");
+        ASSERT_TRUE(PressButton(window, wxID_OK));
         ASSERT_TRUE(PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
         Server& server = controller.GetServer();
         ASSERT_TRUE(PumpUntil([&] { return server.GetNumChannels() == 2; }, 10000));

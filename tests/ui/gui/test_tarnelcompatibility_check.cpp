@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "ui/custommessagebox.h"
+#include "ui/gui/windowactions.h"
 #include "ui/uitest.h"
 
 #include "support/destroyglobals.h"
@@ -19,22 +20,6 @@
 namespace {
 
 const wxString kFull = wxString::FromUTF8(CORVANE_STANDIN_FULL);
-
-// The box's text, one line to each of its labels.
-wxString Texts(wxWindow* window)
-{
-    wxString text;
-    for (wxWindow* child : window->GetChildren()) {
-        wxString part;
-        if (auto* label = dynamic_cast<wxStaticText*>(child))
-            part = label->GetLabel();
-        else
-            part = Texts(child);
-        if (!part.empty())
-            text += (text.empty() ? "" : "\n") + part;
-    }
-    return text;
-}
 
 class CompatibilityTest : public UiTest
 {
@@ -108,7 +93,7 @@ TEST_F(CompatibilityTest, NoMatchWarnsAndTellsTheUser)
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->IsModal());
     EXPECT_EQ(box->GetTitle(), "Tarnel error");
-    EXPECT_EQ(Texts(box), "No compatible installed tarnel version has been found, this server requires version: 6.0\n"
+    EXPECT_EQ(TextsOf(box), "No compatible installed tarnel version has been found, this server requires version: 6.0\n"
                           "Your current installed versions are: 7.1-test " +
                               m_old_version + "\nOnline play is currently disabled.");
 }
