@@ -1,4 +1,5 @@
-# make run: install what is needed, build and start vossmere.
+# make run: install what is needed, build, start the local demo lobby server and vossmere
+#   beside it (DEMO_PORT=<port> moves the demo server and the build's defaults to that port).
 # make run-kelvane: install, build and start kelvane, the engine settings editor, on the
 #   stand-in engine built beside it (when no engine is installed).
 # make test: install, build with sanitizers, run every test under Xvfb, then a short fuzz run.
@@ -9,6 +10,7 @@ TEST_BUILD ?= build-test
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?=
 FUZZ_RUNS ?=
+DEMO_PORT ?=
 
 .PHONY: all deps build run run-kelvane test fuzz bench clean
 
@@ -18,15 +20,13 @@ deps:
 	./scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_BUILD_TESTS=OFF $(if $(DEMO_PORT),-DVX_DEMO_LOBBY_PORT=$(DEMO_PORT))
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -x $(BUILD)/src/ui/vossmere ]; then \
-		exec $(BUILD)/src/ui/vossmere; \
-	else \
-		echo "vossmere has no main window yet: nothing to start." >&2; exit 1; \
-	fi
+run:
+	@./scripts/run-vossmere --check
+	$(MAKE) build
+	@exec ./scripts/run-vossmere $(BUILD)/src/ui/vossmere $(BUILD)/tests/support/demolobby/vossmere-demo-server
 
 run-kelvane:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \

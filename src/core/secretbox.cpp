@@ -90,7 +90,7 @@ bool SecretBox::CreateKeyFile()
     wxFileName name(m_key_path);
     const wxString folder = name.GetPath();
     if (!folder.empty() && !wxFileName::DirExists(folder))
-        mkdir(folder.fn_str().data(), 0755);
+        mkdir(folder.fn_str().data(), 0700);
 
     std::vector<unsigned char> key(kKeySize);
     Wipe wipe{ key };

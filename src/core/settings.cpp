@@ -116,8 +116,9 @@ void Settings::Open(const wxString& user_data_dir, const wxString& executable_di
     m_chosen_path = portable ? portable_path : user_path;
 
     if (!wxFileName::Exists(m_chosen_path)) {
+        // The user's alone: it holds the configuration and the passwords' key.
         if (!portable && !wxFileName::DirExists(user_data_dir))
-            mkdir(user_data_dir.fn_str().data(), 0755);
+            mkdir(user_data_dir.fn_str().data(), 0700);
         // Neither step is tested: a failure leaves an empty tree, and the toolkit logs it.
         wxFile file;
         file.Create(m_chosen_path, false);

@@ -55,7 +55,7 @@ TEST_F(SettingsTest, NewUserGetsFileAndFirstSaveHoldsEveryKeyRead)
         EXPECT_EQ(wxFileName::GetSize(path), 0u);
         struct stat st;
         ASSERT_EQ(stat(m_user_dir.fn_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 0777, 0755u);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
 
         EXPECT_TRUE(s.IsFirstRun());
         EXPECT_EQ(s.GetSettingsVersion(), 0);

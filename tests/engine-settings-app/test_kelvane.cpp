@@ -5,6 +5,7 @@
 #include "xwindows.h"
 
 #include "support/eventloop.h"
+#include "support/programrun.h"
 #include "support/wxprint.h"
 
 #include <gtest/gtest.h>
@@ -30,28 +31,12 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kProgram = KELVANE_PROGRAM;
 const std::string kProgramFolder = fs::path(KELVANE_PROGRAM).parent_path().string();
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 class ProgramTest : public testing::Test
 {
@@ -82,13 +67,7 @@ protected:
     // settings folder given, and no library path.
     std::map<std::string, std::string> Environment() const
     {
-        std::map<std::string, std::string> env;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            const size_t eq = text.find('=');
-            if (eq != std::string::npos)
-                env[text.substr(0, eq)] = text.substr(eq + 1);
-        }
+        std::map<std::string, std::string> env = CurrentEnvironment();
         for (const char* name : {"CORVANE_WRITABLE_DIR", "CORVANE_CONTENT_DIR", "LD_LIBRARY_PATH", "LDPATH"})
             env.erase(name);
         env["HOME"] = m_home;
@@ -104,30 +83,11 @@ protected:
                const std::map<std::string, std::string>& env)
     {
         m_output = m_root + "/output-" + std::to_string(++m_runs) + ".txt";
-        std::vector<std::string> env_texts;
-        for (const auto& [name, value] : env)
-            env_texts.push_back(name + "=" + value);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& text : env_texts)
-            envp.push_back(text.data());
-        envp.push_back(nullptr);
-        const pid_t pid = fork();
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        const std::string work = m_work;
+        const pid_t pid = StartProgram(all, env, m_output, [work] { return chdir(work.c_str()) == 0; });
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            const int out = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (out >= 0) {
-                dup2(out, 1);
-                dup2(out, 2);
-            }
-            if (chdir(m_work.c_str()) != 0)
-                _exit(126);
-            execve(program.c_str(), argv.data(), envp.data());
-            _exit(127);
-        }
         m_pid = pid;
     }
 

@@ -1,0 +1,77 @@
+// The local demo lobby server, for trying the program on this machine alone:
+//   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>]
+// It listens on 127.0.0.1, says so on its output once it does and runs until it is
+// interrupted or terminated. It exits with 3 when the port is in use, 2 on wrong usage.
+#include "support/demolobby/demolobby.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+void Usage()
+{
+    std::fprintf(stderr, "usage: vossmere-demo-server [--port <port>] [--content <folder>]\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long port = VX_DEMO_LOBBY_PORT;
+    std::string content = VX_DEMO_LOBBY_CONTENT;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            char* end = nullptr;
+            port = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || port <= 0 || port > 65535) {
+                Usage();
+                return 2;
+            }
+        } else if (arg == "--content" && i + 1 < argc) {
+            content = argv[++i];
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    // Signals are taken by sigwait below, so none may end a thread of the server first.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+    DemoLobby lobby(LoadDemoContent(content));
+    std::mutex output;
+    lobby.SetLog([&output](const std::string& entry) {
+        std::lock_guard<std::mutex> lock(output);
+        std::printf("demo server: received %s\n", entry.c_str());
+        std::fflush(stdout);
+    });
+    FakeLobbyServer server(DemoLobby::Greeting(), "127.0.0.1", static_cast<unsigned short>(port));
+    if (!server.IsListening()) {
+        std::fprintf(stderr, "demo server: cannot listen on 127.0.0.1:%ld (%s)\n", port,
+                     errno == EADDRINUSE ? "the port is in use" : std::strerror(errno));
+        return 3;
+    }
+    server.SetResponder([&lobby](const FakeLobbyLine& line) { return lobby.Answer(line); });
+    {
+        std::lock_guard<std::mutex> lock(output);
+        std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
+        std::fflush(stdout);
+    }
+    int received = 0;
+    sigwait(&stop, &received);
+    server.Stop();
+    std::printf("demo server: stopped\n");
+    return 0;
+}

@@ -1,0 +1,466 @@
+// vossmere's start-up, main loop and exit, each run a process of its own (the sessions of
+// vossmeresession.cpp) in a folder laid out as the build lays out the program's: the
+// program, the stand-in engine install beside it and, where a run has it, the build's
+// defaults file; a HOME of its own. And the run script of `make run` over its branches.
+
+#include "engine-settings-app/xwindows.h"
+#include "support/loopback.h"
+#include "support/programrun.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+using Environment = EnvironmentMap;
+
+// A started process with its output in a file.
+class Process
+{
+public:
+    ~Process()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void Start(const std::vector<std::string>& args, const Environment& env, const std::string& output,
+               bool own_group = false)
+    {
+        m_output = output;
+        m_pid = StartProgram(args, env, output, [own_group] { return !own_group || setpgid(0, 0) == 0; });
+        ASSERT_GE(m_pid, 0);
+        if (own_group)
+            setpgid(m_pid, m_pid);
+    }
+
+    pid_t Pid() const { return m_pid; }
+
+    // The exit status (128 + signal when killed), -1 on a time-out.
+    int Finish(int timeout_ms)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        int status = 0;
+        while (m_pid > 0) {
+            const pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (Clock::now() > end)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    std::string Output() const { return ReadFile(m_output); }
+
+    bool WaitForOutput(const std::string& text, int timeout_ms = 10000) const
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (Output().find(text) == std::string::npos) {
+            if (Clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_output;
+};
+
+// A port nobody listens on now.
+unsigned short FreePort()
+{
+    unsigned short port = 0;
+    const int fd = BindLoopback(SOCK_STREAM, 0, 1, port);
+    if (fd >= 0)
+        close(fd);
+    return port;
+}
+
+// Whether something listens on the loopback port. When asked, what it sends first and its
+// answer to a PING.
+bool Listens(unsigned short port, std::string* greeting = nullptr, std::string* pong = nullptr)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+    timeval wait{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+    // One line, as far as it comes within the time-out.
+    const auto read_line = [fd] {
+        std::string line;
+        char c;
+        while (recv(fd, &c, 1, 0) == 1 && c != '\n')
+            line += c;
+        return line;
+    };
+    if (connected && greeting != nullptr)
+        *greeting = read_line();
+    if (connected && pong != nullptr) {
+        const std::string ping = "PING\n";
+        if (send(fd, ping.data(), ping.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(ping.size()))
+            *pong = read_line();
+    }
+    close(fd);
+    return connected;
+}
+
+class RunFolder : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string runs = std::string(VX_TEST_BINARY_DIR) + "/vossmere-runs";
+        fs::create_directories(runs);
+        std::string pattern = runs + "/run-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        m_home = m_root + "/home";
+        m_program_dir = m_root + "/program";
+        fs::create_directories(m_home);
+        fs::create_directories(m_program_dir);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // The session program beside a stand-in engine install, as the build places vossmere.
+    void PlaceProgram(bool with_build_defaults, unsigned short port = 0)
+    {
+        const std::string program = m_program_dir + "/vossmere";
+        std::error_code failed;
+        fs::create_hard_link(VOSSMERE_SESSION_PROGRAM, program, failed);
+        if (failed)
+            fs::copy_file(VOSSMERE_SESSION_PROGRAM, program);
+        for (const auto& entry : fs::directory_iterator(VX_STANDIN_DIR))
+            if (entry.path().filename() != ".content-stamp")
+                fs::create_symlink(entry.path(), m_program_dir + "/" + entry.path().filename().string());
+        if (with_build_defaults) {
+            const std::string defaults = ReadFile(VOSSMERE_GLOBAL_CONF);
+            ASSERT_NE(defaults.find("Port=" + std::to_string(VX_DEMO_LOBBY_PORT) + "\n"), std::string::npos);
+            WriteFile(m_program_dir + "/vossmere.global.conf",
+                      std::regex_replace(defaults, std::regex("Port=[0-9]+"), "Port=" + std::to_string(port)));
+        }
+    }
+
+    Environment SessionEnvironment() const
+    {
+        Environment env = CurrentEnvironment();
+        for (const char* name : {"CORVANE_WRITABLE_DIR", "CORVANE_CONTENT_DIR", "LD_LIBRARY_PATH", "LDPATH",
+                                 "TARNEL_STANDIN_WAIT_MS"})
+            env.erase(name);
+        env["HOME"] = m_home;
+        // The toolkit finds its icons there too.
+        const auto shared = env.find("XDG_DATA_DIRS");
+        env["XDG_DATA_DIRS"] =
+            m_root + "/share:" + (shared != env.end() ? shared->second : std::string("/usr/local/share:/usr/share"));
+        env["TARNEL_STANDIN_RECORD"] = m_root + "/tarnel-record.txt";
+        env["SDL_AUDIODRIVER"] = "dummy";
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent";
+        env["ASAN_OPTIONS"] = "detect_leaks=0";
+        return env;
+    }
+
+    // One session in a process of its own; whether it ran and passed (its output shown
+    // when not).
+    bool RunSession(const std::string& name, Environment env)
+    {
+        Process session;
+        session.Start({m_program_dir + "/vossmere", "--gtest_filter=Session." + name}, env,
+                      m_root + "/session-" + name + ".txt");
+        const int status = session.Finish(110000);
+        const std::string output = session.Output();
+        const bool passed = status == 0 && output.find("[  PASSED  ] 1 test.") != std::string::npos;
+        if (!passed)
+            ADD_FAILURE() << "session " << name << " ended with " << status << ":\n"
+                          << output.substr(output.size() > 20000 ? output.size() - 20000 : 0);
+        return passed;
+    }
+
+    void WriteStore(const std::string& text) { WriteFile(m_home + "/.vossmere/vossmere.conf", text); }
+
+    std::string m_root;
+    std::string m_home;
+    std::string m_program_dir;
+};
+
+const std::string kKeyBindings = "bind any+a attack\n";
+
+TEST_F(RunFolder, AFirstStartCreatesTheDataFolderAndTheDefaults)
+{
+    PlaceProgram(false);
+    fs::create_directories(m_home + "/tarnel");
+    WriteFile(m_root + "/share/uikeys.txt", kKeyBindings);
+    EXPECT_TRUE(RunSession("FirstStartCreatesTheDataFoldersAndTheDefaults", SessionEnvironment()));
+}
+
+TEST_F(RunFolder, AFirstStartDoingNothingKeepsTheUsersKeyBindings)
+{
+    PlaceProgram(false);
+    WriteFile(m_home + "/tarnel/uikeys.txt", "my own keys\n");
+    WriteFile(m_root + "/share/uikeys.txt", kKeyBindings);
+    EXPECT_TRUE(RunSession("FirstStartDoingNothingCreatesNothing", SessionEnvironment()));
+}
+
+TEST_F(RunFolder, AFirstStartWithTheWizardCancelled)
+{
+    PlaceProgram(false);
+    EXPECT_TRUE(RunSession("FirstStartWithTheWizardCancelledListsTheFoldersToMake", SessionEnvironment()));
+}
+
+TEST_F(RunFolder, NormalStartsConnectTheDownloadSystemOnlyInModeOne)
+{
+    PlaceProgram(false);
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        WriteStore("[General]\nfirstrun=0\nCacheVersion=9\nSettingsVersion=12\n[Torrent]\nAutoStartMode=" +
+                   std::to_string(mode) + "\n");
+        Environment env = SessionEnvironment();
+        env["VX_AUTOSTART_MODE"] = std::to_string(mode);
+        EXPECT_TRUE(RunSession("ANormalStartShowsTheSinglePlayerPage", env));
+    }
+}
+
+// A file the program cannot delete: immutable where the file system can say so, else in
+// a folder the user may not write (which root may, so there the flag is needed).
+bool MakeUndeletable(const std::string& file, bool undeletable)
+{
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = undeletable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    const std::string folder = fs::path(file).parent_path().string();
+    chmod(folder.c_str(), undeletable ? 0555 : 0755);
+    return done || getuid() != 0;
+}
+
+TEST_F(RunFolder, AnOldConfigurationComesOutUpgraded)
+{
+    PlaceProgram(false);
+    WriteStore("[General]\nfirstrun=0\nCacheVersion=8\nSettingsVersion=0\n"
+               "[Chat]\nHighlightedWords=word\n"
+               "[Torrent]\nPort=8452\n"
+               "[Server/Servers/Old server]\nHost=127.0.0.1\nPort=8200\nNick=olduser\n");
+    const std::string cache = m_home + "/.vossmere/cache";
+    WriteFile(cache + "/old.minimap", "x");
+    const bool undeletable = MakeUndeletable(cache + "/old.minimap", true);
+    Environment env = SessionEnvironment();
+    if (undeletable)
+        env["VX_UNDELETABLE_CACHE_FILE"] = cache + "/old.minimap";
+    EXPECT_TRUE(RunSession("AnOldConfigurationComesOutUpgraded", env));
+    MakeUndeletable(cache + "/old.minimap", false);
+}
+
+TEST_F(RunFolder, TheLanguageChoice)
+{
+    PlaceProgram(false);
+    WriteStore("[General]\nfirstrun=0\nCacheVersion=9\nSettingsVersion=12\n");
+    EXPECT_TRUE(RunSession("TheLanguageChoiceAsksForARestartOnlyWhenChosen", SessionEnvironment()));
+}
+
+TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
+{
+    const unsigned short port = FreePort();
+    PlaceProgram(true, port);
+    Process demo;
+    demo.Start({VOSSMERE_DEMO_SERVER, "--port", std::to_string(port)}, CurrentEnvironment(), m_root + "/demo.txt");
+    ASSERT_TRUE(demo.WaitForOutput("demo server: listening on 127.0.0.1:" + std::to_string(port))) << demo.Output();
+    Environment env = SessionEnvironment();
+    env["VX_DEMO_PORT"] = std::to_string(port);
+    EXPECT_TRUE(RunSession("TheBuildDefaultsReachTheDemoServer", env));
+    EXPECT_TRUE(demo.WaitForOutput("demo server: received EXIT")) << demo.Output();
+    const std::string log = demo.Output();
+    EXPECT_NE(log.find("received LOGIN newplayer\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("received SAY main\n"), std::string::npos) << log;
+    // Neither the password nor its hash.
+    EXPECT_EQ(log.find("password"), std::string::npos);
+    kill(demo.Pid(), SIGTERM);
+    EXPECT_EQ(demo.Finish(10000), 0);
+}
+
+// The program itself, as `make run` starts it: the build's folder with the stand-in install
+// and the defaults file beside it, a fresh HOME, no engine installed. A user answers the
+// first start from the keyboard and closes the main window.
+TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
+{
+    XWindows x;
+    ASSERT_TRUE(x.IsOpen());
+    Environment env = SessionEnvironment();
+    Process program;
+    program.Start({VOSSMERE_PROGRAM}, env, m_root + "/vossmere.txt");
+    const auto wait_for = [&](const wxString& title) {
+        unsigned long window = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((window = x.Find(title)) == 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return window;
+    };
+    const unsigned long welcome = wait_for("Welcome");
+    ASSERT_NE(welcome, 0u) << program.Output();
+    // Found by the engine search beside the program.
+    const std::string library = fs::path(VOSSMERE_PROGRAM).parent_path().string() + "/corvane.so";
+    EXPECT_NE(ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps").find(library), std::string::npos);
+    x.PressKeys(welcome, {{XK_Return}});
+    // "Do nothing", the choice offered first.
+    const unsigned long wizard = wait_for("First time wizard");
+    ASSERT_NE(wizard, 0u) << program.Output();
+    x.PressKeys(wizard, {{XK_Return}});
+    const unsigned long frame = wait_for("Vossmere");
+    ASSERT_NE(frame, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.RequestClose(frame);
+    EXPECT_EQ(program.Finish(60000), 0) << program.Output();
+    const std::string store = ReadFile(m_home + "/.vossmere/vossmere.conf");
+    EXPECT_NE(store.find("firstrun=0"), std::string::npos) << store;
+    EXPECT_NE(store.find("Default=Local demo server"), std::string::npos) << store;
+    EXPECT_EQ(fs::status(m_home + "/.vossmere").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// --- The run script.
+
+class RunScript : public RunFolder
+{
+protected:
+    // A program that records its start, waits for the file "go" (at most 20 s) and ends
+    // with the status 7.
+    std::string FakeProgram()
+    {
+        const std::string program = m_root + "/fake-vossmere";
+        WriteFile(program, "#!/bin/sh\n"
+                           "echo started > '" + m_root + "/started'\n"
+                           "i=0\n"
+                           "while [ ! -e '" + m_root + "/go' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                           "exit 7\n");
+        fs::permissions(program, fs::perms::owner_all);
+        return program;
+    }
+
+    void Start(Process& script, const std::vector<std::string>& args, const Environment& env, bool own_group = false)
+    {
+        std::vector<std::string> all{std::string(VX_SOURCE_DIR) + "/scripts/run-vossmere"};
+        all.insert(all.end(), args.begin(), args.end());
+        script.Start(all, env, m_root + "/script.txt", own_group);
+    }
+
+    bool WaitForFile(const std::string& path)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(path))
+            if (Clock::now() > end)
+                return false;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+    }
+};
+
+TEST_F(RunScript, WithoutADisplayNothingStarts)
+{
+    Environment env = CurrentEnvironment();
+    env.erase("DISPLAY");
+    env.erase("WAYLAND_DISPLAY");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check"}, std::vector<std::string>{FakeProgram(), VOSSMERE_DEMO_SERVER}}) {
+        Process script;
+        Start(script, args, env);
+        EXPECT_EQ(script.Finish(10000), 1);
+        EXPECT_NE(script.Output().find("there is no display"), std::string::npos) << script.Output();
+    }
+    EXPECT_FALSE(fs::exists(m_root + "/started"));
+}
+
+TEST_F(RunScript, TheDemoServerListensWhileTheProgramRunsAndStopsAfterIt)
+{
+    const unsigned short port = FreePort();
+    Environment env = CurrentEnvironment();
+    env["DISPLAY"] = ":99";
+    Process script;
+    Start(script, {FakeProgram(), VOSSMERE_DEMO_SERVER, std::to_string(port)}, env);
+    ASSERT_TRUE(WaitForFile(m_root + "/started"));
+    std::string greeting, pong;
+    EXPECT_TRUE(Listens(port, &greeting, &pong));
+    EXPECT_EQ(greeting, "NaxServer 0.37 0.82.6 8201 0");
+    EXPECT_EQ(pong, "PONG");
+    WriteFile(m_root + "/go", "");
+    EXPECT_EQ(script.Finish(15000), 7);
+    EXPECT_FALSE(Listens(port));
+    EXPECT_NE(script.Output().find("The local demo lobby server listens on 127.0.0.1:" + std::to_string(port)),
+              std::string::npos)
+        << script.Output();
+}
+
+TEST_F(RunScript, CtrlCEndsTheProgramAndTheDemoServer)
+{
+    const unsigned short port = FreePort();
+    Environment env = CurrentEnvironment();
+    env["DISPLAY"] = ":99";
+    Process script;
+    Start(script, {FakeProgram(), VOSSMERE_DEMO_SERVER, std::to_string(port)}, env, true);
+    ASSERT_TRUE(WaitForFile(m_root + "/started"));
+    ASSERT_TRUE(Listens(port));
+    // The terminal's Ctrl+C: the whole foreground group.
+    kill(-script.Pid(), SIGINT);
+    EXPECT_EQ(script.Finish(15000), 130);
+    EXPECT_FALSE(Listens(port));
+}
+
+TEST_F(RunScript, WithThePortTakenTheProgramStartsAlone)
+{
+    unsigned short port = 0;
+    const int taken = BindLoopback(SOCK_STREAM, 0, 1, port);
+    ASSERT_GE(taken, 0);
+    Environment env = CurrentEnvironment();
+    env["DISPLAY"] = ":99";
+    WriteFile(m_root + "/go", "");
+    Process script;
+    Start(script, {FakeProgram(), VOSSMERE_DEMO_SERVER, std::to_string(port)}, env);
+    EXPECT_EQ(script.Finish(15000), 7);
+    EXPECT_TRUE(fs::exists(m_root + "/started"));
+    const std::string output = script.Output();
+    EXPECT_NE(output.find("the port is in use"), std::string::npos) << output;
+    EXPECT_NE(output.find("starting vossmere without it"), std::string::npos) << output;
+    close(taken);
+}
+
+} // namespace

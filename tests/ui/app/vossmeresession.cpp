@@ -1,0 +1,524 @@
+// vossmere's own start-up, main loop and exit in a test program. Each test here is one run
+// of the program, started by test_vossmereapp as a process of its own from a folder it
+// made: this program (linked there), the stand-in engine install beside it, and the
+// defaults file when the run has one; a HOME of its own. The environment tells a run what
+// else the driver prepared (VX_DEMO_PORT, the demo server's port, and the like).
+
+#include "chat/chatpanel.h"
+#include "content/icorvane.h"
+#include "content/tarnelcorvanelib.h"
+#include "core/platform.h"
+#include "core/settings.h"
+#include "downloads/torrentwrapper.h"
+#include "battleroom/mainsingleplayertab.h"
+#include "battleroom/singleplayerbattle.h"
+#include "model/battle.h"
+#include "model/channel.h"
+#include "model/ibattle.h"
+#include "model/user.h"
+#include "net/server.h"
+#include "options/mainoptionstab.h"
+#include "core/engine/test_registry_fixture.h"
+#include "support/dialoganswerer.h"
+#include "support/eventloop.h"
+#include "support/faketorrent/faketorrent.h"
+#include "support/logcapture.h"
+#include "support/screenshot.h"
+#include "support/tarnel/tarnelrecord.h"
+#include "ui/connectwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/ui.h"
+#include "ui/vossmereapp.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/choicdlg.h>
+#include <wx/combobox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/stdpaths.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <gtk/gtk.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// The tests start the program themselves: the test main's start-up and exit do nothing.
+class VossmereUnderTest : public VossmereApp
+{
+public:
+    bool OnInit() override { return true; }
+    int OnExit() override { return 0; }
+    bool StartUp() { return VossmereApp::OnInit(); }
+    int ShutDown() { return VossmereApp::OnExit(); }
+    bool TimerRuns() const { return m_timer->IsRunning() && m_timer->GetInterval() == 100; }
+};
+
+VossmereUnderTest& App()
+{
+    return static_cast<VossmereUnderTest&>(*wxTheApp);
+}
+
+wxString Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? wxString::FromUTF8(value) : wxString();
+}
+
+wxString Home()
+{
+    return Env("HOME");
+}
+
+wxString ReadText(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    wxString text;
+    if (file.IsOpened())
+        file.ReadAll(&text);
+    return text;
+}
+
+wxString StoreFile()
+{
+    return ReadText(Home() + "/.vossmere/vossmere.conf");
+}
+
+wxTopLevelWindow* WindowTitled(const wxString& title)
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        if (top != nullptr && top->IsShown() && top->GetTitle() == title)
+            return top;
+    }
+    return nullptr;
+}
+
+// The main notebook's page shown now.
+wxWindow* SelectedPage()
+{
+    auto* book = dynamic_cast<wxAuiNotebook*>(ui().mw().FindWindow(MainWindow::ID_NOTEBOOK));
+    return book != nullptr ? book->GetCurrentPage() : nullptr;
+}
+
+// The program's main loop with the script run from it (as an event handler runs); the
+// script ends the loop through Ui::Quit. A loop still running long after is ended as a
+// failure.
+void RunMainLoop(const std::function<void()>& script)
+{
+    wxTheApp->CallAfter([script] {
+        script();
+        if (!testing::Test::HasFatalFailure() && ui().IsMainWindowCreated())
+            ui().Quit();
+    });
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        ADD_FAILURE() << "the main loop did not end";
+        wxTheApp->ExitMainLoop();
+    });
+    watchdog.StartOnce(60000);
+    wxTheApp->OnRun();
+    watchdog.Stop();
+}
+
+// The end of the run: the exit sequence, then what it left.
+void ShutDownAndCheck()
+{
+    EXPECT_EQ(App().ShutDown(), 0);
+    // The content library is unloaded (the global objects are gone, so asked of the system).
+    EXPECT_EQ(ReadText("/proc/self/maps").Find(GetExecutableFolder() + "/corvane.so"), wxNOT_FOUND);
+    const wxString store = StoreFile();
+    EXPECT_TRUE(store.Contains("firstrun=0")) << store;
+    EXPECT_TRUE(store.Contains("CacheVersion=9")) << store;
+    EXPECT_TRUE(store.Contains("SettingsVersion=12")) << store;
+}
+
+int Mode(const wxString& path)
+{
+    struct stat info;
+    if (stat(path.fn_str(), &info) != 0)
+        return -1;
+    return info.st_mode & 0777;
+}
+
+// The whole screen, for a box of the system's own (which has no window of the toolkit's).
+void SaveScreen(const wxString& name)
+{
+    PumpFor(300);
+    GdkWindow* root = gdk_get_default_root_window();
+    gdk_display_sync(gdk_window_get_display(root));
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+    ASSERT_NE(shot, nullptr);
+    const wxString folder = wxString(VX_TEST_BINARY_DIR) + "/screenshots";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(gdk_pixbuf_save(shot, (folder + "/" + name + ".png").utf8_str(), "png", nullptr, nullptr));
+    g_object_unref(shot);
+}
+
+// The welcome box of a first start, answered with OK.
+void AnswerWelcome(DialogAnswerer& answer)
+{
+    answer.Press(wxID_OK, [](wxDialog& dialog) {
+        auto* box = dynamic_cast<wxMessageDialog*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetCaption(), "Welcome");
+        EXPECT_TRUE(box->GetMessage().StartsWith("Hi " + wxGetUserName() + ",\nIt looks like this is your first "
+                                                 "time using Vossmere."))
+            << box->GetMessage();
+        EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_INFORMATION);
+        EXPECT_EQ(box->GetParent(), &ui().mw());
+        SaveScreen("first_start_welcome");
+    });
+}
+
+// The wizard's choice, answered with the index (or Cancel for -1).
+void AnswerWizard(DialogAnswerer& answer, int choice)
+{
+    answer.Press(choice < 0 ? wxID_CANCEL : wxID_OK, [choice](wxDialog& dialog) {
+        auto* wizard = dynamic_cast<wxSingleChoiceDialog*>(&dialog);
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->GetTitle(), "First time wizard");
+        EXPECT_EQ(wizard->GetSelection(), 0);
+        if (choice == 1)
+            SaveScreenshot(wizard, "first_start_wizard");
+        if (choice >= 0)
+            wizard->SetSelection(choice);
+    });
+}
+
+// The text fields inside the window, in the order they were made.
+void CollectTextFields(wxWindow& window, std::vector<wxTextCtrl*>& fields)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+            fields.push_back(field);
+        CollectTextFields(*child, fields);
+    }
+}
+
+// Whether a label of the window or of one inside it starts with the text.
+bool ShowsText(wxWindow& window, const wxString& text)
+{
+    if (auto* label = dynamic_cast<wxStaticText*>(&window); label != nullptr && label->GetLabel().StartsWith(text))
+        return true;
+    for (wxWindow* child : window.GetChildren())
+        if (ShowsText(*child, text))
+            return true;
+    return false;
+}
+
+const char* const kSubFolders[] = {"mods", "maps", "base", "demos", "screenshots"};
+
+class Session : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FakeTorrent::Clear();
+        FakeTorrent::ClearLinkCalls();
+    }
+};
+
+// The driver made ~/tarnel (the folder chooser takes only a folder that exists) and an
+// engine key bindings file in the system's shared data folder.
+TEST_F(Session, FirstStartCreatesTheDataFoldersAndTheDefaults)
+{
+    const wxString data = Home() + "/tarnel";
+    {
+        DialogAnswerer answer(20000);
+        AnswerWelcome(answer);
+        AnswerWizard(answer, 1);
+        answer.Choose(data);
+        ASSERT_TRUE(App().StartUp());
+        EXPECT_TRUE(answer.Done());
+    }
+    // Found by the engine search beside the program.
+    EXPECT_TRUE(corvane().IsLoaded());
+    EXPECT_EQ(settings().GetCurrentCorvanePath(), GetExecutableFolder() + "/corvane.so");
+    for (const char* sub : kSubFolders)
+        EXPECT_TRUE(wxDirExists(data + "/" + sub)) << sub;
+    EXPECT_EQ(corvanelib().GetTarnelConfigString("TarnelData", wxString()), data);
+
+    Settings& store = settings();
+    const wxArrayString servers = store.GetServers();
+    EXPECT_GE(servers.size(), 4u);
+    EXPECT_TRUE(store.ServerExists(kDefaultServerName));
+    EXPECT_EQ(store.GetDefaultServer(), kDefaultServerName);
+    EXPECT_EQ(store.GetChannelJoinIndex("main"), 0);
+    EXPECT_EQ(store.GetChannelJoinIndex("newbies"), 1);
+    EXPECT_TRUE(store.GetGroupList("/Groups").Index("Default") != wxNOT_FOUND);
+    EXPECT_TRUE(store.ReadBool("/Tarnel/UseOldLaunchMethod", false));
+    EXPECT_EQ(Mode(wxStandardPaths::Get().GetUserDataDir()), 0700);
+    EXPECT_EQ(ReadText(data + "/uikeys.txt"), "bind any+a attack\n");
+    EXPECT_NE(WindowTitled("Notice"), nullptr);
+    EXPECT_EQ(SelectedPage(), static_cast<wxWindow*>(&ui().mw().GetOptionsTab()));
+    EXPECT_TRUE(App().TimerRuns());
+    // No download system unless asked for; the tick runs it.
+    EXPECT_TRUE(FakeTorrent::LinkCalls().empty());
+
+    RunMainLoop([] { EXPECT_TRUE(PumpUntil([] { return FakeTorrent::UpdateCount() >= 3; })); });
+    ShutDownAndCheck();
+}
+
+// The driver left a key bindings file of the user's own in ~/tarnel; the older client's
+// settings are there.
+TEST_F(Session, FirstStartDoingNothingCreatesNothing)
+{
+    const wxString data = Home() + "/tarnel";
+    ScopedRegistry registry;
+    const wxString older = "HKEY_CURRENT_USER\\Software\\NaxClient\\Preferences";
+    registry->keys.insert(older);
+    registry->values[{older, "Username"}] = "oldhand";
+    {
+        DialogAnswerer answer(20000);
+        AnswerWelcome(answer);
+        AnswerWizard(answer, 0);
+        answer.Press(wxID_YES, [](wxDialog& dialog) {
+            EXPECT_EQ(dialog.GetTitle(), "Import settings?");
+            EXPECT_TRUE(ShowsText(dialog, "Should I try to import (some) NaxClient settings?"));
+        });
+        ASSERT_TRUE(App().StartUp());
+        EXPECT_TRUE(answer.Done());
+    }
+    for (const char* sub : kSubFolders)
+        EXPECT_FALSE(wxDirExists(data + "/" + sub)) << sub;
+    EXPECT_EQ(ReadText(data + "/uikeys.txt"), "my own keys\n");
+    EXPECT_EQ(settings().GetServerAccountNick(settings().GetDefaultServer()), "oldhand");
+    EXPECT_EQ(SelectedPage(), static_cast<wxWindow*>(&ui().mw().GetOptionsTab()));
+    RunMainLoop([] {});
+    ShutDownAndCheck();
+}
+
+TEST_F(Session, FirstStartWithTheWizardCancelledListsTheFoldersToMake)
+{
+    const wxString data = Home() + "/tarnel";
+    {
+        DialogAnswerer answer(20000);
+        AnswerWelcome(answer);
+        AnswerWizard(answer, -1);
+        answer.Press(wxID_OK, [data](wxDialog& dialog) {
+            auto* box = dynamic_cast<wxMessageDialog*>(&dialog);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetMessage(), "Something went wrong when creating the directories\nPlease create manually "
+                                         "the following folders:\n" +
+                                             data + "\n" + data + "/mods\n" + data + "/maps\n" + data + "/base\n");
+        });
+        ASSERT_TRUE(App().StartUp());
+        EXPECT_TRUE(answer.Done());
+    }
+    for (const char* sub : kSubFolders)
+        EXPECT_FALSE(wxDirExists(data + "/" + sub)) << sub;
+    RunMainLoop([] {});
+    ShutDownAndCheck();
+}
+
+// A configuration saved before (the driver wrote it) with the download system's auto-start
+// mode of VX_AUTOSTART_MODE.
+TEST_F(Session, ANormalStartShowsTheSinglePlayerPage)
+{
+    long mode = -1;
+    ASSERT_TRUE(Env("VX_AUTOSTART_MODE").ToLong(&mode));
+    {
+        DialogAnswerer none;
+        ASSERT_TRUE(App().StartUp());
+        EXPECT_EQ(none.Answered(), 0);
+    }
+    EXPECT_TRUE(corvane().IsLoaded());
+    EXPECT_EQ(SelectedPage(), static_cast<wxWindow*>(&ui().mw().GetSinglePlayerTab()));
+    EXPECT_TRUE(ui().mw().IsShown());
+    EXPECT_EQ(WindowTitled("Notice"), nullptr);
+    EXPECT_TRUE(App().TimerRuns());
+    // Mode 1 connects during the start-up; 0 waits for the login, 2 for the user.
+    if (mode == 1)
+        EXPECT_EQ(FakeTorrent::LinkCalls(), std::vector<wxString>{"ConnectToTorrentSystem 0"});
+    else
+        EXPECT_TRUE(FakeTorrent::LinkCalls().empty());
+
+    RunMainLoop([] { EXPECT_TRUE(PumpUntil([] { return FakeTorrent::UpdateCount() >= 3; })); });
+    const bool linked_before = torrent().IsConnectedToTorrentSystem();
+    ShutDownAndCheck();
+    // The exit closed the link.
+    EXPECT_EQ(FakeTorrent::LinkCalls().back(), "DisconnectFromTorrentSystem");
+    EXPECT_EQ(linked_before, mode == 1);
+}
+
+// The driver wrote a configuration of settings version 0 and cache version 8 with a file
+// in the cache, one that cannot be deleted where the file system allows (named by
+// VX_UNDELETABLE_CACHE_FILE).
+TEST_F(Session, AnOldConfigurationComesOutUpgraded)
+{
+    {
+        LogCapture log;
+        ASSERT_TRUE(App().StartUp());
+        std::vector<wxString> steps;
+        for (const LogLine& line : log.Lines())
+            if (line.text.StartsWith("settings upgrade step "))
+                steps.push_back(line.text.BeforeFirst('('));
+        const std::vector<wxString> expected{
+            "settings upgrade step 1 ", "settings upgrade step 2 ", "settings upgrade step 3 ",
+            "settings upgrade step 4 ", "settings upgrade step 5 ", "settings upgrade step 6 ",
+            "settings upgrade step 7 ", "settings upgrade step 8 ", "settings upgrade step 9 "};
+        EXPECT_EQ(steps, expected);
+        EXPECT_TRUE(log.HasContaining("erasing old cache ver 8 (app cache ver 9)"));
+    }
+    Settings& store = settings();
+    EXPECT_EQ(store.GetTorrentPort(), 8453);
+    EXPECT_EQ(store.GetHighlightedWords(), "word;olduser");
+    EXPECT_NE(store.GetChannelJoinIndex("vossmere"), -1);
+    EXPECT_EQ(SelectedPage(), static_cast<wxWindow*>(&ui().mw().GetSinglePlayerTab()));
+    EXPECT_TRUE(App().TimerRuns());
+    // The start-up went on past the file it could not delete.
+    const wxString undeletable = Env("VX_UNDELETABLE_CACHE_FILE");
+    if (!undeletable.empty()) {
+        EXPECT_TRUE(wxFileExists(undeletable));
+    }
+    RunMainLoop([] {});
+    ShutDownAndCheck();
+}
+
+TEST_F(Session, TheLanguageChoiceAsksForARestartOnlyWhenChosen)
+{
+    ASSERT_TRUE(App().StartUp());
+    RunMainLoop([] {
+        MainWindow& window = ui().mw();
+        {
+            DialogAnswerer answer;
+            answer.Press(wxID_CANCEL, [](wxDialog& dialog) { EXPECT_EQ(dialog.GetTitle(), "Language"); });
+            wxCommandEvent choose(wxEVT_MENU, MainWindow::ID_MENU_LANGUAGE);
+            window.ProcessWindowEvent(choose);
+            EXPECT_TRUE(answer.Done());
+        }
+        PumpFor(100);
+        EXPECT_EQ(WindowTitled("Restart required"), nullptr);
+        {
+            DialogAnswerer answer;
+            answer.Press(wxID_OK);
+            wxCommandEvent choose(wxEVT_MENU, MainWindow::ID_MENU_LANGUAGE);
+            window.ProcessWindowEvent(choose);
+            EXPECT_TRUE(answer.Done());
+        }
+        EXPECT_TRUE(PumpUntil([] { return WindowTitled("Restart required") != nullptr; }));
+    });
+    ShutDownAndCheck();
+}
+
+// The build's own defaults file beside the program (its port moved to the demo server's of
+// this run) and the demo server program listening: what `make run` gives a new user.
+TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
+{
+    long port = 0;
+    ASSERT_TRUE(Env("VX_DEMO_PORT").ToLong(&port));
+    {
+        DialogAnswerer answer(20000);
+        AnswerWelcome(answer);
+        AnswerWizard(answer, 0);
+        ASSERT_TRUE(App().StartUp());
+        EXPECT_TRUE(answer.Done());
+    }
+    EXPECT_TRUE(corvane().IsLoaded());
+    Settings& store = settings();
+    EXPECT_EQ(store.GetServers(), wxArrayString(1, "Local demo server"));
+    EXPECT_EQ(store.GetDefaultServer(), "Local demo server");
+    EXPECT_EQ(store.GetServerHost("Local demo server"), "127.0.0.1");
+    EXPECT_EQ(store.GetServerPort("Local demo server"), port);
+    EXPECT_FALSE(store.GetAutoUpdate());
+    EXPECT_EQ(store.GetTorrentAutoStartMode(), 2);
+
+    RunMainLoop([] {
+        Ui& controller = ui();
+        // File > Connect..., the defaults kept, a nick and a password typed.
+        wxCommandEvent connect(wxEVT_MENU, MainWindow::ID_MENU_CONNECT);
+        ui().mw().ProcessWindowEvent(connect);
+        ConnectWindow* window = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (wxWindow* top : wxTopLevelWindows)
+                if ((window = dynamic_cast<ConnectWindow*>(top)) != nullptr && window->IsShown())
+                    return true;
+            window = nullptr;
+            return false;
+        }));
+        auto* server_field = dynamic_cast<wxComboBox*>(window->FindWindow(ConnectWindow::ID_SERVER));
+        ASSERT_NE(server_field, nullptr);
+        EXPECT_EQ(server_field->GetValue(), "Local demo server");
+        std::vector<wxTextCtrl*> fields;
+        CollectTextFields(*window, fields);
+        // The login page's nick and password come first.
+        ASSERT_GE(fields.size(), 2u);
+        fields[0]->SetValue("newplayer");
+        fields[1]->SetValue("any password");
+        SaveScreenshot(window, "connect_demo_server");
+        ASSERT_TRUE(PressButton(window, wxID_OK));
+        ASSERT_TRUE(PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+        Server& server = controller.GetServer();
+        ASSERT_TRUE(PumpUntil([&] { return server.GetNumChannels() == 2; }, 10000));
+        Channel& main = server.GetChannel("main");
+        EXPECT_TRUE(main.GetTopic().StartsWith("Welcome to the local demo lobby server.")) << main.GetTopic();
+        EXPECT_TRUE(main.UserExists("Ansgar"));
+        EXPECT_TRUE(main.UserExists("newplayer"));
+        EXPECT_TRUE(server.GetChannel("newbies").UserExists("Eskel"));
+        EXPECT_TRUE(server.GetUser("Ansgar").GetStatus().moderator);
+        EXPECT_TRUE(server.GetUser("Marshal").GetStatus().bot);
+        EXPECT_TRUE(server.GetUser("Cirila").GetStatus().away);
+        EXPECT_TRUE(server.GetUser("Dunmore").GetStatus().in_game);
+        // The demo battles are on the stand-in's content, so the lobby has what they need.
+        ASSERT_TRUE(server.BattleExists(1));
+        ASSERT_TRUE(server.BattleExists(2));
+        EXPECT_FALSE(server.GetBattle(1).IsPassworded());
+        EXPECT_TRUE(server.GetBattle(2).IsPassworded());
+        for (int id : {1, 2}) {
+            EXPECT_TRUE(server.GetBattle(id).MapExists()) << id;
+            EXPECT_TRUE(server.GetBattle(id).ModExists()) << id;
+        }
+        // The channel's page, with its topic; a line typed there comes back as said by the
+        // user.
+        ChatPanel* panel = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return (panel = ui().mw().GetChannelChatPanel("main")) != nullptr; }));
+        ui().mw().ShowChannelChat(main);
+        wxTextCtrl* view = panel->GetChatView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return view->GetValue().Contains("Welcome to the local demo lobby server."); }))
+            << view->GetValue();
+        // Typed into the page and sent, as the user does.
+        auto* input = dynamic_cast<wxTextCtrl*>(panel->FindWindow(ChatPanel::CHAT_TEXT));
+        ASSERT_NE(input, nullptr);
+        input->SetValue("hello demo");
+        ASSERT_TRUE(PressButton(panel, ChatPanel::CHAT_SEND));
+        EXPECT_TRUE(PumpUntil([&] { return view->GetValue().Contains("<newplayer> hello demo"); }))
+            << view->GetValue();
+        SaveScreenshot(&ui().mw(), "mainwindow_demo_channel");
+
+        // One demo user answers in private, on a page of its own.
+        User& talker = server.GetUser("Brannoch");
+        talker.Say("hi there");
+        EXPECT_TRUE(PumpUntil([&] {
+            return talker.uidata.panel != nullptr && talker.uidata.panel->GetChatView() != nullptr &&
+                   talker.uidata.panel->GetChatView()->GetValue().Contains("Hello newplayer");
+        }));
+
+        // A game against bots runs the stand-in engine.
+        const wxString record = Env("TARNEL_STANDIN_RECORD");
+        SinglePlayerBattle battle(controller, nullptr);
+        EXPECT_TRUE(controller.StartSinglePlayerGame(battle));
+        EXPECT_TRUE(PumpUntil([&] { return !controller.IsTarnelRunning(); }, 15000));
+        TarnelRecord run;
+        EXPECT_TRUE(ReadTarnelRecord(record, run));
+    });
+    ShutDownAndCheck();
+}
+
+} // namespace
+
+wxApp* CreateTestApp()
+{
+    return new VossmereUnderTest;
+}
