@@ -4,10 +4,13 @@
 #include "core/conversion.h"
 
 #include <wx/intl.h>
+#include <wx/translation.h>
 #include <wx/log.h>
 
 #include <cmath>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,36 @@ OptionGroup EngineGroup()
     OptionGroup group;
     group.lists["startpostype"] = startpos;
     return group;
+}
+
+OptionGroup PrivateGroup();
+
+// Every battle starts with the built-in groups: they are built once for the translations in
+// use (the active catalogue and what it makes of the first caption), not for every battle
+// a server lists.
+OptionGroup BuiltInGroup(int group)
+{
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> locked(lock);
+    struct Built
+    {
+        const wxTranslations* translations = nullptr;
+        wxString marker;
+        OptionGroup group;
+        bool done = false;
+    };
+    static Built engine;
+    static Built own;
+    Built& built = group == EngineOptions ? engine : own;
+    const wxTranslations* translations = wxTranslations::Get();
+    const wxString marker = _("Start Position Type");
+    if (!built.done || built.translations != translations || built.marker != marker) {
+        built.group = group == EngineOptions ? EngineGroup() : PrivateGroup();
+        built.translations = translations;
+        built.marker = marker;
+        built.done = true;
+    }
+    return built.group;
 }
 
 OptionGroup PrivateGroup()
@@ -178,13 +211,13 @@ bool OptionsWrapper::Load(int group, const wxString& name)
         }
         break;
     case EngineOptions:
-        loaded = EngineGroup();
+        loaded = BuiltInGroup(EngineOptions);
         break;
     case PrivateOptions:
-        loaded = PrivateGroup();
+        loaded = BuiltInGroup(PrivateOptions);
         break;
     }
-    m_groups[group] = loaded;
+    m_groups[group] = std::move(loaded);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "core/conversion.h"
 
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <string>
 
 wxString ValueToString(const char* text)
 {
@@ -31,12 +33,39 @@ wxString ValueToString(float value)
 
 wxString IntToString(int value)
 {
-    return ValueToString<int>(value);
+    return wxString(std::to_wstring(value));
 }
 
 wxString UnsignedToString(unsigned int value)
 {
-    return ValueToString<unsigned int>(value);
+    return wxString(std::to_wstring(value));
+}
+
+bool ReadLongLong(const wxString& text, long long& value)
+{
+    const size_t length = text.length();
+    size_t i = 0;
+    auto at = [&text](size_t index) { return text[index].GetValue(); };
+    while (i < length && (at(i) == ' ' || (at(i) >= '\t' && at(i) <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < length && (at(i) == '+' || at(i) == '-')) {
+        negative = at(i) == '-';
+        ++i;
+    }
+    const unsigned long long limit = negative ? 9223372036854775808ull : 9223372036854775807ull;
+    unsigned long long magnitude = 0;
+    const size_t first = i;
+    for (; i < length && at(i) >= '0' && at(i) <= '9'; ++i) {
+        const unsigned digit = static_cast<unsigned>(at(i) - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (i == first)
+        return false;
+    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+    return true;
 }
 
 wxString FloatToString(float value)
@@ -44,16 +73,25 @@ wxString FloatToString(float value)
     return ValueToString(value);
 }
 
-long StringToLong(const wxString& text)
+namespace {
+
+// Like wxString::ToLong, the leading number counts even when text follows; unlike it,
+// an out-of-range number gives the nearest limit rather than nothing.
+long WideToLong(const wchar_t* text)
 {
-    // Like wxString::ToLong, the leading number counts even when text follows; unlike it,
-    // an out-of-range number gives the nearest limit rather than nothing.
-    const long value = std::wcstol(text.wc_str(), nullptr, 10);
+    const long value = std::wcstol(text, nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
     if (value < INT_MIN)
         return INT_MIN;
     return value;
+}
+
+} // namespace
+
+long StringToLong(const wxString& text)
+{
+    return WideToLong(text.wc_str());
 }
 
 double StringToDouble(const wxString& text)
@@ -75,14 +113,15 @@ wxString HashToUnsignedText(const wxString& hash)
 
 wxString TakeParam(wxString& params, wxChar separator)
 {
-    const int pos = params.Find(separator);
-    if (pos == wxNOT_FOUND) {
+    const size_t pos = params.find(separator);
+    if (pos == wxString::npos) {
         wxString all;
         all.swap(params);
         return all;
     }
-    wxString taken = params.Left(pos);
-    params = params.Mid(pos + 1);
+    wxString taken = params.substr(0, pos);
+    // In place: the rest moves forward in its own buffer, nothing is allocated for it.
+    params.erase(0, pos + 1);
     return taken;
 }
 
@@ -102,6 +141,58 @@ long TakeIntParam(wxString& params)
 }
 
 bool TakeBoolParam(wxString& params)
+{
+    return TakeIntParam(params) != 0;
+}
+
+void ParamCursor::Take(wxChar separator, size_t& begin, size_t& end)
+{
+    begin = std::min(m_pos, m_text.length());
+    const size_t pos = m_text.find(separator, begin);
+    if (pos == wxString::npos) {
+        end = m_text.length();
+        m_pos = end;
+    } else {
+        end = pos;
+        m_pos = pos + 1;
+    }
+}
+
+wxString TakeParam(ParamCursor& params, wxChar separator)
+{
+    size_t begin = 0;
+    size_t end = 0;
+    params.Take(separator, begin, end);
+    return params.m_text.substr(begin, end - begin);
+}
+
+wxString TakeSentenceParam(ParamCursor& params)
+{
+    return TakeParam(params, wxChar('\t'));
+}
+
+wxString TakeWordParam(ParamCursor& params)
+{
+    return TakeParam(params, wxChar(' '));
+}
+
+long TakeIntParam(ParamCursor& params)
+{
+    size_t begin = 0;
+    size_t end = 0;
+    params.Take(wxChar(' '), begin, end);
+    // A number's word is short: read from a copy on the stack, bounded by the word as
+    // StringToLong of the word would read it.
+    wchar_t word[64];
+    if (end - begin < sizeof word / sizeof word[0]) {
+        std::wmemcpy(word, params.m_text.wc_str() + begin, end - begin);
+        word[end - begin] = L'\0';
+        return WideToLong(word);
+    }
+    return StringToLong(params.m_text.substr(begin, end - begin));
+}
+
+bool TakeBoolParam(ParamCursor& params)
 {
     return TakeIntParam(params) != 0;
 }

@@ -34,15 +34,18 @@ wxString IntToString(int value);
 wxString UnsignedToString(unsigned int value);
 wxString FloatToString(float value);
 
+// Reads a decimal signed 64-bit integer as a classic-locale stream reads it (leading
+// blanks skipped, a sign, digits up to the first other character); false when none starts
+// the text or it does not fit.
+bool ReadLongLong(const wxString& text, long long& value);
+
 // Reads a signed 64-bit integer and keeps its low 32 bits; 0 when no number starts the text.
 template <class T>
 T StringToValue(const wxString& text)
 {
     static_assert(std::is_same_v<T, int> || std::is_same_v<T, unsigned int>, "int or unsigned int");
-    std::istringstream in(text.utf8_string());
-    in.imbue(std::locale::classic());
     long long value = 0;
-    if (!(in >> value))
+    if (!ReadLongLong(text, value))
         return 0;
     return static_cast<T>(static_cast<unsigned long long>(value) & 0xFFFFFFFFull);
 }
@@ -54,11 +57,42 @@ double StringToDouble(const wxString& text);
 wxString HashToSignedText(const wxString& hash);
 wxString HashToUnsignedText(const wxString& hash);
 
+// Each take cuts the text up to the next separator off the front (one separator consumed);
+// without one, the whole text. The rest is left in `params`.
 wxString TakeParam(wxString& params, wxChar separator);
 wxString TakeSentenceParam(wxString& params);
 wxString TakeWordParam(wxString& params);
 long TakeIntParam(wxString& params);
 bool TakeBoolParam(wxString& params);
+
+// A parameter text cut from the front as the takes above cut it, without rewriting what
+// remains: a take costs what it takes, so cutting every word of a long line costs the
+// line once. It reads the text it was given, which must outlive it.
+class ParamCursor
+{
+public:
+    explicit ParamCursor(const wxString& params) : m_text(params) {}
+    ParamCursor(wxString&&) = delete;
+
+    // What is not taken yet, as the wxString forms leave it.
+    wxString Rest() const { return m_text.substr(m_pos); }
+    bool AtEnd() const { return m_pos >= m_text.length(); }
+
+private:
+    friend wxString TakeParam(ParamCursor& params, wxChar separator);
+    friend long TakeIntParam(ParamCursor& params);
+    // The next parameter's bounds in the text, and the cursor moved past its separator.
+    void Take(wxChar separator, size_t& begin, size_t& end);
+
+    const wxString& m_text;
+    size_t m_pos = 0;
+};
+
+wxString TakeParam(ParamCursor& params, wxChar separator);
+wxString TakeSentenceParam(ParamCursor& params);
+wxString TakeWordParam(ParamCursor& params);
+long TakeIntParam(ParamCursor& params);
+bool TakeBoolParam(ParamCursor& params);
 
 int CopyToStringArray(const wxArrayString& source, wxString*& destination);
 

@@ -1,6 +1,7 @@
 #include "model/channel.h"
 
 #include "chat/chatpanel.h"
+#include "core/loglevel.h"
 #include "core/platform.h"
 #include "model/user.h"
 #include "net/server.h"
@@ -40,13 +41,13 @@ void Channel::Leave()
 
 void Channel::Say(const wxString& message)
 {
-    wxLogVerbose("%s ( %s )", "Say", wxString());
+    VX_LOG_VERBOSE("%s ( %s )", "Say", wxString());
     m_serv.SayChannel(m_name, message);
 }
 
 void Channel::DoAction(const wxString& action)
 {
-    wxLogVerbose("%s ( %s )", "DoAction", wxString());
+    VX_LOG_VERBOSE("%s ( %s )", "DoAction", wxString());
     m_serv.DoActionChannel(m_name, action);
 }
 

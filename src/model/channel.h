@@ -37,7 +37,7 @@ public:
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
 
-    wxString GetName() const { return m_name; }
+    const wxString& GetName() const { return m_name; }
     void SetName(const wxString& name) { m_name = name; }
     wxString GetTopic() const { return m_topic; }
     wxString GetTopicSetBy() const { return m_topic_nick; }

@@ -3,6 +3,7 @@
 #include "model/ibattle.h"
 
 #include "core/checks.h"
+#include "core/loglevel.h"
 #include "ui/uiutils.h"
 
 #include <wx/log.h>
@@ -332,7 +333,7 @@ int IBattle::GetColourDifference(const wxColour& a, const wxColour& b)
 int IBattle::GetClosestFixColour(const wxColour& col, const std::vector<int>& excluded, int& difference)
 {
     const std::vector<wxColour>& palette = GetFixColoursPalette();
-    wxLogMessage("GetClosestFixColour %d %d", int(palette.size()), int(excluded.size()));
+    VX_LOG_MESSAGE("GetClosestFixColour %d %d", int(palette.size()), int(excluded.size()));
     int best = 1024;
     int result = 0;
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -345,6 +346,6 @@ int IBattle::GetClosestFixColour(const wxColour& col, const std::vector<int>& ex
         }
     }
     difference = best;
-    wxLogMessage("GetClosestFixColour result=%d diff=%d", result, difference);
+    VX_LOG_MESSAGE("GetClosestFixColour result=%d diff=%d", result, difference);
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "core/checks.h"
 #include "core/globalobjectholder.h"
+#include "core/loglevel.h"
 #include "core/settings.h"
 #include "downloads/torrentwrapper.h"
 #include "model/battle.h"
@@ -50,7 +51,7 @@ void ServerEvents::LeaveOtherBattle(User& user, const Battle& joined)
 void ServerEvents::OnConnected(const wxString& server_name, const wxString& server_ver, bool supported,
                                const wxString& server_engine_ver, bool /*lanmode*/)
 {
-    wxLogVerbose("OnConnected ( %s %s )", server_ver, server_engine_ver);
+    VX_LOG_VERBOSE("OnConnected ( %s %s )", server_ver, server_engine_ver);
     m_serv.SetRequiredEngineVersion(server_engine_ver);
     ui().OnConnected(m_serv, server_name, server_ver, supported);
     m_serv.Login();
@@ -58,7 +59,7 @@ void ServerEvents::OnConnected(const wxString& server_name, const wxString& serv
 
 void ServerEvents::OnDisconnected()
 {
-    wxLogVerbose("OnDisconnected (  )");
+    VX_LOG_VERBOSE("OnDisconnected (  )");
     m_serv.SetRequiredEngineVersion(wxEmptyString);
     // Also reached from the socket's destructor while the globals are torn down at exit,
     // where nothing may leave: the user interface may be gone as well as the download system.
@@ -79,7 +80,7 @@ void ServerEvents::OnLogin()
 
 void ServerEvents::OnLoginInfoComplete()
 {
-    wxLogVerbose("OnLoginInfoComplete (  )");
+    VX_LOG_VERBOSE("OnLoginInfoComplete (  )");
     for (const ChannelJoinInfo& chan : settings().GetChannelsJoin())
         m_serv.JoinChannel(chan.name, chan.password);
     if (settings().GetTorrentAutoStartMode() == 0)
@@ -89,7 +90,7 @@ void ServerEvents::OnLoginInfoComplete()
 
 void ServerEvents::OnNewUser(const wxString& nick, const wxString& country, int cpu)
 {
-    wxLogVerbose("OnNewUser (  )");
+    VX_LOG_VERBOSE("OnNewUser (  )");
     try {
         ASSERT_LOGIC(!m_serv.UserExists(nick), "New user from server, but already exists!");
     } catch (...) {
@@ -105,11 +106,11 @@ void ServerEvents::OnNewUser(const wxString& nick, const wxString& country, int 
 
 void ServerEvents::OnUserStatus(const wxString& nick, UserStatus status)
 {
-    wxLogVerbose("OnUserStatus (  )");
+    VX_LOG_VERBOSE("OnUserStatus (  )");
     try {
-        wxLogMessage("calling m_serv.GetUser( nick ) ");
+        VX_LOG_MESSAGE("calling m_serv.GetUser( nick ) ");
         User& user = m_serv.GetUser(nick);
-        wxLogMessage("calling user.SetStatus( status ) ");
+        VX_LOG_MESSAGE("calling user.SetStatus( status ) ");
         const UserStatus old = user.GetStatus();
         user.SetStatus(status);
         if (HasAction(UserActions::ActionNotifyStatus, nick)) {
@@ -117,9 +118,9 @@ void ServerEvents::OnUserStatus(const wxString& nick, UserStatus status)
             if (!change.empty())
                 Notify(nick + _(" is now ") + change);
         }
-        wxLogMessage("calling ui().OnUserStatusChanged( user ) ");
+        VX_LOG_MESSAGE("calling ui().OnUserStatusChanged( user ) ");
         ui().OnUserStatusChanged(user);
-        wxLogMessage("updating battles ");
+        VX_LOG_MESSAGE("updating battles ");
         Battle* battle = user.GetBattle();
         if (battle && battle->GetFounder().GetNick() == user.GetNick() &&
             status.in_game != battle->GetInGame()) {
@@ -136,7 +137,7 @@ void ServerEvents::OnUserStatus(const wxString& nick, UserStatus status)
 
 void ServerEvents::OnUserQuit(const wxString& nick)
 {
-    wxLogVerbose("OnUserQuit (  )");
+    VX_LOG_VERBOSE("OnUserQuit (  )");
     try {
         User& user = m_serv.GetUser(nick);
         if (Battle* battle = user.GetBattle()) {
@@ -177,7 +178,7 @@ void ServerEvents::OnUserQuit(const wxString& nick)
 
 void ServerEvents::OnMotd(const wxString& msg)
 {
-    wxLogVerbose("OnMotd (  )");
+    VX_LOG_VERBOSE("OnMotd (  )");
     ui().OnMotd(m_serv, msg);
 }
 
@@ -193,7 +194,7 @@ void ServerEvents::OnPong(int ping_time)
 
 void ServerEvents::OnUnknownCommand(const wxString& command, const wxString& params)
 {
-    wxLogVerbose("OnUnknownCommand (  )");
+    VX_LOG_VERBOSE("OnUnknownCommand (  )");
     ui().OnUnknownCommand(m_serv, command, params);
 }
 

@@ -3,6 +3,7 @@
 
 #include "content/optionswrapper.h"
 #include "core/checks.h"
+#include "core/loglevel.h"
 #include "core/settings.h"
 #include "model/battle.h"
 #include "model/user.h"
@@ -19,7 +20,7 @@ void ServerEvents::OnBattleOpened(int id, int type, int nat, const wxString& nic
                                   int maxplayers, bool haspass, int rank, const wxString& maphash,
                                   const wxString& map, const wxString& title, const wxString& mod)
 {
-    wxLogVerbose("OnBattleOpened (  )");
+    VX_LOG_VERBOSE("OnBattleOpened (  )");
     try {
         ASSERT_EXCEPTION(!m_serv.BattleExists(id), "New battle from server, but already exists!");
         // The founder first: an unknown one leaves nothing listed, so a later correct
@@ -58,7 +59,7 @@ void ServerEvents::OnBattleOpened(int id, int type, int nat, const wxString& nic
 
 void ServerEvents::OnBattleClosed(int battleid)
 {
-    wxLogVerbose("OnBattleClosed (  )");
+    VX_LOG_VERBOSE("OnBattleClosed (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         ui().OnBattleClosed(battle);
@@ -69,7 +70,7 @@ void ServerEvents::OnBattleClosed(int battleid)
 
 void ServerEvents::OnBattleInfoUpdated(int battleid)
 {
-    wxLogVerbose("OnBattleInfoUpdated (  )");
+    VX_LOG_VERBOSE("OnBattleInfoUpdated (  )");
     try {
         ui().OnBattleInfoUpdated(m_serv.GetBattle(battleid));
     } catch (const assert_exception&) {
@@ -79,7 +80,7 @@ void ServerEvents::OnBattleInfoUpdated(int battleid)
 void ServerEvents::OnBattleInfoUpdated(int battleid, int spectators, bool locked, const wxString& maphash,
                                        const wxString& map)
 {
-    wxLogVerbose("OnBattleInfoUpdated (  )");
+    VX_LOG_VERBOSE("OnBattleInfoUpdated (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.SetSpectators(spectators);
@@ -98,7 +99,7 @@ void ServerEvents::OnBattleInfoUpdated(int battleid, int spectators, bool locked
 
 void ServerEvents::OnUserJoinedBattle(int battleid, const wxString& nick)
 {
-    wxLogVerbose("OnUserJoinedBattle (  )");
+    VX_LOG_VERBOSE("OnUserJoinedBattle (  )");
     try {
         User& user = m_serv.GetUser(nick);
         Battle& battle = m_serv.GetBattle(battleid);
@@ -115,7 +116,7 @@ void ServerEvents::OnUserJoinedBattle(int battleid, const wxString& nick)
 
 void ServerEvents::OnUserLeftBattle(int battleid, const wxString& nick)
 {
-    wxLogVerbose("OnUserLeftBattle (  )");
+    VX_LOG_VERBOSE("OnUserLeftBattle (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         User& user = battle.GetUser(nick);
@@ -134,7 +135,7 @@ void ServerEvents::OnUserLeftBattle(int battleid, const wxString& nick)
 
 void ServerEvents::OnJoinedBattle(int battleid, const wxString& hash)
 {
-    wxLogVerbose("OnJoinedBattle (  )");
+    VX_LOG_VERBOSE("OnJoinedBattle (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.SetHostMod(battle.GetHostModName(), hash);
@@ -151,7 +152,7 @@ void ServerEvents::OnJoinedBattle(int battleid, const wxString& hash)
 
 void ServerEvents::OnHostedBattle(int battleid)
 {
-    wxLogVerbose("OnHostedBattle (  )");
+    VX_LOG_VERBOSE("OnHostedBattle (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         OptionsWrapper& options = battle.GetOptionsWrapper();
@@ -168,7 +169,7 @@ void ServerEvents::OnHostedBattle(int battleid)
 
 void ServerEvents::OnStartHostedBattle(int battleid)
 {
-    wxLogVerbose("OnStartHostedBattle (  )");
+    VX_LOG_VERBOSE("OnStartHostedBattle (  )");
     Battle& battle = m_serv.GetBattle(battleid);
     battle.SetInGame(true);
     ui().OnBattleStarted(battle);

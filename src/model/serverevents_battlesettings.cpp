@@ -5,6 +5,7 @@
 #include "content/optionswrapper.h"
 #include "core/checks.h"
 #include "core/conversion.h"
+#include "core/loglevel.h"
 #include "model/autohost.h"
 #include "model/battle.h"
 #include "model/user.h"
@@ -17,7 +18,7 @@
 
 void ServerEvents::OnSetBattleInfo(int battleid, const wxString& param, const wxString& value)
 {
-    wxLogVerbose("OnSetBattleInfo ( %s, %s )", param, value);
+    VX_LOG_VERBOSE("OnSetBattleInfo ( %s, %s )", param, value);
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         if (!param.StartsWith("game/"))
@@ -80,7 +81,7 @@ void ServerEvents::OnBattleStartRectRemove(int battleid, int allyno)
 
 void ServerEvents::OnBattleEnableAllUnits(int battleid)
 {
-    wxLogVerbose("OnBattleEnableAllUnits (  )");
+    VX_LOG_VERBOSE("OnBattleEnableAllUnits (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.UnrestrictAllUnits();
@@ -91,7 +92,7 @@ void ServerEvents::OnBattleEnableAllUnits(int battleid)
 
 void ServerEvents::OnBattleEnableUnit(int battleid, const wxString& unitname)
 {
-    wxLogVerbose("OnBattleEnableUnit (  )");
+    VX_LOG_VERBOSE("OnBattleEnableUnit (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.UnrestrictUnit(unitname);
@@ -102,7 +103,7 @@ void ServerEvents::OnBattleEnableUnit(int battleid, const wxString& unitname)
 
 void ServerEvents::OnBattleDisableUnit(int battleid, const wxString& unitname, int count)
 {
-    wxLogVerbose("OnBattleDisableUnit (  )");
+    VX_LOG_VERBOSE("OnBattleDisableUnit (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         battle.RestrictUnit(unitname, count);
@@ -113,7 +114,7 @@ void ServerEvents::OnBattleDisableUnit(int battleid, const wxString& unitname, i
 
 void ServerEvents::OnBattleAddBot(int battleid, const wxString& nick, UserBattleStatus status)
 {
-    wxLogVerbose("OnBattleAddBot (  )");
+    VX_LOG_VERBOSE("OnBattleAddBot (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         // A bot would push an online member of that nick out of the member list while his
@@ -128,7 +129,7 @@ void ServerEvents::OnBattleAddBot(int battleid, const wxString& nick, UserBattle
 
 void ServerEvents::OnBattleRemoveBot(int battleid, const wxString& nick)
 {
-    wxLogVerbose("OnBattleRemoveBot (  )");
+    VX_LOG_VERBOSE("OnBattleRemoveBot (  )");
     try {
         Battle& battle = m_serv.GetBattle(battleid);
         User& bot = battle.GetUser(nick);

@@ -1,6 +1,7 @@
 // The server events of the joined channels, the channel list and private messages.
 #include "model/serverevents.h"
 
+#include "core/loglevel.h"
 #include "model/channel.h"
 #include "model/user.h"
 #include "net/server.h"
@@ -15,7 +16,7 @@
 
 void ServerEvents::OnJoinChannelResult(bool success, const wxString& channel, const wxString& reason)
 {
-    wxLogVerbose("OnJoinChannelResult (  )");
+    VX_LOG_VERBOSE("OnJoinChannelResult (  )");
     if (success) {
         Channel& chan = m_serv._AddChannel(channel);
         chan.SetPassword(m_serv.m_channel_keys[channel]);
@@ -28,7 +29,7 @@ void ServerEvents::OnJoinChannelResult(bool success, const wxString& channel, co
 
 void ServerEvents::OnChannelJoin(const wxString& channel, const wxString& who)
 {
-    wxLogVerbose("OnChannelJoin (  )");
+    VX_LOG_VERBOSE("OnChannelJoin (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).OnChannelListed(user);
@@ -38,7 +39,7 @@ void ServerEvents::OnChannelJoin(const wxString& channel, const wxString& who)
 
 void ServerEvents::OnUserJoinChannel(const wxString& channel, const wxString& who)
 {
-    wxLogVerbose("OnUserJoinChannel (  )");
+    VX_LOG_VERBOSE("OnUserJoinChannel (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).Joined(user);
@@ -48,7 +49,7 @@ void ServerEvents::OnUserJoinChannel(const wxString& channel, const wxString& wh
 
 void ServerEvents::OnChannelPart(const wxString& channel, const wxString& who, const wxString& message)
 {
-    wxLogVerbose("OnChannelPart (  )");
+    VX_LOG_VERBOSE("OnChannelPart (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).Left(user, message);
@@ -59,7 +60,7 @@ void ServerEvents::OnChannelPart(const wxString& channel, const wxString& who, c
 void ServerEvents::OnChannelTopic(const wxString& channel, const wxString& who, const wxString& message,
                                   long /*when*/)
 {
-    wxLogVerbose("OnChannelTopic (  )");
+    VX_LOG_VERBOSE("OnChannelTopic (  )");
     try {
         m_serv.GetChannel(channel).SetTopic(message, who);
     } catch (const std::runtime_error&) {
@@ -68,7 +69,7 @@ void ServerEvents::OnChannelTopic(const wxString& channel, const wxString& who, 
 
 void ServerEvents::OnChannelSaid(const wxString& channel, const wxString& who, const wxString& message)
 {
-    wxLogVerbose("OnChannelSaid (  )");
+    VX_LOG_VERBOSE("OnChannelSaid (  )");
     try {
         // My own lines always show, whatever group my nick is in.
         if (who != m_serv.GetMe().GetNick() && HasAction(UserActions::ActionIgnoreChat, who))
@@ -81,7 +82,7 @@ void ServerEvents::OnChannelSaid(const wxString& channel, const wxString& who, c
 
 void ServerEvents::OnChannelAction(const wxString& channel, const wxString& who, const wxString& action)
 {
-    wxLogVerbose("OnChannelAction (  )");
+    VX_LOG_VERBOSE("OnChannelAction (  )");
     try {
         User& user = m_serv.GetUser(who);
         m_serv.GetChannel(channel).DidAction(user, action);
@@ -101,7 +102,7 @@ void ServerEvents::OnChannelList(const wxString& channel, const int& numusers, c
 
 void ServerEvents::OnPrivateMessage(const wxString& user, const wxString& message, bool fromme)
 {
-    wxLogVerbose("OnPrivateMessage (  )");
+    VX_LOG_VERBOSE("OnPrivateMessage (  )");
     try {
         User& who = m_serv.GetUser(user);
         // The other party's group decides, in both directions: the echo of my own message

@@ -2,6 +2,7 @@
 #include "model/serverevents.h"
 
 #include "core/conversion.h"
+#include "core/loglevel.h"
 #include "core/settings.h"
 #include "model/battle.h"
 #include "model/user.h"
@@ -37,11 +38,11 @@ void ServerEvents::OnMyInternalUdpSourcePort(const unsigned int udpport)
 
 void ServerEvents::OnClientIPPort(const wxString& username, const wxString& ip, unsigned int udpport)
 {
-    wxLogMessage("OnClientIPPort(%s,%s,%d)", username, ip, udpport);
+    VX_LOG_MESSAGE("OnClientIPPort(%s,%s,%d)", username, ip, udpport);
     try {
         IBattle* current = m_serv.GetCurrentBattle();
         if (!current) {
-            wxLogMessage("GetCurrentBattle() returned null");
+            VX_LOG_MESSAGE("GetCurrentBattle() returned null");
             return;
         }
         // The current battle is one of the server's list.
@@ -50,14 +51,14 @@ void ServerEvents::OnClientIPPort(const wxString& username, const wxString& ip, 
         UserBattleStatus& status = user.GetBattleStatus();
         status.ip = ip;
         status.udp_port = udpport;
-        wxLogMessage("set to %s %d ", status.ip, status.udp_port);
+        VX_LOG_MESSAGE("set to %s %d ", status.ip, status.udp_port);
         if (settings().GetShowIPAddresses())
             ui().OnBattleAction(battle, username, wxString::Format(_(" has ip=%s"), ip));
         if (battle.GetNatType() != 0 && udpport == 0)
             ui().OnBattleAction(battle, username, _(" does not really support nat traversal"));
         battle.CheckBan(user);
     } catch (const std::runtime_error&) {
-        wxLogMessage("runtime_error inside OnClientIPPort()");
+        VX_LOG_MESSAGE("runtime_error inside OnClientIPPort()");
     }
 }
 

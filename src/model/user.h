@@ -32,8 +32,8 @@ public:
     virtual void SetCountry(const wxString& country) { m_country = country; }
     virtual void SetStatus(const UserStatus& status) { m_status = status; }
 
-    wxString GetNick() const { return m_nick; }
-    wxString GetCountry() const { return m_country; }
+    const wxString& GetNick() const { return m_nick; }
+    const wxString& GetCountry() const { return m_country; }
     void SetCpu(int cpu) { m_cpu = cpu; }
     int GetCpu() const { return m_cpu; }
 

@@ -14,7 +14,7 @@ UserList& UserList::operator=(const UserList& other)
 
 void UserList::AddUser(User& user)
 {
-    m_users[user.GetNick()] = &user;
+    m_users.insert_or_assign(user.GetNick(), &user);
     m_seekpos = -1;
 }
 
@@ -31,7 +31,7 @@ bool UserList::UserExists(const wxString& nick) const
 
 User& UserList::GetUser(const wxString& nick) const
 {
-    user_map_t::const_iterator u = m_users.find(nick);
+    const user_map_t::const_iterator u = m_users.find(nick);
     ASSERT_EXCEPTION(u != m_users.end(), "UserList::GetUser(\"" + nick + "\"): no such user");
     return *u->second;
 }

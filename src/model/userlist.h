@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <string_view>
 
 class User;
 
@@ -30,7 +31,16 @@ public:
     User& GetUser(int index) const;
 
 private:
-    typedef std::map<wxString, User*> user_map_t;
+    // The order of wxString's operator<, compared here rather than in the toolkit's library:
+    // a lookup compares a dozen nicks, and every protocol line makes one.
+    struct NickLess
+    {
+        bool operator()(const wxString& a, const wxString& b) const
+        {
+            return std::wstring_view(a.wx_str(), a.length()) < std::wstring_view(b.wx_str(), b.length());
+        }
+    };
+    typedef std::map<wxString, User*, NickLess> user_map_t;
     user_map_t m_users;
     // Loops over all members go forward one step per call from here.
     mutable user_map_t::const_iterator m_seek;

@@ -2,11 +2,14 @@
 
 #include "core/checks.h"
 #include "core/conversion.h"
+#include "core/loglevel.h"
 #include "model/serverevents.h"
+#include "net/commandwords.h"
 #include "net/socket.h"
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 #include <stdexcept>
@@ -16,6 +19,9 @@ const wxString kStatsAccountSecondary = "StatsArchive";
 const wxString kRelayManagerListAccount = "RelayHostManagerList";
 
 namespace {
+
+// Characters of received text the line buffer keeps room for between reads.
+constexpr size_t kKeptBufferCapacity = 1 << 16;
 
 std::map<wxString, wxString>& CodeToWordMap()
 {
@@ -29,27 +35,6 @@ std::map<wxString, wxString>& WordToCodeMap()
     return map;
 }
 
-// The n-th word (from 1) has the code U+0022 + n.
-const char* const kCommandWords[] = {
-    "PING", "PONG", "NAXSERVER", "REQUESTUPDATEFILE", "REGISTER", "REGISTRATIONDENIED",
-    "REGISTRATIONACCEPTED", "RENAMEACCOUNT", "CHANGEPASSWORD", "LOGIN", "ACCEPTED", "DENIED",
-    "LOGININFOEND", "AGREEMENT", "AGREEMENTEND", "CONFIRMAGREEMENT", "MOTD", "OFFERFILE",
-    "UDPSOURCEPORT", "CLIENTIPPORT", "HOSTPORT", "SERVERMSG", "SERVERMSGBOX", "ADDUSER",
-    "REMOVEUSER", "JOIN", "JOINFAILED", "CHANNELS", "CHANNEL", "ENDOFCHANNELS", "MUTELIST",
-    "MUTELISTBEGIN", "MUTELISTEND", "CHANNELTOPIC", "CLIENTS", "JOINED", "LEAVE", "LEFT",
-    "FORCELEAVECHANNEL", "CHANNELMESSAGE", "SAY", "SAID", "SAYEX", "SAIDEX", "SAYPRIVATE",
-    "SAIDPRIVATE", "OPENBATTLE", "BATTLEOPENED", "BATTLECLOSED", "JOINBATTLE", "JOINEDBATTLE",
-    "LEFTBATTLE", "LEAVEBATTLE", "JOINBATTLEFAILED", "OPENBATTLEFAILED", "UPDATEBATTLEINFO",
-    "SAYBATTLE", "SAIDBATTLE", "SAYBATTLEEX", "SAIDBATTLEEX", "MYSTATUS", "CLIENTSTATUS",
-    "MYBATTLESTATUS", "CLIENTBATTLESTATUS", "REQUESTBATTLESTATUS", "HANDICAP", "KICKFROMBATTLE",
-    "FORCEQUITBATTLE", "FORCETEAMNO", "FORCEALLYNO", "FORCETEAMCOLOR", "FORCESPECTATORMODE",
-    "DISABLEUNITS", "ENABLEUNITS", "ENABLEALLUNITS", "RING", "REDIRECT", "BROADCAST", "ADDBOT",
-    "REMOVEBOT", "UPDATEBOT", "ADDSTARTRECT", "REMOVESTARTRECT", "MAPGRADES", "MAPGRADESFAILED",
-    "SCRIPTSTART", "SCRIPT", "SCRIPTEND", "SETSCRIPTTAGS", "TESTLOGIN", "TESTLOGINACCEPT",
-    "TESTLOGINDENY", "ACQUIREUSERID", "USERID",
-};
-
-static_assert(sizeof(kCommandWords) / sizeof(kCommandWords[0]) == 94, "94 command codes");
 
 } // namespace
 
@@ -74,11 +59,8 @@ void NaxServer::SetServerEvents(ServerEvents* events)
 void NaxServer::FillCommandCodeTable()
 {
     std::map<wxString, wxString>& codes = CodeToWordMap();
-    int n = 1;
-    for (const char* word : kCommandWords) {
-        codes[wxString(wxUniChar(0x22 + n))] = word;
-        ++n;
-    }
+    for (int n = 1; n <= kCommandWordCount; ++n)
+        codes[wxString(wxUniChar(0x22 + n))] = CommandWordText(static_cast<CommandWord>(n));
     std::map<wxString, wxString>& words = WordToCodeMap();
     for (const auto& entry : codes)
         words[entry.second] = entry.first;
@@ -102,14 +84,33 @@ void NaxServer::OnDataReceived(Socket* sock)
 {
     if (sock == nullptr)
         return;
-    m_line_buffer += sock->Receive();
-    m_line_buffer.Replace("\r\n", "\n");
-    int pos;
-    while ((pos = m_line_buffer.Find('\n')) != wxNOT_FOUND) {
-        const wxString line = m_line_buffer.Left(pos);
-        m_line_buffer = m_line_buffer.Mid(pos + 1);
+    if (m_line_buffer.empty())
+        m_line_buffer = sock->Receive();
+    else
+        m_line_buffer += sock->Receive();
+    // Lines are taken by position and what was taken goes once per read, so a read costs
+    // what it holds. The positions live in the object and are read again after every line:
+    // a handler that runs a nested event loop may receive (and take lines) meanwhile.
+    for (;;) {
+        const size_t lf = m_line_buffer.find('\n', std::max(m_line_start, m_line_scanned));
+        if (lf == wxString::npos)
+            break;
+        // A carriage return before the line feed ends the line with it, also when the two
+        // came in different reads; any other carriage return stays part of the line.
+        size_t end = lf;
+        if (end > m_line_start && m_line_buffer[end - 1] == '\r')
+            --end;
+        const wxString line = m_line_buffer.substr(m_line_start, end - m_line_start);
+        m_line_start = lf + 1;
+        m_line_scanned = m_line_start;
         ParseLine(line);
     }
+    m_line_buffer.erase(0, m_line_start);
+    m_line_start = 0;
+    m_line_scanned = m_line_buffer.length();
+    // A large read leaves a large buffer behind: what waits for its line end is small.
+    if (m_line_buffer.capacity() > kKeptBufferCapacity && m_line_buffer.length() < kKeptBufferCapacity / 2)
+        m_line_buffer.Shrink();
 }
 
 wxString NaxServer::MaskReceived(const wxString& line)
@@ -124,39 +125,46 @@ wxString NaxServer::MaskReceived(const wxString& line)
 
 bool NaxServer::ParseLine(const wxString& line)
 {
-    wxLogMessage("%s", MaskReceived(line));
+    VX_LOG_MESSAGE("%s", MaskReceived(line));
     if (line.empty())
         return false;
     try {
-        const int lf = line.Find('\n');
-        ASSERT_LOGIC(lf == wxNOT_FOUND || lf == int(line.length()) - 1, "losing data");
+        const size_t lf = line.find('\n');
+        ASSERT_LOGIC(lf == wxString::npos || lf == line.length() - 1, "losing data");
     } catch (const std::logic_error&) {
         return false;
     }
 
-    wxString text = line;
-
     // A reply id ("#" and digits) may lead the line; "#" alone or "# " is the code of PING.
+    size_t start = 0;
     int replyid = 0;
-    if (text.length() > 1 && text[0] == '#' && wxIsdigit(text[1])) {
-        wxString idtext = text.Mid(1).BeforeFirst(' ');
+    if (line.length() > 1 && line[0] == '#' && wxIsdigit(line[1])) {
+        const size_t blank = line.find(' ', 1);
+        const size_t idend = blank == wxString::npos ? line.length() : blank;
+        const wxString idtext = line.substr(1, idend - 1);
         if (idtext.find_first_not_of("0123456789") == wxString::npos) {
             replyid = int(StringToLong(idtext));
-            text = text.Mid(1 + idtext.length());
-            if (text.StartsWith(" "))
-                text = text.Mid(1);
+            start = idend;
+            if (start < line.length() && line[start] == ' ')
+                ++start;
         }
     }
 
-    wxString cmd = text.BeforeFirst(' ');
-    const wxString params = text.Find(' ') == wxNOT_FOUND ? wxString() : text.AfterFirst(' ');
-    const wxString expanded = CodeToCommand(cmd);
-    if (expanded != cmd)
+    // The command word is chosen by its number: by its code, or by its upper-case text.
+    const size_t blank = line.find(' ', start);
+    const size_t wordend = blank == wxString::npos ? line.length() : blank;
+    CommandWord command = CommandWord::UNKNOWN;
+    if (wordend - start == 1 && (command = CommandWordOfCode(line[start])) != CommandWord::UNKNOWN)
         m_code_mode = true;
-    cmd = expanded.Upper();
+    else
+        command = CommandWordOfUpper(line, start, wordend);
+    const wxString params = blank == wxString::npos ? wxString() : line.substr(blank + 1);
 
     try {
-        ExecuteCommand(cmd, params, replyid);
+        if (command == CommandWord::UNKNOWN)
+            ExecuteCommand(CodeToCommand(line.substr(start, wordend - start)).Upper(), params, replyid);
+        else
+            ExecuteCommand(command, params, replyid);
     } catch (...) {
         // One bad line never stops the lines after it.
     }
@@ -196,7 +204,7 @@ void NaxServer::SendCmd(const wxString& command, const wxString& param)
     wxString logged = MaskSecrets(plain);
     if (word != safecommand)
         logged = word + logged.Mid(safecommand.length());
-    wxLogMessage("sent: %s", logged);
+    VX_LOG_MESSAGE("sent: %s", logged);
 }
 
 void NaxServer::RelayCmd(const wxString& command, const wxString& param)

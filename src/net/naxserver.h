@@ -5,6 +5,7 @@
 // keeps the connection alive, hands every incoming command to the server events, and
 // turns every request of the model and the user interface into one protocol line.
 
+#include "net/commandwords.h"
 #include "net/protocolsecrets.h"
 #include "net/server.h"
 #include "net/statusencoding.h"
@@ -112,6 +113,8 @@ public:
 
     // Handles one incoming command; the line parser calls it for every line.
     void ExecuteCommand(const wxString& cmd, const wxString& inparams, int replyid);
+    // The same for a known word of the code table (not UNKNOWN).
+    void ExecuteCommand(CommandWord command, const wxString& inparams, int replyid);
     void OnPong(int replyid);
     void FinalizeJoinBattle();
 
@@ -144,6 +147,8 @@ public:
 
 private:
     static void FillCommandCodeTable();
+    // The row of a word that the dispatcher does not handle.
+    void OnUnknownWord(const wxString& cmd, const wxString& inparams);
     void SendStatsReport();
     // Whether the content library offers the skirmish-AI interface.
     static bool SupportsSkirmishAi();
@@ -179,6 +184,10 @@ protected:
     bool m_connected = false;
     bool m_online = false;
     wxString m_line_buffer;
+    // Where the first line not yet taken starts, and how far the buffer is known to hold
+    // no line feed after it.
+    size_t m_line_start = 0;
+    size_t m_line_scanned = 0;
     int m_udp_clock = 0;
     int m_udp_source_port = 0;
     int m_server_udp_port = 0;

@@ -4,11 +4,13 @@
 #include "content/tarnelcorvanelib.h"
 #include "core/checks.h"
 #include "core/conversion.h"
+#include "core/loglevel.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "model/battle.h"
 #include "model/serverevents.h"
 #include "model/user.h"
+#include "net/commandwords.h"
 #include "net/statusencoding.h"
 
 #include <wx/log.h>
@@ -116,10 +118,26 @@ bool NaxServer::HandleRelayAnswer(const wxString& nick, const wxString& msg)
 
 void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, int replyid)
 {
-    wxString params = inparams;
+    const CommandWord command = CommandWordOf(cmd);
+    if (command == CommandWord::UNKNOWN)
+        OnUnknownWord(cmd, inparams);
+    else
+        ExecuteCommand(command, inparams, replyid);
+}
+
+void NaxServer::OnUnknownWord(const wxString& cmd, const wxString& inparams)
+{
+    VX_LOG_MESSAGE("??? Cmd: %s params: %s", cmd, inparams);
+    m_server_events->OnUnknownCommand(cmd, inparams);
+}
+
+void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, int replyid)
+{
+    ParamCursor params(inparams);
     ServerEvents& events = *m_server_events;
 
-    if (cmd == "NAXSERVER") {
+    switch (command) {
+    case CommandWord::NAXSERVER: {
         const wxString version = TakeWordParam(params);
         const wxString engine = TakeWordParam(params);
         const long udpport = TakeIntParam(params);
@@ -127,15 +145,21 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
         m_protocol_version = ParseProtocolVersion(version);
         m_server_udp_port = int(udpport);
         events.OnConnected("Nax Server", version, m_protocol_version > 0, engine);
-    } else if (cmd == "ACCEPTED") {
+        break;
+    }
+    case CommandWord::ACCEPTED: {
         if (m_online)
             return;
         m_online = true;
-        m_username = params;
+        m_username = inparams;
         events.OnLogin();
-    } else if (cmd == "MOTD") {
-        events.OnMotd(params);
-    } else if (cmd == "ADDUSER") {
+        break;
+    }
+    case CommandWord::MOTD: {
+        events.OnMotd(inparams);
+        break;
+    }
+    case CommandWord::ADDUSER: {
         const wxString nick = TakeWordParam(params);
         const wxString country = TakeWordParam(params);
         const long cpu = TakeIntParam(params);
@@ -144,11 +168,15 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
             RelayCmd("OPENBATTLE", m_pending_open_battle);
             m_pending_open_battle.clear();
         }
-    } else if (cmd == "CLIENTSTATUS") {
+        break;
+    }
+    case CommandWord::CLIENTSTATUS: {
         const wxString nick = TakeWordParam(params);
         const long status = TakeIntParam(params);
         events.OnUserStatus(nick, ParseUserStatus(int(status)));
-    } else if (cmd == "BATTLEOPENED") {
+        break;
+    }
+    case CommandWord::BATTLEOPENED: {
         const int id = int(TakeIntParam(params));
         const bool replay = TakeBoolParam(params);
         const int nat = int(TakeIntParam(params));
@@ -168,136 +196,203 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
             GetBattle(id).SetRelayHosted(true);
             JoinBattle(id, settings().GetLastHostPassword());
         }
-    } else if (cmd == "JOINEDBATTLE") {
+        break;
+    }
+    case CommandWord::JOINEDBATTLE: {
         const int id = int(TakeIntParam(params));
         const wxString nick = TakeWordParam(params);
         events.OnUserJoinedBattle(id, nick);
-    } else if (cmd == "UPDATEBATTLEINFO") {
+        break;
+    }
+    case CommandWord::UPDATEBATTLEINFO: {
         const int id = int(TakeIntParam(params));
         const int spectators = int(TakeIntParam(params));
         const bool locked = TakeBoolParam(params);
         const wxString maphash = HashToUnsignedText(TakeWordParam(params));
         const wxString map = TakeSentenceParam(params);
         events.OnBattleInfoUpdated(id, spectators, locked, maphash, map);
-    } else if (cmd == "LOGININFOEND") {
+        break;
+    }
+    case CommandWord::LOGININFOEND: {
         if (settings().GetReportStats())
             SendStatsReport();
         events.OnLoginInfoComplete();
-    } else if (cmd == "REMOVEUSER") {
+        break;
+    }
+    case CommandWord::REMOVEUSER: {
         const wxString nick = TakeWordParam(params);
         if (nick == m_username)
             return;
         events.OnUserQuit(nick);
-    } else if (cmd == "BATTLECLOSED") {
+        break;
+    }
+    case CommandWord::BATTLECLOSED: {
         const int id = int(TakeIntParam(params));
         if (id == m_battle_id)
             m_relay_bot.clear();
         events.OnBattleClosed(id);
-    } else if (cmd == "LEFTBATTLE") {
+        break;
+    }
+    case CommandWord::LEFTBATTLE: {
         const int id = int(TakeIntParam(params));
         const wxString nick = TakeWordParam(params);
         events.OnUserLeftBattle(id, nick);
-    } else if (cmd == "PONG") {
+        break;
+    }
+    case CommandWord::PONG: {
         OnPong(replyid);
-    } else if (cmd == "JOIN") {
+        break;
+    }
+    case CommandWord::JOIN: {
         const wxString channel = TakeWordParam(params);
         events.OnJoinChannelResult(true, channel, wxEmptyString);
-    } else if (cmd == "SAID") {
+        break;
+    }
+    case CommandWord::SAID: {
         const wxString channel = TakeWordParam(params);
         const wxString nick = TakeWordParam(params);
-        events.OnChannelSaid(channel, nick, params);
-    } else if (cmd == "JOINED") {
+        events.OnChannelSaid(channel, nick, params.Rest());
+        break;
+    }
+    case CommandWord::JOINED: {
         const wxString channel = TakeWordParam(params);
         const wxString nick = TakeWordParam(params);
         events.OnUserJoinChannel(channel, nick);
-    } else if (cmd == "LEFT") {
+        break;
+    }
+    case CommandWord::LEFT: {
         const wxString channel = TakeWordParam(params);
         const wxString nick = TakeWordParam(params);
         const wxString reason = TakeSentenceParam(params);
         events.OnChannelPart(channel, nick, reason);
-    } else if (cmd == "CHANNELTOPIC") {
+        break;
+    }
+    case CommandWord::CHANNELTOPIC: {
         const wxString channel = TakeWordParam(params);
         const wxString author = TakeWordParam(params);
         // Milliseconds since the epoch: more than 32 bits hold.
         wxLongLong_t ms = 0;
         if (!TakeWordParam(params).ToLongLong(&ms))
             ms = 0;
-        params.Replace("\\n", "\n");
-        events.OnChannelTopic(channel, author, params, static_cast<long>(ms / 1000));
-    } else if (cmd == "SAIDEX") {
+        wxString topic = params.Rest();
+        topic.Replace("\\n", "\n");
+        events.OnChannelTopic(channel, author, topic, static_cast<long>(ms / 1000));
+        break;
+    }
+    case CommandWord::SAIDEX: {
         const wxString channel = TakeWordParam(params);
         const wxString nick = TakeWordParam(params);
-        events.OnChannelAction(channel, nick, params);
-    } else if (cmd == "CLIENTS") {
+        events.OnChannelAction(channel, nick, params.Rest());
+        break;
+    }
+    case CommandWord::CLIENTS: {
         const wxString channel = TakeWordParam(params);
         for (wxString nick = TakeWordParam(params); !nick.empty(); nick = TakeWordParam(params))
             events.OnChannelJoin(channel, nick);
-    } else if (cmd == "SAYPRIVATE") {
+        break;
+    }
+    case CommandWord::SAYPRIVATE: {
         const wxString nick = TakeWordParam(params);
-        if (FilterPrivateEcho(nick, params))
+        const wxString msg = params.Rest();
+        if (FilterPrivateEcho(nick, msg))
             return;
         // The own line as the chat shows and logs it: a key given in it stays hidden.
         const wxString prefix = "SAYPRIVATE " + nick + " ";
-        events.OnPrivateMessage(nick, MaskSecrets(prefix + params).Mid(prefix.length()), true);
-    } else if (cmd == "SAIDPRIVATE") {
+        events.OnPrivateMessage(nick, MaskSecrets(prefix + msg).Mid(prefix.length()), true);
+        break;
+    }
+    case CommandWord::SAIDPRIVATE: {
         const wxString nick = TakeWordParam(params);
-        if (HandleRelayAnswer(nick, params))
+        const wxString msg = params.Rest();
+        if (HandleRelayAnswer(nick, msg))
             return;
-        events.OnPrivateMessage(nick, params, false);
-    } else if (cmd == "JOINBATTLE") {
+        events.OnPrivateMessage(nick, msg, false);
+        break;
+    }
+    case CommandWord::JOINBATTLE: {
         const int id = int(TakeIntParam(params));
         const wxString gamehash = HashToUnsignedText(TakeWordParam(params));
         m_battle_id = id;
         events.OnJoinedBattle(id, gamehash);
         events.OnBattleInfoUpdated(id);
-    } else if (cmd == "CLIENTBATTLESTATUS") {
+        break;
+    }
+    case CommandWord::CLIENTBATTLESTATUS: {
         const wxString nick = TakeWordParam(params);
         const long status = TakeIntParam(params);
         const long colour = TakeIntParam(params);
         events.OnClientBattleStatus(m_battle_id, nick, ParseBattleStatusWithColour(status, colour));
-    } else if (cmd == "ADDSTARTRECT") {
+        break;
+    }
+    case CommandWord::ADDSTARTRECT: {
         const int ally = int(TakeIntParam(params));
         const int left = int(TakeIntParam(params));
         const int top = int(TakeIntParam(params));
         const int right = int(TakeIntParam(params));
         const int bottom = int(TakeIntParam(params));
         events.OnBattleStartRectAdd(m_battle_id, ally, left, top, right, bottom);
-    } else if (cmd == "REMOVESTARTRECT") {
+        break;
+    }
+    case CommandWord::REMOVESTARTRECT: {
         const int ally = int(TakeIntParam(params));
         events.OnBattleStartRectRemove(m_battle_id, ally);
-    } else if (cmd == "ENABLEALLUNITS") {
+        break;
+    }
+    case CommandWord::ENABLEALLUNITS: {
         events.OnBattleEnableAllUnits(m_battle_id);
-    } else if (cmd == "ENABLEUNITS") {
+        break;
+    }
+    case CommandWord::ENABLEUNITS: {
         for (wxString unit = TakeWordParam(params); !unit.empty(); unit = TakeWordParam(params))
             events.OnBattleEnableUnit(m_battle_id, unit);
-    } else if (cmd == "DISABLEUNITS") {
+        break;
+    }
+    case CommandWord::DISABLEUNITS: {
         for (wxString unit = TakeWordParam(params); !unit.empty(); unit = TakeWordParam(params))
             events.OnBattleDisableUnit(m_battle_id, unit, 0);
-    } else if (cmd == "CHANNEL") {
+        break;
+    }
+    case CommandWord::CHANNEL: {
         const wxString name = TakeWordParam(params);
         const int users = int(TakeIntParam(params));
         const wxString topic = TakeSentenceParam(params);
         events.OnChannelList(name, users, topic);
-    } else if (cmd == "ENDOFCHANNELS") {
+        break;
+    }
+    case CommandWord::ENDOFCHANNELS: {
         // Known, nothing to do.
-    } else if (cmd == "REQUESTBATTLESTATUS") {
+        break;
+    }
+    case CommandWord::REQUESTBATTLESTATUS: {
         events.OnRequestBattleStatus(m_battle_id);
-    } else if (cmd == "SAIDBATTLE") {
+        break;
+    }
+    case CommandWord::SAIDBATTLE: {
         const wxString nick = TakeWordParam(params);
-        events.OnSaidBattle(m_battle_id, nick, params);
-    } else if (cmd == "SAIDBATTLEEX") {
+        events.OnSaidBattle(m_battle_id, nick, params.Rest());
+        break;
+    }
+    case CommandWord::SAIDBATTLEEX: {
         const wxString nick = TakeWordParam(params);
-        events.OnBattleAction(m_battle_id, nick, params);
-    } else if (cmd == "AGREEMENT") {
+        events.OnBattleAction(m_battle_id, nick, params.Rest());
+        break;
+    }
+    case CommandWord::AGREEMENT: {
         m_agreement_text += TakeSentenceParam(params) + "\n";
-    } else if (cmd == "AGREEMENTEND") {
+        break;
+    }
+    case CommandWord::AGREEMENTEND: {
         events.OnAcceptAgreement(m_agreement_text);
         m_agreement_text.clear();
-    } else if (cmd == "OPENBATTLE") {
+        break;
+    }
+    case CommandWord::OPENBATTLE: {
         const int id = int(TakeIntParam(params));
         m_battle_id = id;
         events.OnHostedBattle(id);
-    } else if (cmd == "ADDBOT") {
+        break;
+    }
+    case CommandWord::ADDBOT: {
         const int id = int(TakeIntParam(params));
         const wxString nick = TakeWordParam(params);
         const wxString owner = TakeWordParam(params);
@@ -309,69 +404,107 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
         bs.ai_version = ai.AfterFirst('|');
         bs.owner = owner;
         events.OnBattleAddBot(id, nick, bs);
-    } else if (cmd == "UPDATEBOT") {
+        break;
+    }
+    case CommandWord::UPDATEBOT: {
         const int id = int(TakeIntParam(params));
         const wxString nick = TakeWordParam(params);
         const long status = TakeIntParam(params);
         const long colour = TakeIntParam(params);
         events.OnBattleUpdateBot(id, nick, ParseBattleStatusWithColour(status, colour));
-    } else if (cmd == "REMOVEBOT") {
+        break;
+    }
+    case CommandWord::REMOVEBOT: {
         const int id = int(TakeIntParam(params));
         const wxString nick = TakeWordParam(params);
         events.OnBattleRemoveBot(id, nick);
-    } else if (cmd == "RING") {
+        break;
+    }
+    case CommandWord::RING: {
         events.OnRing(TakeWordParam(params));
-    } else if (cmd == "SERVERMSG") {
-        events.OnServerMessage(params);
-    } else if (cmd == "JOINBATTLEFAILED") {
+        break;
+    }
+    case CommandWord::SERVERMSG: {
+        events.OnServerMessage(inparams);
+        break;
+    }
+    case CommandWord::JOINBATTLEFAILED: {
         events.OnServerMessage("Failed to join battle. " + TakeSentenceParam(params));
-    } else if (cmd == "OPENBATTLEFAILED") {
+        break;
+    }
+    case CommandWord::OPENBATTLEFAILED: {
         events.OnServerMessage("Failed to host new battle on server. " + TakeSentenceParam(params));
-    } else if (cmd == "JOINFAILED") {
+        break;
+    }
+    case CommandWord::JOINFAILED: {
         const wxString channel = TakeWordParam(params);
         const wxString reason = TakeSentenceParam(params);
         events.OnServerMessage("Failed to join channel #" + channel + ". " + reason);
-    } else if (cmd == "CHANNELMESSAGE") {
+        break;
+    }
+    case CommandWord::CHANNELMESSAGE: {
         const wxString channel = TakeWordParam(params);
-        events.OnChannelMessage(channel, params);
-    } else if (cmd == "ACQUIREUSERID") {
+        events.OnChannelMessage(channel, params.Rest());
+        break;
+    }
+    case CommandWord::ACQUIREUSERID: {
         SendCmd("USERID", UnsignedToString(m_user_id_crc.GetCrc()));
-    } else if (cmd == "FORCELEAVECHANNEL") {
+        break;
+    }
+    case CommandWord::FORCELEAVECHANNEL: {
         const wxString channel = TakeWordParam(params);
         const wxString by = TakeWordParam(params);
         const wxString reason = TakeSentenceParam(params);
         events.OnChannelPart(channel, GetMe().GetNick(), "Kicked by <" + by + "> " + reason);
-    } else if (cmd == "DENIED") {
+        break;
+    }
+    case CommandWord::DENIED: {
         if (m_online)
             return;
         events.OnServerMessage(TakeSentenceParam(params));
         Disconnect();
-    } else if (cmd == "HOSTPORT") {
+        break;
+    }
+    case CommandWord::HOSTPORT: {
         events.OnHostExternalUdpPort(int(TakeIntParam(params)));
-    } else if (cmd == "UDPSOURCEPORT") {
+        break;
+    }
+    case CommandWord::UDPSOURCEPORT: {
         events.OnMyExternalUdpSourcePort(int(TakeIntParam(params)));
         if (m_join_after_udp_port)
             FinalizeJoinBattle();
-    } else if (cmd == "CLIENTIPPORT") {
+        break;
+    }
+    case CommandWord::CLIENTIPPORT: {
         const wxString nick = TakeWordParam(params);
         const wxString ip = TakeWordParam(params);
         const int port = int(TakeIntParam(params));
         events.OnClientIPPort(nick, ip, port);
-    } else if (cmd == "SETSCRIPTTAGS") {
+        break;
+    }
+    case CommandWord::SETSCRIPTTAGS: {
         for (wxString tag = TakeSentenceParam(params); !tag.empty(); tag = TakeSentenceParam(params)) {
             const wxString key = tag.BeforeFirst('=').Lower();
             const wxString value = tag.AfterFirst('=');
             events.OnSetBattleInfo(m_battle_id, key, value);
         }
         events.OnBattleInfoUpdated(m_battle_id);
-    } else if (cmd == "FORCEQUITBATTLE") {
+        break;
+    }
+    case CommandWord::FORCEQUITBATTLE: {
         m_relay_bot.clear();
         events.OnKickedFromBattle();
-    } else if (cmd == "BROADCAST") {
-        events.OnServerMessage(params);
-    } else if (cmd == "SERVERMSGBOX") {
-        events.OnServerMessageBox(params);
-    } else if (cmd == "REDIRECT") {
+        break;
+    }
+    case CommandWord::BROADCAST: {
+        events.OnServerMessage(inparams);
+        break;
+    }
+    case CommandWord::SERVERMSGBOX: {
+        events.OnServerMessageBox(inparams);
+        break;
+    }
+    case CommandWord::REDIRECT: {
         if (m_online)
             return;
         const wxString address = TakeWordParam(params);
@@ -381,18 +514,27 @@ void NaxServer::ExecuteCommand(const wxString& cmd, const wxString& inparams, in
         if (port == 0)
             port = 8200;
         events.OnRedirect(address, port, m_username, m_password);
-    } else if (cmd == "MUTELISTBEGIN") {
+        break;
+    }
+    case CommandWord::MUTELISTBEGIN: {
         m_mutelist_channel = TakeWordParam(params);
         events.OnMutelistBegin(m_mutelist_channel);
-    } else if (cmd == "MUTELIST") {
+        break;
+    }
+    case CommandWord::MUTELIST: {
         const wxString nick = TakeWordParam(params);
         const wxString remaining = TakeWordParam(params);
         events.OnMutelistItem(m_mutelist_channel, nick, remaining);
-    } else if (cmd == "MUTELISTEND") {
+        break;
+    }
+    case CommandWord::MUTELISTEND: {
         events.OnMutelistEnd(m_mutelist_channel);
         m_mutelist_channel.clear();
-    } else {
-        wxLogMessage("??? Cmd: %s params: %s", cmd, inparams);
-        events.OnUnknownCommand(cmd, inparams);
+        break;
+    }
+    default:
+        // A word of the code table that no row handles.
+        OnUnknownWord(CommandWordText(command), inparams);
+        break;
     }
 }

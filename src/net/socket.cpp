@@ -20,6 +20,18 @@ const int CONNECT_TIMEOUT_SECONDS = 40;
 
 // Length of an unfinished multi-byte sequence at the end of the bytes: a lead byte
 // within the last three bytes, followed by fewer continuation bytes than it announces.
+// What a server sends is mostly plain ASCII, which the toolkit's checked UTF-8 conversion
+// takes a few dozen instructions a byte to decode: such text is widened directly.
+wxString DecodeUtf8(const char* data, std::size_t size)
+{
+    const char* const end = data + size;
+    if (std::find_if(data, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) != end)
+        return wxString::FromUTF8(data, size);
+    std::wstring wide(size, L'\0');
+    std::copy(data, end, wide.begin());
+    return wxString(std::move(wide));
+}
+
 std::size_t IncompleteUtf8Tail(const std::string& bytes)
 {
     const std::size_t size = bytes.size();
@@ -177,13 +189,30 @@ long Socket::WriteSome(const char* data, std::size_t count)
 
 wxString Socket::Receive()
 {
+    wxCriticalSectionLocker lock(m_lock);
+    std::string bytes = m_incomplete_input;
+    if (!ReadAvailable(bytes))
+        return wxString();
+
+    // A character split between two reads is completed by the next one; only bytes
+    // that are not UTF-8 at all go to the other encodings.
+    const std::size_t tail = IncompleteUtf8Tail(bytes);
+    const std::size_t body = bytes.size() - tail;
+    wxString text = DecodeUtf8(bytes.data(), body);
+    if (body > 0 && text.empty()) {
+        m_incomplete_input.clear();
+        return DecodeFallback(bytes);
+    }
+    m_incomplete_input.assign(bytes, body, tail);
+    return text;
+}
+
+bool Socket::ReadAvailable(std::string& bytes)
+{
     if (m_sock == nullptr) {
         wxLogError("Socket NULL");
-        return wxString();
+        return false;
     }
-    wxCriticalSectionLocker lock(m_lock);
-
-    std::string bytes = m_incomplete_input;
     bool read_any = false;
     char chunk[READ_CHUNK];
     if (m_connected_by_input && !m_sock->IsConnected()) {
@@ -212,20 +241,7 @@ wxString Socket::Receive()
                 break;
         }
     }
-    if (!read_any)
-        return wxString();
-
-    // A character split between two reads is completed by the next one; only bytes
-    // that are not UTF-8 at all go to the other encodings.
-    const std::size_t tail = IncompleteUtf8Tail(bytes);
-    const std::size_t body = bytes.size() - tail;
-    wxString text = wxString::FromUTF8(bytes.data(), body);
-    if (body > 0 && text.empty()) {
-        m_incomplete_input.clear();
-        return DecodeFallback(bytes);
-    }
-    m_incomplete_input.assign(bytes, body, tail);
-    return text;
+    return read_any;
 }
 
 int Socket::State()

@@ -27,7 +27,7 @@ public:
     // blocking: connect, read and write wait for their outcome and no events are
     // delivered; otherwise everything returns at once and the owner hears of it.
     Socket(iNetClass& netclass, bool blocking = false);
-    ~Socket();
+    virtual ~Socket();
 
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
@@ -66,6 +66,11 @@ public:
     bool TakeConnectionOnConnect();
     bool TakeConnectionOnInput();
     void OnLost();
+
+protected:
+    // Appends the bytes waiting now to `bytes`; false when none came. Called under the
+    // socket's lock. A socket fed from memory (benchmarks, fuzzing) replaces it.
+    virtual bool ReadAvailable(std::string& bytes);
 
 private:
     bool IsConnectedUnlocked() const;

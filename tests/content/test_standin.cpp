@@ -301,6 +301,26 @@ TEST_F(StandinTest, EngineSettingsPersistInTheNamedFile)
     EXPECT_EQ("Shadows=2\n", ReadFile(m_writable + "tarnelsettings.cfg"));
 }
 
+// A file written elsewhere, with a line that ends in two carriage returns: what it holds
+// reads back the same after the library has written it once.
+TEST_F(StandinTest, EngineSettingsFileWithCarriageReturnsReadsBackAsWritten)
+{
+    const std::string file = m_writable + "edited.cfg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "Shadows=2\r\r\nName=a=b\r\n";
+    }
+    FN(m_lib, SetTarnelConfigFile)(file.c_str());
+    EXPECT_EQ("2", Text(FN(m_lib, GetTarnelConfigString)("Shadows", "")));
+    FN(m_lib, SetTarnelConfigInt)("XResolution", 800);
+    const std::string written = ReadFile(file);
+    EXPECT_EQ("Name=a=b\nShadows=2\nXResolution=800\n", written);
+    FN(m_lib, SetTarnelConfigFile)((m_writable + "other.cfg").c_str());
+    FN(m_lib, SetTarnelConfigFile)(file.c_str());
+    FN(m_lib, SetTarnelConfigInt)("XResolution", 800);
+    EXPECT_EQ(written, ReadFile(file));
+}
+
 TEST_F(StandinTest, WithoutAGivenFolderItWritesToTheUsersEngineFolder)
 {
     FN(m_lib, UnInit)();

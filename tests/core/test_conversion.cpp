@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
+#include <sstream>
+
 namespace {
 
 struct CutCase
@@ -26,6 +29,60 @@ TEST(Conversion, TakeWordParamCutsOneSeparatorAtATime)
             EXPECT_EQ(TakeWordParam(params), word) << "input '" << c.input << "'";
         EXPECT_EQ(params, c.rest) << "input '" << c.input << "'";
     }
+}
+
+// The cursor cuts as the in-place forms cut, word by word, and leaves the same rest.
+TEST(Conversion, CursorCutsAsTheTextForms)
+{
+    for (const char* input : {"JOIN  main", "word", "", " lead", "a b c", "trail ", "  ", "a\tb c\t"}) {
+        const wxString text = input;
+        wxString params = text;
+        ParamCursor cursor(text);
+        for (int take = 0; take < 6; ++take) {
+            EXPECT_EQ(TakeWordParam(params), TakeWordParam(cursor)) << "input '" << input << "', take " << take;
+            EXPECT_EQ(params, cursor.Rest()) << "input '" << input << "', take " << take;
+            EXPECT_EQ(params.empty(), cursor.AtEnd()) << "input '" << input << "', take " << take;
+        }
+    }
+
+    // Every kind of take on one text, both ways.
+    const wxString line = "12x  -7 4294967296 \t7 0 1 first sentence\tsecond\t" + wxString('9', 80) + " a,b rest of it";
+    wxString text = line;
+    ParamCursor cursor(line);
+    EXPECT_EQ(TakeIntParam(cursor), TakeIntParam(text));       // 12
+    EXPECT_EQ(TakeIntParam(cursor), TakeIntParam(text));       // empty word: 0
+    EXPECT_EQ(TakeIntParam(cursor), TakeIntParam(text));       // -7
+    EXPECT_EQ(TakeIntParam(cursor), TakeIntParam(text));       // saturated
+    EXPECT_EQ(TakeIntParam(cursor), TakeIntParam(text));       // a tab before the digit
+    EXPECT_EQ(TakeBoolParam(cursor), TakeBoolParam(text));
+    EXPECT_EQ(TakeBoolParam(cursor), TakeBoolParam(text));
+    EXPECT_EQ(TakeSentenceParam(cursor), TakeSentenceParam(text));
+    EXPECT_EQ(TakeSentenceParam(cursor), TakeSentenceParam(text));
+    EXPECT_EQ(TakeIntParam(cursor), TakeIntParam(text));       // a word longer than any number
+    EXPECT_EQ(TakeParam(cursor, ','), TakeParam(text, ','));
+    EXPECT_EQ(cursor.Rest(), text);
+    EXPECT_EQ("b rest of it", text);
+}
+
+// Numbers are read as a classic-locale stream reads a 64-bit integer.
+TEST(Conversion, ReadLongLongReadsAsAStream)
+{
+    const char* const texts[] = {"0", "42", "-42", "+17", " \t\n\v\f\r12", "12abc", "abc", "", "-", "+", "- 5",
+                                 "0042", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                                 "-9223372036854775809", "99999999999999999999999", "1e5", "0x1F", "--1", "3.9"};
+    for (const char* text : texts) {
+        std::istringstream in(text);
+        in.imbue(std::locale::classic());
+        long long streamed = 0;
+        const bool stream_ok = static_cast<bool>(in >> streamed);
+        long long read = -1;
+        EXPECT_EQ(stream_ok, ReadLongLong(text, read)) << "'" << text << "'";
+        if (stream_ok) {
+            EXPECT_EQ(streamed, read) << "'" << text << "'";
+        }
+    }
+    long long value = 0;
+    EXPECT_FALSE(ReadLongLong(wxString::FromUTF8("\xC2\xA0" "12"), value));  // no-break space is no blank
 }
 
 TEST(Conversion, SentenceIntAndBoolParams)

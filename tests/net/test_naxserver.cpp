@@ -2,6 +2,7 @@
 #include "test_naxserver_support.h"
 
 #include "content/tarnelcorvanelib.h"
+#include "net/commandwords.h"
 #include "support/commalocale.h"
 #include "support/logcapture.h"
 
@@ -48,6 +49,52 @@ TEST(NaxServerCodes, TableBothWays)
     EXPECT_EQ("say", NaxServer::CommandToCode("say"));
     EXPECT_EQ("KK", NaxServer::CodeToCommand("KK"));
     EXPECT_EQ("!", NaxServer::CodeToCommand("!"));
+}
+
+// Every word of the code table is one number, found by its text (in any case, as the
+// parser upper-cases it) and by its code; nothing else is a word.
+TEST(NaxServerCodes, WordsByNumber)
+{
+    NaxServer server;  // fills the code maps
+    for (int n = 1; n <= kCommandWordCount; ++n) {
+        const CommandWord command = static_cast<CommandWord>(n);
+        const wxString word = CommandWordText(command);
+        SCOPED_TRACE(word);
+        EXPECT_EQ(command, CommandWordOf(word));
+        EXPECT_EQ(command, CommandWordOfCode(wxUniChar(0x22 + n)));
+        EXPECT_EQ(word, NaxServer::CodeToCommand(wxString(wxUniChar(0x22 + n))));
+        const wxString line = "#" + word.Lower() + " x";
+        EXPECT_EQ(command, CommandWordOfUpper(line, 1, 1 + word.length()));
+        EXPECT_EQ(CommandWord::UNKNOWN, CommandWordOf(word.Lower()));
+        EXPECT_EQ(CommandWord::UNKNOWN, CommandWordOf(word + "X"));
+    }
+    for (const wxString& text : {wxString(), wxString("EXIT"), wxString("PIN"), wxString(" PING"),
+                                 wxString::FromUTF8("P\xC3\x8FNG")})
+        EXPECT_EQ(CommandWord::UNKNOWN, CommandWordOf(text)) << text;
+    EXPECT_EQ(CommandWord::UNKNOWN, CommandWordOfCode(wxUniChar(0x22)));
+    EXPECT_EQ(CommandWord::UNKNOWN, CommandWordOfCode(wxUniChar(0x81)));
+    EXPECT_STREQ("", CommandWordText(CommandWord::UNKNOWN));
+}
+
+// A word sent as text, in lower case and as its code reaches the same handler with the
+// same parameters.
+TEST(NaxServerCodes, TextAndCodeDispatchAlike)
+{
+    for (int n = 1; n <= kCommandWordCount; ++n) {
+        const wxString word = CommandWordText(static_cast<CommandWord>(n));
+        SCOPED_TRACE(word);
+        std::vector<wxString> seen[3];
+        const wxString forms[3] = {word, word.Lower(), wxString(wxUniChar(0x22 + n))};
+        for (int f = 0; f < 3; ++f) {
+            TestNaxServer fresh;
+            RecordingEvents* rec = new RecordingEvents(fresh, false);
+            fresh.SetServerEvents(rec);
+            fresh.ParseLine(forms[f] + " 1 two\tthree four");
+            seen[f] = rec->calls;
+        }
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_EQ(seen[0], seen[2]);
+    }
 }
 
 // Lines handed straight to the parser, and what reaches the server events.

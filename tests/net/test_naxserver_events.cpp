@@ -12,6 +12,7 @@
 #include "support/fakeui/fakeui.h"
 #include "support/faketorrent/faketorrent.h"
 #include "support/logcapture.h"
+#include "support/memorysocket/memorysocket.h"
 
 #include <wx/filefn.h>
 
@@ -528,6 +529,60 @@ TEST_F(ServerEventsSequences, NoRecordIsUsedAfterItWent)
                 ASSERT_TRUE(server.BattleExists(battle->GetBattleId()));
                 EXPECT_EQ(&server.GetUser(nick), &battle->GetUser(nick));
             }
+        }
+    }
+}
+
+// The same sequences as a server sends them, through the socket in reads of every size:
+// a line split across reads changes nothing, and no record outlives what it points at.
+TEST_F(ServerEventsSequences, ThroughTheSocketInReadsOfAnySize)
+{
+    const struct
+    {
+        const char* name;
+        const char* bytes;
+        std::vector<const char*> offline;  // the user interface hears of these going offline
+    } cases[] = {
+        {"a user listed in two battles quits, then the first battle closes",
+         "ACCEPTED alice\nADDUSER alice X 1\nADDUSER a X 1\nADDUSER b X 1\n"
+         "BATTLEOPENED 1 0 0 a h 1 2 0 0 0 m\tt\tg\nBATTLEOPENED 2 0 0 alice h 1 2 0 0 0 m\tt\tg\n"
+         "JOINEDBATTLE 1 b\nJOINEDBATTLE 2 b\nREMOVEUSER b\nBATTLECLOSED 1\n",
+         {"b"}},
+        {"my own user is not listed when a member quits",
+         "ACCEPTED alice\r\nADDUSER a X 1\r\nADDUSER b X 1\r\nBATTLEOPENED 1 0 0 a h 1 2 0 0 0 m\tt\tg\r\n"
+         "JOINEDBATTLE 1 b\r\nREMOVEUSER b\r\nBATTLECLOSED 1\r\n",
+         {"b"}},
+        {"a bot leaves as a user",
+         "ACCEPTED alice\nADDUSER alice X 1\nADDUSER bob X 1\nBATTLEOPENED 5 0 0 bob h 1 2 0 0 0 m\tt\tg\n"
+         "ADDBOT 5 bot1 bob 0 0 AI|1\nLEFTBATTLE 5 bot1\n",
+         {}},
+        {"a founder whose bot has no AI field quits",
+         "ACCEPTED alice\nADDUSER alice X 1\nADDUSER bob X 1\nBATTLEOPENED 5 0 0 bob h 1 2 0 0 0 m\tt\tg\n"
+         "ADDBOT 5 bot1 bob 0 0 \nREMOVEUSER bob\n",
+         {"bob"}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t read : {std::size_t(1), std::size_t(5), std::size_t(64), std::size_t(0)}) {
+            SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(read));
+            FakeUi::Clear();
+            TestNaxServer server;
+            server.SetUsername("alice");
+            MemorySocket sock(server);
+            server.SetSocket(&sock);
+            sock.Feed(c.bytes, read);
+            sock.DeliverAll();
+            std::vector<wxString> offline;
+            for (const FakeUiCall& call : FakeUi::CallsTo("Ui::OnUserOffline"))
+                offline.push_back(call.message);
+            EXPECT_EQ(std::vector<wxString>(c.offline.begin(), c.offline.end()), offline);
+            for (int i = 0; i < server.GetUserList().GetNumUsers(); ++i) {
+                User& user = server.GetUserList().GetUser(i);
+                if (Battle* battle = user.GetBattle()) {
+                    ASSERT_TRUE(server.BattleExists(battle->GetBattleId()));
+                    EXPECT_EQ(&user, &battle->GetUser(user.GetNick()));
+                }
+            }
+            server.SetSocket(nullptr);
         }
     }
 }

@@ -35,7 +35,9 @@ void EngineConfig::EnsureRead()
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
+        // A line ends at its carriage returns too: a value never ends in one, as a value
+        // that did would lose it on the next write and read.
+        while (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t eq = line.find('=');
         if (eq == std::string::npos || eq == 0)

@@ -22,9 +22,24 @@ std::vector<FakeUiCall> CallsTo(const wxString& what)
     return found;
 }
 
+namespace {
+bool g_recording = true;
+}
+
+void SetRecording(bool on)
+{
+    g_recording = on;
+}
+
+bool IsRecording()
+{
+    return g_recording;
+}
+
 void Record(const FakeUiCall& call)
 {
-    Calls().push_back(call);
+    if (g_recording)
+        Calls().push_back(call);
 }
 
 } // namespace FakeUi

@@ -33,6 +33,10 @@ void Clear();
 // Calls whose `what` equals the name.
 std::vector<FakeUiCall> CallsTo(const wxString& what);
 void Record(const FakeUiCall& call);
+// Off, nothing is recorded: a user interface that does nothing, for benchmarks and fuzzing,
+// whose millions of calls would otherwise pile up. On by default.
+void SetRecording(bool on);
+bool IsRecording();
 
 // While gone, ui() raises GlobalDestroyedError, as the real accessor does at shutdown.
 void SetUiGone(bool gone);

@@ -16,21 +16,34 @@ namespace {
 // The nick of a user the call names. A plain field of the record is read first: the nick
 // is copied inside the toolkit's library, where the sanitizer does not look, so a record
 // already gone shows here.
-wxString NickOf(const User& user)
+void Touch(const User& user)
 {
     const volatile int team = user.GetBattleStatus().team;
     (void)team;
+}
+
+wxString NickOf(const User& user)
+{
+    Touch(user);
     return user.GetNick();
 }
 
+// Not recording (benchmarks, fuzzing), the record is still read, so the sanitizer sees one
+// already gone.
 void RecordUser(const char* what, User& user)
 {
+    if (!FakeUi::IsRecording()) {
+        Touch(user);
+        return;
+    }
     FakeUi::Record({what, NickOf(user), {}, 0, 0});
 }
 
 void RecordBattle(const char* what, IBattle& battle, const wxString& message = wxString(),
                   const wxString& caption = wxString())
 {
+    if (!FakeUi::IsRecording())
+        return;
     FakeUi::Record({what, message, caption, 0, battle.GetBattleId()});
 }
 
@@ -138,41 +151,69 @@ void Ui::OnJoinedChannelSuccessful(Channel& chan)
 
 void Ui::OnChannelMessage(const wxString& channel, const wxString& msg)
 {
+    if (!FakeUi::IsRecording())
+        return;
     FakeUi::Record({"Ui::OnChannelMessage", msg, channel, 0, 0});
 }
 
 void Ui::OnChannelTopic(Channel& channel, const wxString& user, const wxString& topic)
 {
+    if (!FakeUi::IsRecording())
+        return;
     FakeUi::Record({"Ui::OnChannelTopic", topic, channel.GetName() + " " + user, 0, 0});
 }
 
 void Ui::OnChannelSaid(Channel& channel, User& user, const wxString& message)
 {
+    if (!FakeUi::IsRecording()) {
+        Touch(user);
+        return;
+    }
     FakeUi::Record({"Ui::OnChannelSaid", message, channel.GetName() + " " + NickOf(user), 0, 0});
 }
 
 void Ui::OnChannelDidAction(Channel& channel, User& user, const wxString& action)
 {
+    if (!FakeUi::IsRecording()) {
+        Touch(user);
+        return;
+    }
     FakeUi::Record({"Ui::OnChannelDidAction", action, channel.GetName() + " " + NickOf(user), 0, 0});
 }
 
 void Ui::OnUserJoinedChannel(Channel& chan, User& user)
 {
+    if (!FakeUi::IsRecording()) {
+        Touch(user);
+        return;
+    }
     FakeUi::Record({"Ui::OnUserJoinedChannel", NickOf(user), chan.GetName(), 0, 0});
 }
 
 void Ui::OnChannelJoin(Channel& chan, User& user)
 {
+    if (!FakeUi::IsRecording()) {
+        Touch(user);
+        return;
+    }
     FakeUi::Record({"Ui::OnChannelJoin", NickOf(user), chan.GetName(), 0, 0});
 }
 
 void Ui::OnUserLeftChannel(Channel& chan, User& user, const wxString& reason)
 {
+    if (!FakeUi::IsRecording()) {
+        Touch(user);
+        return;
+    }
     FakeUi::Record({"Ui::OnUserLeftChannel", NickOf(user), chan.GetName() + " " + reason, 0, 0});
 }
 
 void Ui::OnUserSaid(User& user, const wxString& message, bool fromme)
 {
+    if (!FakeUi::IsRecording()) {
+        Touch(user);
+        return;
+    }
     FakeUi::Record({"Ui::OnUserSaid", message, NickOf(user), 0, fromme ? 1 : 0});
 }
 
