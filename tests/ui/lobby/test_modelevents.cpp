@@ -353,6 +353,8 @@ TEST_F(ModelEventsTest, ARelayHostedStartHandsTheScriptOnAndRunsTheEngine)
     ASSERT_TRUE(battle.IsRelayHosted());
     battle.SetAutoLockOnStart(true);
     battle.GetMe().GetBattleStatus().ready = true;
+    // The host's client hands the relay my start position on joining: let it arrive first.
+    ASSERT_TRUE(WaitForSent(m_lobby, "SAYPRIVATE relaybot !setscripttags"));
 
     m_lobby.ClearReceived();
     LogCapture log;
