@@ -27,24 +27,9 @@ const char* const kLobby = "Local lobby";
 
 } // namespace
 
-FakeLobbyGreeting ChatPanelTest::AnyEngine()
-{
-    FakeLobbyGreeting greeting;
-    greeting.engine = "*";
-    return greeting;
-}
-
 void ChatPanelTest::SetUp()
 {
-    Ui& controller = ui();
-    if (!corvane().IsLoaded())
-        controller.ReloadCorvane();
-    ASSERT_TRUE(corvane().IsLoaded());
-    if (!controller.mw().IsShown()) {
-        controller.ShowMainWindow();
-        ASSERT_TRUE(PumpUntil([&] { return controller.mw().IsShownOnScreen(); }));
-    }
-    settings().SetTorrentAutoStartMode(kTorrentStartManual);
+    LobbyControllerTest::SetUp();
     ASSERT_TRUE(m_lobby.IsListening());
     // Pages of earlier logins join their channels again at every login: each join is let in.
     m_lobby.SetResponder([](const FakeLobbyLine& line) -> std::vector<std::string> {
@@ -54,13 +39,6 @@ void ChatPanelTest::SetUp()
         const std::string name = rest.substr(0, rest.find(' '));
         return {"JOIN " + name, "CLIENTS " + name + " alice bob" + (name == "lonely" ? "" : " ChanServ")};
     });
-}
-
-void ChatPanelTest::TearDown()
-{
-    ui().Disconnect();
-    CloseGlobalMessageBoxes();
-    PumpFor(50);
 }
 
 void ChatPanelTest::LogIn(bool moderator)

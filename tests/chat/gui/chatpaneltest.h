@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "support/fakelobby/fakelobbyserver.h"
+#include "ui/lobby/lobbytest.h"
 
 class Channel;
 class ChatPanel;
 class User;
 class wxFrame;
 
-class ChatPanelTest : public testing::Test
+class ChatPanelTest : public LobbyControllerTest
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Logged in as alice; bob, carol and ChanServ are online. A moderator's status comes
     // before the end of the login.
@@ -53,9 +53,7 @@ protected:
     static void SelectNick(ChatPanel& panel, const wxString& nick);
 
     // A server of any engine version: no compatibility box in the way.
-    static FakeLobbyGreeting AnyEngine();
-
-    FakeLobbyServer m_lobby{AnyEngine()};
+    FakeLobbyServer m_lobby{AnyEngineGreeting()};
     int m_marker = 0;
 };
 
