@@ -3,46 +3,129 @@
 #include "core/checks.h"
 #include "model/user.h"
 
-#include <iterator>
+#include <algorithm>
+#include <functional>
 
-UserList& UserList::operator=(const UserList& other)
+std::uint32_t UserList::Hash(std::wstring_view nick)
 {
-    m_users = other.m_users;
-    m_seekpos = -1;
-    return *this;
+    return static_cast<std::uint32_t>(std::hash<std::wstring_view>()(nick));
+}
+
+std::size_t UserList::FindSlot(std::wstring_view nick, std::uint32_t hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.index == 0 || (slot.hash == hash && View(m_users[slot.index - 1]->GetNick()) == nick))
+            return i;
+    }
+}
+
+// The slot that points at m_users[index].
+std::size_t UserList::SlotOf(std::uint32_t index) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = Hash(View(m_users[index]->GetNick())) & mask;
+    while (m_slots[i].index != index + 1)
+        i = (i + 1) & mask;
+    return i;
+}
+
+User* UserList::Find(const wxString& nick) const
+{
+    if (m_users.empty())
+        return nullptr;
+    const std::wstring_view key = View(nick);
+    const Slot& slot = m_slots[FindSlot(key, Hash(key))];
+    return slot.index == 0 ? nullptr : m_users[slot.index - 1];
+}
+
+void UserList::Grow()
+{
+    std::vector<Slot> old(m_slots.empty() ? 8 : m_slots.size() * 2, Slot{0, 0});
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.index == 0)
+            continue;
+        std::size_t i = slot.hash & mask;
+        while (m_slots[i].index != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
 void UserList::AddUser(User& user)
 {
-    m_users.insert_or_assign(user.GetNick(), &user);
-    m_seekpos = -1;
+    if ((m_users.size() + 1) * 4 > m_slots.size() * 3)
+        Grow();
+    const std::wstring_view key = View(user.GetNick());
+    const std::uint32_t hash = Hash(key);
+    Slot& slot = m_slots[FindSlot(key, hash)];
+    if (slot.index != 0) {
+        // The same nick for another object: it takes the old one's place.
+        User*& listed = m_users[slot.index - 1];
+        if (m_ordered)
+            *std::find(m_order.begin(), m_order.end(), listed) = &user;
+        listed = &user;
+        return;
+    }
+    m_users.push_back(&user);
+    slot = Slot{hash, static_cast<std::uint32_t>(m_users.size())};
+    m_ordered = false;
 }
 
 void UserList::RemoveUser(const wxString& nick)
 {
-    m_users.erase(nick);
-    m_seekpos = -1;
-}
-
-bool UserList::UserExists(const wxString& nick) const
-{
-    return m_users.find(nick) != m_users.end();
+    if (m_users.empty())
+        return;
+    const std::wstring_view key = View(nick);
+    std::size_t hole = FindSlot(key, Hash(key));
+    const std::uint32_t index = m_slots[hole].index;
+    if (index == 0)
+        return;
+    // A built order stays built: loops that take members out one by one walk it meanwhile.
+    if (m_ordered) {
+        const auto place = std::lower_bound(m_order.begin(), m_order.end(), key, [](const User* user, std::wstring_view k) {
+            return View(user->GetNick()) < k;
+        });
+        m_order.erase(place);
+    }
+    // Close the hole: move back each later entry of the run that the hole cuts off from
+    // its home slot, so that every lookup still reaches what it looks for.
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t next = (hole + 1) & mask; m_slots[next].index != 0; next = (next + 1) & mask) {
+        const std::size_t home = m_slots[next].hash & mask;
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            m_slots[hole] = m_slots[next];
+            hole = next;
+        }
+    }
+    m_slots[hole] = Slot{0, 0};
+    // The last user moves into the freed place.
+    const std::uint32_t last = static_cast<std::uint32_t>(m_users.size() - 1);
+    if (index - 1 != last) {
+        m_slots[SlotOf(last)].index = index;
+        m_users[index - 1] = m_users[last];
+    }
+    m_users.pop_back();
 }
 
 User& UserList::GetUser(const wxString& nick) const
 {
-    const user_map_t::const_iterator u = m_users.find(nick);
-    ASSERT_EXCEPTION(u != m_users.end(), "UserList::GetUser(\"" + nick + "\"): no such user");
-    return *u->second;
+    User* user = Find(nick);
+    ASSERT_EXCEPTION(user != nullptr, "UserList::GetUser(\"" + nick + "\"): no such user");
+    return *user;
 }
 
 User& UserList::GetUser(int index) const
 {
-    if (m_seekpos < 0 || m_seekpos > index) {
-        m_seek = m_users.begin();
-        m_seekpos = 0;
+    if (!m_ordered) {
+        m_order = m_users;
+        std::sort(m_order.begin(), m_order.end(), [](const User* a, const User* b) {
+            return View(a->GetNick()) < View(b->GetNick());
+        });
+        m_ordered = true;
     }
-    std::advance(m_seek, index - m_seekpos);
-    m_seekpos = index;
-    return *m_seek->second;
+    return *m_order[static_cast<std::size_t>(index)];
 }

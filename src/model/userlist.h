@@ -1,13 +1,17 @@
 #ifndef VX_MODEL_USERLIST_H
 #define VX_MODEL_USERLIST_H
 
-// Ordered, non-owning map nick -> User. The server keeps every online user in one;
-// battles and channels derive from it to list their members.
+// Non-owning map nick -> User, walked in nick order. The server keeps every online user in
+// one; battles and channels derive from it to list their members.
+//
+// A listed user's nick must not change while he is listed: the list finds him by it.
 
 #include <wx/string.h>
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 class User;
 
@@ -15,14 +19,13 @@ class UserList
 {
 public:
     UserList() = default;
-    // A copy must not keep a position into the other list's map.
-    UserList(const UserList& other) : m_users(other.m_users) {}
-    UserList& operator=(const UserList& other);
+    UserList(const UserList& other) = default;
+    UserList& operator=(const UserList& other) = default;
     virtual ~UserList() = default;
 
     void AddUser(User& user);
     void RemoveUser(const wxString& nick);
-    bool UserExists(const wxString& nick) const;
+    bool UserExists(const wxString& nick) const { return Find(nick) != nullptr; }
     int GetNumUsers() const { return static_cast<int>(m_users.size()); }
 
     // Raises assert_exception when the nick is not listed.
@@ -31,20 +34,29 @@ public:
     User& GetUser(int index) const;
 
 private:
-    // The order of wxString's operator<, compared here rather than in the toolkit's library:
-    // a lookup compares a dozen nicks, and every protocol line makes one.
-    struct NickLess
+    // Every protocol line looks a nick up, and a server lists tens of thousands: an open
+    // table finds one with a single visit to memory, where a tree of nicks visits a dozen.
+    // Its slots are small, so that the tables of a large server stay in the cache; each holds
+    // the low half of the nick's hash and the user's place in m_users plus one (0: free).
+    struct Slot
     {
-        bool operator()(const wxString& a, const wxString& b) const
-        {
-            return std::wstring_view(a.wx_str(), a.length()) < std::wstring_view(b.wx_str(), b.length());
-        }
+        std::uint32_t hash;
+        std::uint32_t index;
     };
-    typedef std::map<wxString, User*, NickLess> user_map_t;
-    user_map_t m_users;
-    // Loops over all members go forward one step per call from here.
-    mutable user_map_t::const_iterator m_seek;
-    mutable int m_seekpos = -1;
+    static std::wstring_view View(const wxString& s) { return std::wstring_view(s.wx_str(), s.length()); }
+    static std::uint32_t Hash(std::wstring_view nick);
+    User* Find(const wxString& nick) const;
+    // The slot that holds the nick, or the free slot where it would go.
+    std::size_t FindSlot(std::wstring_view nick, std::uint32_t hash) const;
+    std::size_t SlotOf(std::uint32_t index) const;
+    void Grow();
+
+    std::vector<Slot> m_slots; // empty or a power of two in size, at most three quarters full
+    std::vector<User*> m_users;
+    // The users in the order of wxString's operator<, built again after an addition when
+    // the list is next walked by index; removals keep it.
+    mutable std::vector<User*> m_order;
+    mutable bool m_ordered = false;
 };
 
 #endif

@@ -26,7 +26,8 @@ Server::~Server()
     }
     while (m_users.GetNumUsers() > 0) {
         try {
-            User* user = &m_users.GetUser(0);
+            // From the back: the list's order stays built as it shrinks.
+            User* user = &m_users.GetUser(m_users.GetNumUsers() - 1);
             m_users.RemoveUser(user->GetNick());
             delete user;
         } catch (const std::runtime_error&) {

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <memory>
+#include <random>
 #include <vector>
 
 TEST(UserBattleStatus, DefaultRecordIsAPersonWithoutPosition)
@@ -159,6 +162,50 @@ TEST(UserList, ByIndexFollowsCaseSensitiveNickOrderAndChanges)
     UserList copy(list);
     EXPECT_EQ(&again, &copy.GetUser(2));
     EXPECT_EQ(&aaron, &copy.GetUser(0));
+}
+
+// Many additions, replacements and removals in a random order, with walks by index in
+// between (also while members are taken out one by one), agree with an ordered map.
+TEST(UserList, AgreesWithAnOrderedMapThroughGrowthAndRemovals)
+{
+    std::vector<std::unique_ptr<User>> users;
+    for (int i = 0; i < 600; ++i)
+        users.push_back(std::make_unique<User>(wxString::Format("n%d", i * 7919 % 1000)));
+    std::mt19937 random(42);
+    UserList list;
+    std::map<wxString, User*> expected;
+    for (int step = 0; step < 20000; ++step) {
+        User& user = *users[random() % users.size()];
+        switch (random() % 4) {
+        case 0:
+        case 1:
+            list.AddUser(user);
+            expected[user.GetNick()] = &user;
+            break;
+        case 2:
+            list.RemoveUser(user.GetNick());
+            expected.erase(user.GetNick());
+            break;
+        default:
+            if (!expected.empty()) {
+                const int index = static_cast<int>(random() % expected.size());
+                ASSERT_EQ(std::next(expected.begin(), index)->second, &list.GetUser(index)) << step;
+            }
+        }
+        ASSERT_EQ(static_cast<int>(expected.size()), list.GetNumUsers()) << step;
+        ASSERT_EQ(expected.count(user.GetNick()) != 0, list.UserExists(user.GetNick())) << step;
+    }
+    for (const auto& entry : expected)
+        ASSERT_EQ(entry.second, &list.GetUser(entry.first));
+    while (list.GetNumUsers() > 0) {
+        const int index = static_cast<int>(random() % expected.size());
+        User& user = list.GetUser(index);
+        ASSERT_EQ(std::next(expected.begin(), index)->second, &user);
+        list.RemoveUser(user.GetNick());
+        expected.erase(user.GetNick());
+        for (const auto& entry : expected)
+            ASSERT_TRUE(list.UserExists(entry.first)) << entry.first;
+    }
 }
 
 TEST(UserStatus, ChangeTextNamesTheAwayChangeFirst)
