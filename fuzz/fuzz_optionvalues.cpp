@@ -24,7 +24,7 @@ public:
     Options()
     {
         for (int group : {ModOptions, MapOptions}) {
-            OptionGroup& g = m_groups[group];
+            OptionGroup& g = OwnGroup(group);
             g.bools["switch"] = BoolOption("Switch", "switch", "", true, "", "");
             g.numbers["number"] = NumberOption("Number", "number", "", 1, 0.5f, -2.5f, 1000, "", "");
             g.numbers["shared"] = NumberOption("Shared", "shared", "", 0, 1, 0, 1, "", "");
@@ -42,7 +42,7 @@ public:
     void Check() const
     {
         for (int group = ModOptions; group <= PrivateOptions; ++group) {
-            const OptionGroup& g = m_groups[group];
+            const OptionGroup& g = *m_groups[group];
             for (const auto& [key, option] : g.numbers)
                 if (std::isnan(option.value) || option.value < option.min || option.value > option.max)
                     Fail("a number outside its limits");

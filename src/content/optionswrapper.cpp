@@ -42,7 +42,7 @@ OptionGroup PrivateGroup();
 // Every battle starts with the built-in groups: they are built once for the translations in
 // use (the active catalogue and what it makes of the first caption), not for every battle
 // a server lists.
-OptionGroup BuiltInGroup(int group)
+std::shared_ptr<OptionGroup> BuiltInGroup(int group)
 {
     static std::mutex lock;
     const std::lock_guard<std::mutex> locked(lock);
@@ -50,19 +50,17 @@ OptionGroup BuiltInGroup(int group)
     {
         const wxTranslations* translations = nullptr;
         wxString marker;
-        OptionGroup group;
-        bool done = false;
+        std::shared_ptr<OptionGroup> group;
     };
     static Built engine;
     static Built own;
     Built& built = group == EngineOptions ? engine : own;
     const wxTranslations* translations = wxTranslations::Get();
     const wxString marker = _("Start Position Type");
-    if (!built.done || built.translations != translations || built.marker != marker) {
-        built.group = group == EngineOptions ? EngineGroup() : PrivateGroup();
+    if (!built.group || built.translations != translations || built.marker != marker) {
+        built.group = std::make_shared<OptionGroup>(group == EngineOptions ? EngineGroup() : PrivateGroup());
         built.translations = translations;
         built.marker = marker;
-        built.done = true;
     }
     return built.group;
 }
@@ -177,8 +175,18 @@ OptionsWrapper::~OptionsWrapper()
 
 void OptionsWrapper::Clear(int group)
 {
+    static const std::shared_ptr<OptionGroup> empty = std::make_shared<OptionGroup>();
     if (Valid(group))
-        m_groups[group] = OptionGroup();
+        m_groups[group] = empty;
+}
+
+OptionGroup& OptionsWrapper::OwnGroup(int group)
+{
+    // The caches of empty and built-in groups keep their own reference: a group used by
+    // this wrapper alone is the only one changed in place.
+    if (m_groups[group].use_count() != 1)
+        m_groups[group] = std::make_shared<OptionGroup>(*m_groups[group]);
+    return *m_groups[group];
 }
 
 void OptionsWrapper::ClearAll()
@@ -192,11 +200,10 @@ bool OptionsWrapper::Load(int group, const wxString& name)
     if (!Valid(group))
         return false;
     Clear(group);
-    OptionGroup loaded;
     switch (group) {
     case ModOptions:
         try {
-            loaded = corvane().GetModOptions(name);
+            m_groups[group] = std::make_shared<OptionGroup>(corvane().GetModOptions(name));
         } catch (...) {
             wxLogError("Could not load mod Options");
             return false;
@@ -204,20 +211,17 @@ bool OptionsWrapper::Load(int group, const wxString& name)
         break;
     case MapOptions:
         try {
-            loaded = corvane().GetMapOptions(name);
+            m_groups[group] = std::make_shared<OptionGroup>(corvane().GetMapOptions(name));
         } catch (...) {
             wxLogError("Could not load map Options");
             return false;
         }
         break;
     case EngineOptions:
-        loaded = BuiltInGroup(EngineOptions);
-        break;
     case PrivateOptions:
-        loaded = BuiltInGroup(PrivateOptions);
+        m_groups[group] = BuiltInGroup(group);
         break;
     }
-    m_groups[group] = std::move(loaded);
     return true;
 }
 
@@ -226,7 +230,7 @@ bool OptionsWrapper::FindKey(const wxString& key, int group, OptionType& type) c
     type = opt_undefined;
     if (!Valid(group))
         return false;
-    const OptionGroup& g = m_groups[group];
+    const OptionGroup& g = *m_groups[group];
     if (g.lists.count(key))
         type = opt_list;
     else if (g.strings.count(key))
@@ -252,20 +256,20 @@ OptionType OptionsWrapper::GetValueType(const wxString& key) const
 wxString OptionsWrapper::GetValue(const wxString& key, int group) const
 {
     OptionType type;
-    return FindKey(key, group, type) ? ValueText(m_groups[group], key, type, false) : wxString();
+    return FindKey(key, group, type) ? ValueText(*m_groups[group], key, type, false) : wxString();
 }
 
 wxString OptionsWrapper::GetDefaultValue(const wxString& key, int group) const
 {
     OptionType type;
-    return FindKey(key, group, type) ? ValueText(m_groups[group], key, type, true) : wxString();
+    return FindKey(key, group, type) ? ValueText(*m_groups[group], key, type, true) : wxString();
 }
 
 wxString OptionsWrapper::GetListChoiceName(const wxString& key, int group) const
 {
     if (!Valid(group))
         return wxString();
-    const ListOption* list = Find(m_groups[group].lists, key);
+    const ListOption* list = Find(m_groups[group]->lists, key);
     if (!list || list->choiceIndex < 0 || static_cast<size_t>(list->choiceIndex) >= list->choiceNames.GetCount())
         return wxString();
     return list->choiceNames[list->choiceIndex];
@@ -275,7 +279,7 @@ wxString OptionsWrapper::GetListItemKeyByName(const wxString& key, const wxStrin
 {
     if (!Valid(group))
         return wxString();
-    if (const ListOption* list = Find(m_groups[group].lists, key))
+    if (const ListOption* list = Find(m_groups[group]->lists, key))
         for (const ListOptionItem& item : list->items)
             if (item.name == name)
                 return item.key;
@@ -286,7 +290,7 @@ bool OptionsWrapper::SetValueOfType(const wxString& key, const wxString& value, 
 {
     if (!Valid(group))
         return false;
-    OptionGroup& g = m_groups[group];
+    OptionGroup& g = OwnGroup(group);
     switch (type) {
     case opt_bool: {
         BoolOption* option = Find(g.bools, key);
@@ -332,7 +336,7 @@ OptionsWrapper::wxStringMap OptionsWrapper::GetValueMap(int group) const
     wxStringMap values;
     if (!Valid(group))
         return values;
-    const OptionGroup& g = m_groups[group];
+    const OptionGroup& g = *m_groups[group];
     for (const auto& entry : g.bools)
         values[entry.first] = ValueToString(entry.second.value);
     for (const auto& entry : g.strings)
@@ -349,7 +353,7 @@ OptionsWrapper::wxStringTripleVec OptionsWrapper::GetKeyNameValueList(int group)
     wxStringTripleVec list;
     if (!Valid(group))
         return list;
-    const OptionGroup& g = m_groups[group];
+    const OptionGroup& g = *m_groups[group];
     for (const auto& entry : g.bools)
         list.push_back({entry.first, {entry.second.name, ValueToString(entry.second.value)}});
     for (const auto& entry : g.strings)

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,8 +68,12 @@ public:
 
 protected:
     static bool Valid(int group) { return group >= ModOptions && group <= PrivateOptions; }
+    // The group to change: a group still shared with other wrappers is copied first.
+    OptionGroup& OwnGroup(int group);
 
-    OptionGroup m_groups[PrivateOptions + 1];
+    // Shared until one of them changes: every battle a server lists starts with the same
+    // built-in groups.
+    std::shared_ptr<OptionGroup> m_groups[PrivateOptions + 1];
 };
 
 #endif

@@ -72,7 +72,10 @@ class ParamCursor
 {
 public:
     explicit ParamCursor(const wxString& params) : m_text(params) {}
+    // The parameters that begin at start in a longer text (a received line).
+    ParamCursor(const wxString& text, size_t start) : m_text(text), m_pos(start) {}
     ParamCursor(wxString&&) = delete;
+    ParamCursor(wxString&&, size_t) = delete;
 
     // What is not taken yet, as the wxString forms leave it.
     wxString Rest() const { return m_text.substr(m_pos); }

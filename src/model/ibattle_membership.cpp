@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -21,9 +22,17 @@ const unsigned char kFreeColours[16][3] = {
 };
 const int kNumFreeColours = 16;
 
-wxColour FreeColour(int index)
+// Made once: a colour made from its values is a heap object, and every join compares each
+// member with these.
+const wxColour& FreeColour(int index)
 {
-    return wxColour(kFreeColours[index][0], kFreeColours[index][1], kFreeColours[index][2]);
+    static const std::vector<wxColour> colours = [] {
+        std::vector<wxColour> made;
+        for (const auto& rgb : kFreeColours)
+            made.emplace_back(rgb[0], rgb[1], rgb[2]);
+        return made;
+    }();
+    return colours[static_cast<std::size_t>(index)];
 }
 
 // The colours the host's colour fixing hands out, in their order.

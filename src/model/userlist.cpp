@@ -4,11 +4,16 @@
 #include "model/user.h"
 
 #include <algorithm>
-#include <functional>
 
+// FNV-1a over the characters, the halves folded: nicks are short, and this stays inline.
 std::uint32_t UserList::Hash(std::wstring_view nick)
 {
-    return static_cast<std::uint32_t>(std::hash<std::wstring_view>()(nick));
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t c : nick) {
+        hash ^= static_cast<std::uint32_t>(c);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
 std::size_t UserList::FindSlot(std::wstring_view nick, std::uint32_t hash) const

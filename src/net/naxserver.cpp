@@ -158,13 +158,16 @@ bool NaxServer::ParseLine(const wxString& line)
         m_code_mode = true;
     else
         command = CommandWordOfUpper(line, start, wordend);
-    const wxString params = blank == wxString::npos ? wxString() : line.substr(blank + 1);
+    const size_t paramstart = blank == wxString::npos ? line.length() : blank + 1;
 
     try {
-        if (command == CommandWord::UNKNOWN)
-            ExecuteCommand(CodeToCommand(line.substr(start, wordend - start)).Upper(), params, replyid);
-        else
+        if (command == CommandWord::UNKNOWN) {
+            ExecuteCommand(CodeToCommand(line.substr(start, wordend - start)).Upper(), line.substr(paramstart),
+                           replyid);
+        } else {
+            ParamCursor params(line, paramstart);
             ExecuteCommand(command, params, replyid);
+        }
     } catch (...) {
         // One bad line never stops the lines after it.
     }

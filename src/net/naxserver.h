@@ -10,6 +10,7 @@
 #include "net/server.h"
 #include "net/statusencoding.h"
 
+#include "core/conversion.h"
 #include "core/crc.h"
 
 #include <wx/arrstr.h>
@@ -115,6 +116,8 @@ public:
     void ExecuteCommand(const wxString& cmd, const wxString& inparams, int replyid);
     // The same for a known word of the code table (not UNKNOWN).
     void ExecuteCommand(CommandWord command, const wxString& inparams, int replyid);
+    // The same on the parameters of a received line, where they stand in it.
+    void ExecuteCommand(CommandWord command, ParamCursor& params, int replyid);
     void OnPong(int replyid);
     void FinalizeJoinBattle();
 

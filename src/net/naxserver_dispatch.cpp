@@ -134,6 +134,11 @@ void NaxServer::OnUnknownWord(const wxString& cmd, const wxString& inparams)
 void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, int replyid)
 {
     ParamCursor params(inparams);
+    ExecuteCommand(command, params, replyid);
+}
+
+void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int replyid)
+{
     ServerEvents& events = *m_server_events;
 
     switch (command) {
@@ -151,12 +156,12 @@ void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, in
         if (m_online)
             return;
         m_online = true;
-        m_username = inparams;
+        m_username = params.Rest();
         events.OnLogin();
         break;
     }
     case CommandWord::MOTD: {
-        events.OnMotd(inparams);
+        events.OnMotd(params.Rest());
         break;
     }
     case CommandWord::ADDUSER: {
@@ -425,7 +430,7 @@ void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, in
         break;
     }
     case CommandWord::SERVERMSG: {
-        events.OnServerMessage(inparams);
+        events.OnServerMessage(params.Rest());
         break;
     }
     case CommandWord::JOINBATTLEFAILED: {
@@ -497,11 +502,11 @@ void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, in
         break;
     }
     case CommandWord::BROADCAST: {
-        events.OnServerMessage(inparams);
+        events.OnServerMessage(params.Rest());
         break;
     }
     case CommandWord::SERVERMSGBOX: {
-        events.OnServerMessageBox(inparams);
+        events.OnServerMessageBox(params.Rest());
         break;
     }
     case CommandWord::REDIRECT: {
@@ -534,7 +539,7 @@ void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, in
     }
     default:
         // A word of the code table that no row handles.
-        OnUnknownWord(CommandWordText(command), inparams);
+        OnUnknownWord(CommandWordText(command), params.Rest());
         break;
     }
 }

@@ -29,7 +29,7 @@ const testing::Environment* const kGlobals = testing::AddGlobalTestEnvironment(n
 class Options : public OptionsWrapper
 {
 public:
-    OptionGroup& Group(int group) { return m_groups[group]; }
+    OptionGroup& Group(int group) { return OwnGroup(group); }
 };
 
 const wxString kBoolWarning = "recieved bool option that is neither 0 or 1";

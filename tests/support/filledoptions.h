@@ -13,7 +13,7 @@ class FilledOptions : public OptionsWrapper
 public:
     FilledOptions& Put(int group, const wxString& key, const wxString& value)
     {
-        m_groups[group].strings[key] = StringOption(key, key, wxString(), value, 0, wxString(), wxString());
+        OwnGroup(group).strings[key] = StringOption(key, key, wxString(), value, 0, wxString(), wxString());
         return *this;
     }
 };
