@@ -176,6 +176,14 @@ wxString TakeWordParam(ParamCursor& params)
     return TakeParam(params, wxChar(' '));
 }
 
+void TakeWordParam(ParamCursor& params, wxString& word)
+{
+    size_t begin = 0;
+    size_t end = 0;
+    params.Take(wxChar(' '), begin, end);
+    word.assign(params.m_text, begin, end - begin);
+}
+
 long TakeIntParam(ParamCursor& params)
 {
     size_t begin = 0;

@@ -84,6 +84,7 @@ public:
 private:
     friend wxString TakeParam(ParamCursor& params, wxChar separator);
     friend long TakeIntParam(ParamCursor& params);
+    friend void TakeWordParam(ParamCursor& params, wxString& word);
     // The next parameter's bounds in the text, and the cursor moved past its separator.
     void Take(wxChar separator, size_t& begin, size_t& end);
 
@@ -94,6 +95,8 @@ private:
 wxString TakeParam(ParamCursor& params, wxChar separator);
 wxString TakeSentenceParam(ParamCursor& params);
 wxString TakeWordParam(ParamCursor& params);
+// The same into a text kept by the caller, whose room a loop over many words reuses.
+void TakeWordParam(ParamCursor& params, wxString& word);
 long TakeIntParam(ParamCursor& params);
 bool TakeBoolParam(ParamCursor& params);
 

@@ -292,7 +292,8 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
     }
     case CommandWord::CLIENTS: {
         const wxString channel = TakeWordParam(params);
-        for (wxString nick = TakeWordParam(params); !nick.empty(); nick = TakeWordParam(params))
+        wxString nick;
+        for (TakeWordParam(params, nick); !nick.empty(); TakeWordParam(params, nick))
             events.OnChannelJoin(channel, nick);
         break;
     }

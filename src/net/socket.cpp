@@ -27,8 +27,8 @@ wxString DecodeUtf8(const char* data, std::size_t size)
     const char* const end = data + size;
     if (std::find_if(data, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) != end)
         return wxString::FromUTF8(data, size);
-    std::wstring wide(size, L'\0');
-    std::copy(data, end, wide.begin());
+    // Every byte is below 128 here: each widens to its own character, in one pass.
+    std::wstring wide(data, end);
     return wxString(std::move(wide));
 }
 

@@ -38,10 +38,19 @@ TEST(Conversion, CursorCutsAsTheTextForms)
         const wxString text = input;
         wxString params = text;
         ParamCursor cursor(text);
+        // The same parameters where they stand in a line, and taken into a kept text.
+        const wxString line = "WORD " + text;
+        ParamCursor inline_cursor(line, 5);
+        wxString kept = "a longer text kept from before";
         for (int take = 0; take < 6; ++take) {
-            EXPECT_EQ(TakeWordParam(params), TakeWordParam(cursor)) << "input '" << input << "', take " << take;
+            const wxString word = TakeWordParam(params);
+            EXPECT_EQ(word, TakeWordParam(cursor)) << "input '" << input << "', take " << take;
             EXPECT_EQ(params, cursor.Rest()) << "input '" << input << "', take " << take;
             EXPECT_EQ(params.empty(), cursor.AtEnd()) << "input '" << input << "', take " << take;
+            TakeWordParam(inline_cursor, kept);
+            EXPECT_EQ(word, kept) << "input '" << input << "', take " << take;
+            EXPECT_EQ(params, inline_cursor.Rest()) << "input '" << input << "', take " << take;
+            EXPECT_EQ(params.empty(), inline_cursor.AtEnd()) << "input '" << input << "', take " << take;
         }
     }
 
