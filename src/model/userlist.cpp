@@ -30,7 +30,7 @@ std::size_t UserList::FindSlot(std::wstring_view nick, std::uint32_t hash) const
 std::size_t UserList::SlotOf(std::uint32_t index) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = Hash(View(m_users[index]->GetNick())) & mask;
+    std::size_t i = m_hashes[index] & mask;
     while (m_slots[i].index != index + 1)
         i = (i + 1) & mask;
     return i;
@@ -76,6 +76,7 @@ void UserList::AddUser(User& user)
         return;
     }
     m_users.push_back(&user);
+    m_hashes.push_back(hash);
     slot = Slot{hash, static_cast<std::uint32_t>(m_users.size())};
     m_ordered = false;
 }
@@ -112,8 +113,10 @@ void UserList::RemoveUser(const wxString& nick)
     if (index - 1 != last) {
         m_slots[SlotOf(last)].index = index;
         m_users[index - 1] = m_users[last];
+        m_hashes[index - 1] = m_hashes[last];
     }
     m_users.pop_back();
+    m_hashes.pop_back();
 }
 
 User& UserList::GetUser(const wxString& nick) const

@@ -53,6 +53,8 @@ private:
 
     std::vector<Slot> m_slots; // empty or a power of two in size, at most three quarters full
     std::vector<User*> m_users;
+    // Each listed user's hash, beside him: moving an entry never reads a user record.
+    std::vector<std::uint32_t> m_hashes;
     // The users in the order of wxString's operator<, built again after an addition when
     // the list is next walked by index; removals keep it.
     mutable std::vector<User*> m_order;
