@@ -37,7 +37,15 @@ OptionGroup EngineGroup()
     return group;
 }
 
-OptionGroup PrivateGroup();
+OptionGroup PrivateGroup()
+{
+    OptionGroup group;
+    group.strings["restrictions"] = StringOption(_("List of restricted units"), "restrictedunits",
+                                                 "Units in this list won't be available in game", wxString(), 0,
+                                                 "none", "none");
+    group.strings["mapname"] = StringOption(_("Map name"), "mapname", "Map name", wxString(), 0, "none", "none");
+    return group;
+}
 
 // Every battle starts with the built-in groups: they are built once for the translations in
 // use (the active catalogue and what it makes of the first caption), not for every battle
@@ -63,16 +71,6 @@ std::shared_ptr<OptionGroup> BuiltInGroup(int group)
         built.marker = marker;
     }
     return built.group;
-}
-
-OptionGroup PrivateGroup()
-{
-    OptionGroup group;
-    group.strings["restrictions"] = StringOption(_("List of restricted units"), "restrictedunits",
-                                                 "Units in this list won't be available in game", wxString(), 0,
-                                                 "none", "none");
-    group.strings["mapname"] = StringOption(_("Map name"), "mapname", "Map name", wxString(), 0, "none", "none");
-    return group;
 }
 
 template <class Record>

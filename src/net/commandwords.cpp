@@ -71,3 +71,8 @@ CommandWord CommandWordOfCode(wxUniChar code)
     const int n = static_cast<int>(code.GetValue()) - 0x22;
     return n >= 1 && n <= kCommandWordCount ? static_cast<CommandWord>(n) : CommandWord::UNKNOWN;
 }
+
+wxUniChar CommandWordCode(CommandWord command)
+{
+    return wxUniChar(0x22 + static_cast<int>(command));
+}

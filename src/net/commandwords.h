@@ -46,5 +46,7 @@ CommandWord CommandWordOf(const wxString& word);
 CommandWord CommandWordOfUpper(const wxString& text, size_t begin, size_t end);
 // The word whose code the character is; UNKNOWN when it is no code.
 CommandWord CommandWordOfCode(wxUniChar code);
+// The word's code; for a word of the table only.
+wxUniChar CommandWordCode(CommandWord command);
 
 #endif

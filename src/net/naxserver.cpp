@@ -10,7 +10,6 @@
 #include <wx/log.h>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 #include <stdexcept>
 
@@ -23,25 +22,11 @@ namespace {
 // Characters of received text the line buffer keeps room for between reads.
 constexpr size_t kKeptBufferCapacity = 1 << 16;
 
-std::map<wxString, wxString>& CodeToWordMap()
-{
-    static std::map<wxString, wxString> map;
-    return map;
-}
-
-std::map<wxString, wxString>& WordToCodeMap()
-{
-    static std::map<wxString, wxString> map;
-    return map;
-}
-
-
 } // namespace
 
 NaxServer::NaxServer()
     : m_server_events(new ServerEvents(*this))
 {
-    FillCommandCodeTable();
     m_relay_managers.Clear();
 }
 
@@ -56,28 +41,16 @@ void NaxServer::SetServerEvents(ServerEvents* events)
     m_server_events = events;
 }
 
-void NaxServer::FillCommandCodeTable()
-{
-    std::map<wxString, wxString>& codes = CodeToWordMap();
-    for (int n = 1; n <= kCommandWordCount; ++n)
-        codes[wxString(wxUniChar(0x22 + n))] = CommandWordText(static_cast<CommandWord>(n));
-    std::map<wxString, wxString>& words = WordToCodeMap();
-    for (const auto& entry : codes)
-        words[entry.second] = entry.first;
-}
-
 wxString NaxServer::CommandToCode(const wxString& command)
 {
-    const std::map<wxString, wxString>& words = WordToCodeMap();
-    const auto it = words.find(command);
-    return it == words.end() ? command : it->second;
+    const CommandWord word = CommandWordOf(command);
+    return word == CommandWord::UNKNOWN ? command : wxString(CommandWordCode(word));
 }
 
 wxString NaxServer::CodeToCommand(const wxString& code)
 {
-    const std::map<wxString, wxString>& codes = CodeToWordMap();
-    const auto it = codes.find(code);
-    return it == codes.end() ? code : it->second;
+    const CommandWord word = code.length() == 1 ? CommandWordOfCode(code[0]) : CommandWord::UNKNOWN;
+    return word == CommandWord::UNKNOWN ? code : wxString(CommandWordText(word));
 }
 
 void NaxServer::OnDataReceived(Socket* sock)
@@ -162,8 +135,7 @@ bool NaxServer::ParseLine(const wxString& line)
 
     try {
         if (command == CommandWord::UNKNOWN) {
-            ExecuteCommand(CodeToCommand(line.substr(start, wordend - start)).Upper(), line.substr(paramstart),
-                           replyid);
+            ExecuteCommand(line.substr(start, wordend - start).Upper(), line.substr(paramstart), replyid);
         } else {
             ParamCursor params(line, paramstart);
             ExecuteCommand(command, params, replyid);

@@ -149,7 +149,6 @@ public:
     static double ParseProtocolVersion(const wxString& word);
 
 private:
-    static void FillCommandCodeTable();
     // The row of a word that the dispatcher does not handle.
     void OnUnknownWord(const wxString& cmd, const wxString& inparams);
     void SendStatsReport();

@@ -18,8 +18,6 @@ namespace {
 const int READ_CHUNK = 1337;
 const int CONNECT_TIMEOUT_SECONDS = 40;
 
-// Length of an unfinished multi-byte sequence at the end of the bytes: a lead byte
-// within the last three bytes, followed by fewer continuation bytes than it announces.
 // What a server sends is mostly plain ASCII, which the toolkit's checked UTF-8 conversion
 // takes a few dozen instructions a byte to decode: such text is widened directly.
 wxString DecodeUtf8(const char* data, std::size_t size)
@@ -32,6 +30,8 @@ wxString DecodeUtf8(const char* data, std::size_t size)
     return wxString(std::move(wide));
 }
 
+// Length of an unfinished multi-byte sequence at the end of the bytes: a lead byte
+// within the last three bytes, followed by fewer continuation bytes than it announces.
 std::size_t IncompleteUtf8Tail(const std::string& bytes)
 {
     const std::size_t size = bytes.size();

@@ -55,7 +55,6 @@ TEST(NaxServerCodes, TableBothWays)
 // parser upper-cases it) and by its code; nothing else is a word.
 TEST(NaxServerCodes, WordsByNumber)
 {
-    NaxServer server;  // fills the code maps
     for (int n = 1; n <= kCommandWordCount; ++n) {
         const CommandWord command = static_cast<CommandWord>(n);
         const wxString word = CommandWordText(command);
