@@ -20,13 +20,13 @@ struct ChatLine
 // The stamp of a line shown at the given local time.
 wxString ChatLineStamp(const wxDateTime& when);
 
-// A line in the given colour and font, styled by the chat settings as they are now.
 // How many lines to remove from the start of a chat view that holds view_lines lines
 // (the toolkit's count: the empty line after the last line end included) once a line is
 // appended: 20 at once when it holds more than the history length (0 or less keeps all),
 // but never the line just written.
 int ChatLinesToTrim(int history_length, int view_lines);
 
+// A line in the given colour and font, styled by the chat settings as they are now.
 ChatLine MakeChatLine(const wxString& text, const wxColour& colour, const wxFont& font,
                       const wxDateTime& when = wxDateTime::Now());
 

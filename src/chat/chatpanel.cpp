@@ -160,6 +160,7 @@ ChatPanel::ChatPanel(wxWindow* parent, Ui& ui, Channel& chan, wxImageList* image
       m_has_nick_list(true),
       m_notebook(dynamic_cast<wxAuiNotebook*>(parent)),
       m_ui(ui),
+      m_channel(&chan),
       m_kind(PanelKindChannel),
       m_icon_index(ICON_CHANNEL),
       m_icon_list(imagelist)
@@ -167,7 +168,7 @@ ChatPanel::ChatPanel(wxWindow* parent, Ui& ui, Channel& chan, wxImageList* image
     RegisterPane(this, "chatpanel-channel-" + chan.GetName());
     wxLogVerbose("ChatPanel ( wxWindow* parent, Channel& chan )");
     CreateControls();
-    AttachChannel(chan);
+    chan.uidata.panel = this;
     m_chatlog_text->Connect(wxEVT_RIGHT_DOWN, wxMouseEventHandler(ChatPanel::OnMouseDown), nullptr, this);
     m_chat_log = new ChatLog(settings().GetDefaultServer(), _("channel_") + chan.GetName());
 }
@@ -275,14 +276,6 @@ void ChatPanel::OnSplitterSized(wxSizeEvent& event)
     m_sash_placed = true;
     // After the splitter's own handler, which moves the sash by its gravity.
     CallAfter([this] { m_splitter->SetSashPosition(m_splitter->GetSize().GetWidth() - kNickListWidth); });
-}
-
-void ChatPanel::AttachChannel(Channel& chan)
-{
-    if (m_channel != nullptr && m_channel->uidata.panel == this)
-        m_channel->uidata.panel = nullptr;
-    m_channel = &chan;
-    chan.uidata.panel = this;
 }
 
 bool ChatPanel::IsOk() const

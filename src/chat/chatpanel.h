@@ -276,9 +276,6 @@ public:
 
 protected:
     void CreateControls();
-    // Clears the back pointer of a channel stored before, stores the channel, sets its
-    // back pointer.
-    void AttachChannel(Channel& chan);
     // Unbinding ("Chat closed.", the back pointer cleared, then on_unbind) or binding
     // (the old object's back pointer cleared when it still points here); the log closed.
     template <class T, class OnUnbind>

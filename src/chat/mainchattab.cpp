@@ -141,15 +141,11 @@ ChatPanel* MainChatTab::AddChatPanel(Server& server, const wxString& name)
 
 ChatPanel* MainChatTab::AddChatPanel(User& user)
 {
-    for (size_t i = 0; i < m_chat_tabs->GetPageCount(); ++i) {
-        ChatPanel* panel = PanelAt(i);
-        if (panel != nullptr && panel->GetPanelType() == PanelKindPrivate &&
-            m_chat_tabs->GetPageText(i) == user.GetNick()) {
-            if (panel->GetUser() != &user)
-                panel->SetUser(&user);
-            m_chat_tabs->SetSelection(i);
-            return panel;
-        }
+    if (ChatPanel* panel = PrivatePanel(user.GetNick())) {
+        if (panel->GetUser() != &user)
+            panel->SetUser(&user);
+        m_chat_tabs->SetSelection(static_cast<size_t>(m_chat_tabs->GetPageIndex(panel)));
+        return panel;
     }
     auto* panel = new ChatPanel(m_chat_tabs, m_ui, user, &m_imagelist);
     m_chat_tabs->AddPage(panel, user.GetNick(), true, m_imagelist.GetBitmap(ChatPanel::ICON_PRIVATE));

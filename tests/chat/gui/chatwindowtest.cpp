@@ -9,6 +9,7 @@
 #include "net/server.h"
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
+#include "ui/lobby/lobbytest.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
@@ -38,9 +39,7 @@ void ChatWindowTest::SetUp()
     store.SetDisplayJoinLeave(true, "main");
     store.SetDisplayJoinLeave(true, "game/battle");
 
-    FakeLobbyGreeting greeting;
-    greeting.engine = "*";
-    m_lobby = std::make_unique<FakeLobbyServer>(greeting);
+    m_lobby = std::make_unique<FakeLobbyServer>(AnyEngineGreeting());
     ASSERT_TRUE(m_lobby->IsListening());
     m_lobby->AddReply("LOGIN",
                       {"ACCEPTED alice", "ADDUSER alice XX 2400", "ADDUSER bob DE 1800", "ADDUSER carol FR 1800",

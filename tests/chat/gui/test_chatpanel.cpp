@@ -250,8 +250,7 @@ TEST_F(ChatPanelTest, LeavingAndTheOwnLeaveUnbindTheChannelPanel)
     ChatPanel& panel = JoinMain();
     Channel& main = ui().GetServer().GetChannel("main");
     m_lobby->ClearReceived();
-    wxCommandEvent leave(wxEVT_MENU, ChatPanel::CHAT_MENU_CH_LEAVE);
-    panel.GetEventHandler()->ProcessEvent(leave);
+    ChooseMenu(panel, ChatPanel::CHAT_MENU_CH_LEAVE);
     EXPECT_TRUE(m_lobby->WaitForLineStartingWith("LEAVE main"));
     EXPECT_FALSE(panel.IsOk());
     EXPECT_EQ(nullptr, main.uidata.panel);
@@ -259,8 +258,7 @@ TEST_F(ChatPanelTest, LeavingAndTheOwnLeaveUnbindTheChannelPanel)
     // Unbound: leaving again and the mute list do nothing.
     m_lobby->ClearReceived();
     panel.Part();
-    wxCommandEvent mutes(wxEVT_MENU, ChatPanel::CHAT_MENU_SHOW_MUTELIST);
-    panel.GetEventHandler()->ProcessEvent(mutes);
+    ChooseMenu(panel, ChatPanel::CHAT_MENU_SHOW_MUTELIST);
     PumpFor(100);
     EXPECT_TRUE(m_lobby->Lines().empty());
 
@@ -282,8 +280,7 @@ TEST_F(ChatPanelTest, ShowMuteListSendsTheRequestOfTheChannel)
 {
     ChatPanel& panel = JoinMain();
     m_lobby->ClearReceived();
-    wxCommandEvent mutes(wxEVT_MENU, ChatPanel::CHAT_MENU_SHOW_MUTELIST);
-    panel.GetEventHandler()->ProcessEvent(mutes);
+    ChooseMenu(panel, ChatPanel::CHAT_MENU_SHOW_MUTELIST);
     const auto line = m_lobby->WaitForLineStartingWith("MUTELIST");
     ASSERT_TRUE(line);
     EXPECT_EQ("MUTELIST main", line->text);
@@ -306,8 +303,7 @@ TEST_F(ChatPanelTest, PastedLineEndsBecomeLineFeedsAndClearEmptiesTheView)
     EXPECT_EQ(wxString("ax\ny\nz"), input.GetValue());
 
     panel.ClientMessage("one");
-    wxCommandEvent clear(wxEVT_MENU, ChatPanel::CHAT_MENU_CH_CLEAR);
-    panel.GetEventHandler()->ProcessEvent(clear);
+    ChooseMenu(panel, ChatPanel::CHAT_MENU_CH_CLEAR);
     EXPECT_TRUE(ViewText(panel).empty());
     // The log is not touched.
     EXPECT_TRUE(FileText(LogPath("bob")).Contains("]  ** one\n"));
@@ -366,8 +362,7 @@ TEST_F(ChatPanelTest, DisabledAppendingKeepsLinesOutOfTheViewButInTheLog)
     // A click toggles the check mark before the handler runs.
     const auto click = [&] {
         item->Check(!item->IsChecked());
-        wxCommandEvent toggle(wxEVT_MENU, ChatPanel::CHAT_MENU_DISABLE_APPEND);
-        panel.GetEventHandler()->ProcessEvent(toggle);
+        ChooseMenu(panel, ChatPanel::CHAT_MENU_DISABLE_APPEND);
     };
     click();
     EXPECT_TRUE(panel.IsAppendingDisabled());
