@@ -28,14 +28,20 @@ wxString NickOf(const User& user)
     return user.GetNick();
 }
 
-// Not recording (benchmarks, fuzzing), the record is still read, so the sanitizer sees one
-// already gone.
+// Whether calls are recorded. Not recording (benchmarks, fuzzing), the user's record is
+// still read, so the sanitizer sees one already gone.
+bool RecordingAbout(const User& user)
+{
+    if (FakeUi::IsRecording())
+        return true;
+    Touch(user);
+    return false;
+}
+
 void RecordUser(const char* what, User& user)
 {
-    if (!FakeUi::IsRecording()) {
-        Touch(user);
+    if (!RecordingAbout(user))
         return;
-    }
     FakeUi::Record({what, NickOf(user), {}, 0, 0});
 }
 
@@ -165,55 +171,43 @@ void Ui::OnChannelTopic(Channel& channel, const wxString& user, const wxString& 
 
 void Ui::OnChannelSaid(Channel& channel, User& user, const wxString& message)
 {
-    if (!FakeUi::IsRecording()) {
-        Touch(user);
+    if (!RecordingAbout(user))
         return;
-    }
     FakeUi::Record({"Ui::OnChannelSaid", message, channel.GetName() + " " + NickOf(user), 0, 0});
 }
 
 void Ui::OnChannelDidAction(Channel& channel, User& user, const wxString& action)
 {
-    if (!FakeUi::IsRecording()) {
-        Touch(user);
+    if (!RecordingAbout(user))
         return;
-    }
     FakeUi::Record({"Ui::OnChannelDidAction", action, channel.GetName() + " " + NickOf(user), 0, 0});
 }
 
 void Ui::OnUserJoinedChannel(Channel& chan, User& user)
 {
-    if (!FakeUi::IsRecording()) {
-        Touch(user);
+    if (!RecordingAbout(user))
         return;
-    }
     FakeUi::Record({"Ui::OnUserJoinedChannel", NickOf(user), chan.GetName(), 0, 0});
 }
 
 void Ui::OnChannelJoin(Channel& chan, User& user)
 {
-    if (!FakeUi::IsRecording()) {
-        Touch(user);
+    if (!RecordingAbout(user))
         return;
-    }
     FakeUi::Record({"Ui::OnChannelJoin", NickOf(user), chan.GetName(), 0, 0});
 }
 
 void Ui::OnUserLeftChannel(Channel& chan, User& user, const wxString& reason)
 {
-    if (!FakeUi::IsRecording()) {
-        Touch(user);
+    if (!RecordingAbout(user))
         return;
-    }
     FakeUi::Record({"Ui::OnUserLeftChannel", NickOf(user), chan.GetName() + " " + reason, 0, 0});
 }
 
 void Ui::OnUserSaid(User& user, const wxString& message, bool fromme)
 {
-    if (!FakeUi::IsRecording()) {
-        Touch(user);
+    if (!RecordingAbout(user))
         return;
-    }
     FakeUi::Record({"Ui::OnUserSaid", message, NickOf(user), 0, fromme ? 1 : 0});
 }
 
