@@ -1,6 +1,9 @@
 #include "ui/lobby/lobbychat.h"
 
 #include "chat/chatpanel.h"
+#include "chat/nicklistctrl.h"
+#include "support/eventloop.h"
+#include "ui/ui.h"
 
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
@@ -63,4 +66,17 @@ std::optional<std::string> WaitForSent(const FakeLobbyServer& lobby, const std::
     if (!line)
         return std::nullopt;
     return line->text;
+}
+
+ChatPanel& LobbyChatTest::JoinedChannel(const std::string& name)
+{
+    LogInAsAlice(m_lobby);
+    m_lobby.SendLine("JOIN " + name);
+    m_lobby.SendLine("CLIENTS " + name + " alice bob");
+    ChatPanel* panel = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+        panel = ui().GetChannelChatPanel(name);
+        return panel != nullptr && panel->GetNickList() != nullptr && panel->GetNickList()->GetItemCount() == 2;
+    }));
+    return *panel;
 }

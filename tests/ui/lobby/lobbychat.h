@@ -1,9 +1,11 @@
 #ifndef VX_TESTS_UI_LOBBY_LOBBYCHAT_H
 #define VX_TESTS_UI_LOBBY_LOBBYCHAT_H
 
-// What the chat panels of a lobby test show, and the protocol lines the client sent.
+// What the chat panels of a lobby test show, the protocol lines the client sent, and the
+// set-up of the tests that watch both.
 
 #include "support/fakelobby/fakelobbyserver.h"
+#include "ui/lobby/lobbytest.h"
 
 #include <wx/colour.h>
 #include <wx/string.h>
@@ -29,5 +31,15 @@ wxString LastRow(wxDialog& box);
 std::vector<std::string> SentLines(const FakeLobbyServer& lobby);
 // Waits until the client has sent a line starting with the text; the line, or none.
 std::optional<std::string> WaitForSent(const FakeLobbyServer& lobby, const std::string& prefix);
+
+// The lobby controller tests over a lobby of the test's own that takes any engine.
+class LobbyChatTest : public LobbyControllerTest
+{
+protected:
+    // Logged in as alice, the channel's page open with alice and bob listed.
+    ChatPanel& JoinedChannel(const std::string& name);
+
+    FakeLobbyServer m_lobby{AnyEngineGreeting()};
+};
 
 #endif

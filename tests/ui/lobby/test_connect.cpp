@@ -185,7 +185,7 @@ wxTextCtrl* PageView(const wxString& title)
     wxAuiNotebook& tabs = ui().mw().GetChatTab().GetNotebook();
     for (size_t i = 0; i < tabs.GetPageCount(); ++i)
         if (tabs.GetPageText(i) == title)
-            return dynamic_cast<wxTextCtrl*>(tabs.GetPage(i)->FindWindow(6001));
+            return dynamic_cast<wxTextCtrl*>(tabs.GetPage(i)->FindWindow(ChatPanel::CHAT_LOG));
     return nullptr;
 }
 

@@ -280,9 +280,7 @@ TEST_F(MainWindowTest, OfflineTheChannelListSaysNotConnectedAndJoiningDoesNothin
 
 TEST_F(MainWindowTest, ChoosingTheChatOrMultiplayerPageWhileOfflineConnects)
 {
-    FakeLobbyGreeting greeting;
-    greeting.engine = "*";
-    FakeLobbyServer lobby(greeting);
+    FakeLobbyServer lobby(AnyEngineGreeting());
     ASSERT_TRUE(lobby.IsListening());
     Settings& store = settings();
     store.SetServer("Local lobby", "127.0.0.1", lobby.Port());

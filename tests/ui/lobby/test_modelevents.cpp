@@ -56,24 +56,10 @@ std::string Opened(int id, const std::string& founder)
            "\tby " + founder + "\t" + kGame;
 }
 
-class ModelEventsTest : public LobbyControllerTest
+class ModelEventsTest : public LobbyChatTest
 {
 protected:
     Server& Serv() { return ui().GetServer(); }
-
-    // Logged in, the channel's page open with alice and bob listed.
-    ChatPanel& JoinedChannel(const std::string& name)
-    {
-        LogInAsAlice(m_lobby);
-        m_lobby.SendLine("JOIN " + name);
-        m_lobby.SendLine("CLIENTS " + name + " alice bob");
-        ChatPanel* panel = nullptr;
-        EXPECT_TRUE(PumpUntil([&] {
-            panel = ui().GetChannelChatPanel(name);
-            return panel != nullptr && panel->GetNickList() != nullptr && panel->GetNickList()->GetItemCount() == 2;
-        }));
-        return *panel;
-    }
 
     // Logged in and in battle 4 opened by the founder, its room open.
     Battle& JoinedBattle(const std::string& founder)
@@ -94,8 +80,6 @@ protected:
     {
         return PumpUntil([&] { return ShowsLine(panel, line); });
     }
-
-    FakeLobbyServer m_lobby{AnyEngineGreeting()};
 };
 
 TEST_F(ModelEventsTest, AChannelPageShowsWhatHappensInTheChannel)

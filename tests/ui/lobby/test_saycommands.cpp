@@ -28,22 +28,7 @@
 
 namespace {
 
-class SayCommandsTest : public LobbyControllerTest
-{
-protected:
-    // Logged in with the channel's page open and selected.
-    ChatPanel& JoinedChannel(const std::string& name)
-    {
-        LogInAsAlice(m_lobby);
-        m_lobby.SendLine("JOIN " + name);
-        m_lobby.SendLine("CLIENTS " + name + " alice bob");
-        ChatPanel* panel = nullptr;
-        EXPECT_TRUE(PumpUntil([&] { return (panel = ui().GetChannelChatPanel(name)) != nullptr; }));
-        return *panel;
-    }
-
-    FakeLobbyServer m_lobby{AnyEngineGreeting()};
-};
+using SayCommandsTest = LobbyChatTest;
 
 // The first line sent after a command, keep-alive pings left out; empty when none came.
 std::string SentAfter(FakeLobbyServer& lobby, const wxString& typed, bool& handled)

@@ -43,11 +43,6 @@ const char* const kLobby = "Local lobby";
 class ControllerTest : public LobbyControllerTest
 {
 protected:
-    // Connected and logged in as alice on the lobby.
-    static void LogIn(FakeLobbyServer& lobby) { LogInAsAlice(lobby); }
-
-    static FakeLobbyGreeting AnyEngine() { return AnyEngineGreeting(); }
-
     static void Tick(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -110,9 +105,9 @@ TEST_F(ControllerTest, AStartRefusedWithNoEngineRunningEndsTheGameAtOnce)
 TEST_F(ControllerTest, TheEndOfAGameTellsTheServerOnlyWhileOnline)
 {
     Ui& controller = ui();
-    FakeLobbyServer lobby(AnyEngine());
+    FakeLobbyServer lobby(AnyEngineGreeting());
     EXPECT_FALSE(controller.IsThisMe("alice"));
-    LogIn(lobby);
+    LogInAsAlice(lobby);
     EXPECT_TRUE(controller.IsThisMe("alice"));
     EXPECT_FALSE(controller.IsThisMe("Alice"));
     EXPECT_FALSE(controller.IsThisMe("bob"));
@@ -144,8 +139,8 @@ TEST_F(ControllerTest, TheEndOfAGameTellsTheServerOnlyWhileOnline)
 TEST_F(ControllerTest, QuitClosesTheMainWindowAndLeavesTheServer)
 {
     Ui& controller = ui();
-    FakeLobbyServer lobby(AnyEngine());
-    LogIn(lobby);
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    LogInAsAlice(lobby);
     settings().SetUseTabIcons(false);
     ChooseMenu(controller.mw(), wxID_EXIT);
     ASSERT_TRUE(lobby.WaitForLineStartingWith("EXIT"));
@@ -179,8 +174,8 @@ TEST_F(ControllerTest, WithoutAServerTheServerOperationsFailOrDoNothing)
 TEST_F(ControllerTest, ChannelsJoinedAndListedGoToTheServer)
 {
     Ui& controller = ui();
-    FakeLobbyServer lobby(AnyEngine());
-    LogIn(lobby);
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    LogInAsAlice(lobby);
     controller.JoinChannel("main", "");
     const auto join = lobby.WaitForLineStartingWith("JOIN ");
     ASSERT_TRUE(join);
@@ -210,7 +205,7 @@ TEST_F(ControllerTest, ConnectingToAServerOfAnotherEngineVersionSaysSo)
     FakeLobbyGreeting greeting;
     greeting.engine = "97.0";
     FakeLobbyServer lobby(greeting);
-    LogIn(lobby);
+    LogInAsAlice(lobby);
     ASSERT_TRUE(PumpUntil([] { return FindTopLevel<CustomMessageBox>() != nullptr; }));
     EXPECT_EQ(FindTopLevel<CustomMessageBox>()->GetTitle(), "Tarnel error");
     EXPECT_TRUE(DialogText(*FindTopLevel<CustomMessageBox>()).StartsWith(
@@ -225,8 +220,8 @@ TEST_F(ControllerTest, TheTickStartsAndStopsTheDownloadSystemByItsMode)
     Tick(40);
     EXPECT_TRUE(FakeTorrent::Calls().empty());
 
-    FakeLobbyServer lobby(AnyEngine());
-    LogIn(lobby);
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    LogInAsAlice(lobby);
     Tick(20);
     EXPECT_EQ(FakeTorrent::Calls(), std::vector<wxString>{"ConnectToTorrentSystem 0"});
     Tick(40);
