@@ -14,11 +14,13 @@
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
 #include "support/logcapture.h"
+#include "support/screenshot.h"
 #include "ui/lobby/lobbytest.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -134,9 +136,12 @@ TEST_F(ChatTabTest, TheNickListListsSelectsAndWarnsOfUnknownUsers)
     main.OnChannelJoin(UserNamed("bob")); // listed once
     EXPECT_EQ(3, list.GetUserCount());
     EXPECT_EQ(nullptr, main.GetSelectedUser());
+    // Marked for sorting, not sorted yet: a fresh configuration sorts nicks from z to a.
+    EXPECT_EQ(wxString("carol"), list.GetUserAt(0)->GetNick());
+    EXPECT_EQ(wxString("alice"), list.GetUserAt(2)->GetNick());
     main.SortNickList();
-    EXPECT_EQ(wxString("alice"), list.GetUserAt(0)->GetNick());
-    EXPECT_EQ(wxString("carol"), list.GetUserAt(2)->GetNick());
+    EXPECT_EQ(wxString("carol"), list.GetUserAt(0)->GetNick());
+    EXPECT_EQ(wxString("alice"), list.GetUserAt(2)->GetNick());
     EXPECT_EQ(wxString("bob"), list.OnGetItemText(1, 3));
 
     list.SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -147,6 +152,7 @@ TEST_F(ChatTabTest, TheNickListListsSelectsAndWarnsOfUnknownUsers)
     main.Parted(UserNamed("carol"), "");
     EXPECT_EQ(2, list.GetUserCount());
     list.RemoveUser(UserNamed("carol"));
+    EXPECT_TRUE(log.HasContaining("didn't find the user."));
     EXPECT_TRUE(log.HasContaining("Didn't find the user to remove."));
     list.UserUpdated(UserNamed("carol"));
     EXPECT_TRUE(log.HasContaining("NickListCtrl::UserUpdated error, index == -1 ."));
@@ -154,47 +160,78 @@ TEST_F(ChatTabTest, TheNickListListsSelectsAndWarnsOfUnknownUsers)
 
 TEST_F(ChatTabTest, TheInputLineKeepsItsHistoryAndCompletes)
 {
+    ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_CHAT);
     ChatPanel& bob = *Tab().AddChatPanel(UserNamed("bob"));
     wxTextCtrlHist& input = *bob.GetInputLine();
-    const auto key = [&](int code) {
-        wxKeyEvent event(wxEVT_CHAR);
-        event.m_keyCode = code;
-        event.SetEventObject(&input);
-        input.GetEventHandler()->ProcessEvent(event);
+    int rings = 0;
+    input.SetBell([&] { ++rings; });
+    int changes = 0;
+    input.Bind(wxEVT_TEXT, [&](wxCommandEvent& event) {
+        ++changes;
+        event.Skip();
+    });
+    ui().mw().Raise();
+    input.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == &input; }));
+    wxUIActionSimulator sim;
+    const auto key = [&](int code, int modifiers = wxMOD_NONE) {
+        sim.Char(code, modifiers);
+        PumpFor(50);
     };
-    for (const char* line : {"first", "second"}) {
-        input.SetValue(line);
-        wxCommandEvent enter(wxEVT_TEXT_ENTER, ChatPanel::CHAT_TEXT);
-        enter.SetEventObject(&input);
-        input.GetEventHandler()->ProcessEvent(enter);
+    size_t sent = 0;
+    for (const char* line : {"first", "", "second"}) {
+        sim.Text(line);
+        key(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return input.GetHistory().size() == sent + 1; })) << line;
+        ++sent;
     }
-    // The panel sent each line and emptied the input.
+    // The panel sent each line and emptied the input; the empty one is kept too.
     EXPECT_TRUE(input.GetValue().empty());
-    EXPECT_EQ((std::vector<wxString>{"first", "second"}), input.GetHistory());
-    input.SetValue("typing");
+    EXPECT_EQ((std::vector<wxString>{"first", "", "second"}), input.GetHistory());
+
+    sim.Text("hel");
+    ASSERT_TRUE(PumpUntil([&] { return input.GetValue() == "hel"; }));
+    changes = 0;
     key(WXK_UP);
     EXPECT_EQ(wxString("second"), input.GetValue());
-    key(WXK_UP);
-    key(WXK_UP);
-    EXPECT_EQ(wxString("first"), input.GetValue());
+    EXPECT_EQ(1, changes);
+    EXPECT_EQ(6, input.GetInsertionPoint());
+    EXPECT_EQ(&input, wxWindow::FindFocus());
     key(WXK_DOWN);
-    key(WXK_DOWN);
-    EXPECT_EQ(wxString("typing"), input.GetValue());
+    EXPECT_EQ(wxString("hel"), input.GetValue());
+    EXPECT_EQ(3, input.GetInsertionPoint());
 
-    // Tab completes the word in front of the insertion point: an abbreviation, a nick.
-    input.SetValue("well glhf");
+    // Tab completes the word in front of the cursor silently, and keeps the focus.
+    bob.GetCompletion().Insert_Mapping("[XY]Pilot", "[XY]Pilot");
+    input.ChangeValue("hi pil");
     input.SetInsertionPointEnd();
+    changes = 0;
     key(WXK_TAB);
-    EXPECT_EQ(wxString("well Good luck, have Fun!"), input.GetValue());
-    bob.GetCompletion().Insert_Mapping("carol", "carol");
-    input.SetValue("hi car");
+    EXPECT_EQ(wxString("hi [XY]Pilot"), input.GetValue());
+    EXPECT_EQ(0, changes);
+    EXPECT_EQ(0, rings);
+    EXPECT_EQ(12, input.GetInsertionPoint());
+    EXPECT_EQ(&input, wxWindow::FindFocus());
+    // Shift+Tab completes as Tab does; with nothing to complete the bell rings.
+    key(WXK_SPACE);
+    key(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_EQ(wxString("hi [XY]Pilot "), input.GetValue());
+    EXPECT_EQ(1, rings);
+    EXPECT_EQ(&input, wxWindow::FindFocus());
+    // The method is read at every Tab.
+    input.ChangeValue("wb");
     input.SetInsertionPointEnd();
+    bob.GetCompletion().Insert_Mapping("WBarker", "WBarker");
+    settings().SetCompletionMethod(2);
     key(WXK_TAB);
-    EXPECT_EQ(wxString("hi carol"), input.GetValue());
-    input.SetValue("hi zz");
-    input.SetInsertionPointEnd();
+    EXPECT_EQ(wxString("wb"), input.GetValue());
+    EXPECT_EQ(2, rings);
+    settings().SetCompletionMethod(1);
     key(WXK_TAB);
-    EXPECT_EQ(wxString("hi zz"), input.GetValue());
+    EXPECT_EQ(wxString("WBarker"), input.GetValue());
+    EXPECT_EQ(2, rings);
+    settings().SetCompletionMethod(2);
+    SaveScreenshot(&ui().mw(), "chat_inputline");
 }
 
 } // namespace
