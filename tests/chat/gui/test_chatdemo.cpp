@@ -1,0 +1,158 @@
+// The chat against the demo lobby through the real road (demo world -> fake lobby server ->
+// NaxServer -> ServerEvents -> Ui -> pages): the channel chooser over its forty channels, the
+// keyed channel joined at log-in, and the heartbeat's users going and coming back.
+#include "chat/channelchooserdialog.h"
+#include "chat/channellistctrl.h"
+#include "chat/chatpanel.h"
+#include "chat/mainchattab.h"
+#include "chat/nicklistctrl.h"
+#include "core/settings.h"
+#include "model/user.h"
+#include "net/server.h"
+#include "support/demolobby/demolobby.h"
+#include "support/eventloop.h"
+#include "support/screenshot.h"
+#include "ui/lobby/lobbytest.h"
+#include "ui/mainwindow.h"
+#include "ui/ui.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+template <class T>
+T* FindChild(wxWindow& parent)
+{
+    for (wxWindow* child : parent.GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* deeper = FindChild<T>(*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+wxString CounterText(wxWindow& dialog)
+{
+    std::function<wxString(wxWindow&)> find = [&](wxWindow& parent) -> wxString {
+        for (wxWindow* child : parent.GetChildren()) {
+            if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel().StartsWith("Displaying"))
+                return text->GetLabel();
+            const wxString deeper = find(*child);
+            if (!deeper.empty())
+                return deeper;
+        }
+        return wxString();
+    };
+    return find(dialog);
+}
+
+class ChatDemoTest : public LobbyControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyControllerTest::SetUp();
+        ASSERT_TRUE(m_server.IsListening());
+        m_lobby.Serve(m_server);
+        settings().RemoveAllChannelsJoin();
+    }
+    void TearDown() override
+    {
+        ui().Disconnect();
+        m_lobby.StopHeartbeat();
+        settings().RemoveAllChannelsJoin();
+        LobbyControllerTest::TearDown();
+    }
+
+    void LogIn()
+    {
+        settings().SetServer("Local lobby", "127.0.0.1", m_server.Port());
+        ui().DoConnect("Local lobby", "tester", "secret");
+        ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+        ASSERT_TRUE(PumpUntil([] { return ui().GetServer().UserExists("zephyr"); }));
+    }
+
+    FakeLobbyServer m_server{DemoLobby::Greeting()};
+    DemoLobby m_lobby{LoadDemoContent(VX_STANDIN_DIR), std::chrono::milliseconds(20)};
+};
+
+TEST_F(ChatDemoTest, TheChannelChooserFindsTheDevRoomsAndJoinsOnADoubleClick)
+{
+    LogIn();
+    MainWindow& win = ui().mw();
+    ChooseMenu(win, MainWindow::ID_MENU_CHANNEL_LIST);
+    ChannelChooserDialog& chooser = win.GetChannelChooser();
+    ASSERT_TRUE(PumpUntil([&] { return CounterText(chooser) == "Displaying 40 out of 40 channels"; }));
+    EXPECT_TRUE(chooser.IsShown());
+    auto* search = dynamic_cast<wxTextCtrl*>(chooser.FindWindow(0));
+    ASSERT_NE(nullptr, search);
+    search->SetValue("Dev");
+    EXPECT_EQ(wxString("Displaying 0 out of 40 channels"), CounterText(chooser));
+    search->SetValue("dev");
+    EXPECT_EQ(wxString("Displaying 3 out of 40 channels"), CounterText(chooser));
+    PumpFor(100);
+    SaveScreenshot(&chooser, "chat_channel_chooser_dev");
+
+    ChannelListctrl* list = FindChild<ChannelListctrl>(chooser);
+    ASSERT_NE(nullptr, list);
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+    activated.m_itemIndex = 0;
+    activated.SetEventObject(list);
+    const wxString name = list->GetItemText(0, 0);
+    list->GetEventHandler()->ProcessEvent(activated);
+    const auto join = m_server.WaitForLineStartingWith("JOIN " + name.utf8_string());
+    ASSERT_TRUE(join);
+    EXPECT_EQ("JOIN " + name.utf8_string() + " ", join->text);
+    ASSERT_TRUE(PumpUntil([&] { return win.GetChatTab().GetChannelChatPanel(name) != nullptr; }));
+    EXPECT_TRUE(chooser.IsShown());
+    chooser.Hide();
+}
+
+TEST_F(ChatDemoTest, TheKeyedChannelIsJoinedAtLogInWithItsKey)
+{
+    settings().AddChannelJoin("clubhouse", "demo");
+    LogIn();
+    const auto join = m_server.WaitForLineStartingWith("JOIN clubhouse");
+    ASSERT_TRUE(join);
+    EXPECT_EQ("JOIN clubhouse demo", join->text);
+    ASSERT_TRUE(PumpUntil([] { return ui().mw().GetChatTab().GetChannelChatPanel("clubhouse") != nullptr; }));
+}
+
+TEST_F(ChatDemoTest, TheHeartbeatTakesAUserAwayAndBringsHimBack)
+{
+    LogIn();
+    MainChatTab& tab = ui().mw().GetChatTab();
+    ui().JoinChannel("main", wxEmptyString);
+    ASSERT_TRUE(PumpUntil([&] { return tab.GetChannelChatPanel("main") != nullptr; }));
+    ChatPanel& main = *tab.GetChannelChatPanel("main");
+    ASSERT_TRUE(PumpUntil([&] { return main.GetNickList()->GetUserCount() >= 25; }));
+    ui().mw().OpenPrivateChat(ui().GetServer().GetUser(DemoLobby::kComingAndGoingUser), false);
+    ChatPanel* wystan = tab.GetUserChatPanel(DemoLobby::kComingAndGoingUser);
+    ASSERT_NE(nullptr, wystan);
+    const auto shown = [&](const char* text) { return wystan->GetChatView()->GetValue().Contains(text); };
+    ASSERT_TRUE(PumpUntil([&] { return shown(" ** User just got online."); }));
+    const wxString view = wystan->GetChatView()->GetValue();
+    const size_t offline = view.find(" ** User is now offline.");
+    ASSERT_NE(wxString::npos, offline);
+    EXPECT_LT(offline, view.find("Chat closed."));
+    EXPECT_LT(view.find("Chat closed."), view.find(" ** User just got online."));
+    EXPECT_TRUE(wystan->IsOk());
+
+    // Lines said in main raise its tab while another page is shown.
+    wxAuiNotebook& book = tab.GetNotebook();
+    book.SetSelection(static_cast<size_t>(book.GetPageIndex(wystan)));
+    ASSERT_TRUE(PumpUntil([&] { return main.GetIconIndex() == ChatPanel::ICON_CHANNEL_MESSAGE; }));
+    ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_CHAT);
+    tab.Update();
+    PumpFor(100);
+    SaveScreenshot(&ui().mw(), "chat_demo_main");
+}
+
+} // namespace
