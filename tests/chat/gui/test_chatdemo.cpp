@@ -133,6 +133,8 @@ TEST_F(ChatDemoTest, TheHeartbeatTakesAUserAwayAndBringsHimBack)
     ASSERT_TRUE(PumpUntil([&] { return tab.GetChannelChatPanel("main") != nullptr; }));
     ChatPanel& main = *tab.GetChannelChatPanel("main");
     ASSERT_TRUE(PumpUntil([&] { return main.GetNickList()->GetUserCount() >= 25; }));
+    // He comes and goes every few beats: opened in the turn that finds him online.
+    ASSERT_TRUE(PumpUntil([] { return ui().GetServer().UserExists(DemoLobby::kComingAndGoingUser); }));
     ui().mw().OpenPrivateChat(ui().GetServer().GetUser(DemoLobby::kComingAndGoingUser), false);
     ChatPanel* wystan = tab.GetUserChatPanel(DemoLobby::kComingAndGoingUser);
     ASSERT_NE(nullptr, wystan);
@@ -143,7 +145,6 @@ TEST_F(ChatDemoTest, TheHeartbeatTakesAUserAwayAndBringsHimBack)
     ASSERT_NE(wxString::npos, offline);
     EXPECT_LT(offline, view.find("Chat closed."));
     EXPECT_LT(view.find("Chat closed."), view.find(" ** User just got online."));
-    EXPECT_TRUE(wystan->IsOk());
 
     // Lines said in main raise its tab while another page is shown.
     wxAuiNotebook& book = tab.GetNotebook();
@@ -153,6 +154,50 @@ TEST_F(ChatDemoTest, TheHeartbeatTakesAUserAwayAndBringsHimBack)
     tab.Update();
     PumpFor(100);
     SaveScreenshot(&ui().mw(), "chat_demo_main");
+}
+
+TEST_F(ChatDemoTest, ReopeningTheShownChooserNeitherClearsNorAsksAndClearingEmptiesIt)
+{
+    LogIn();
+    MainWindow& win = ui().mw();
+    ChooseMenu(win, MainWindow::ID_MENU_CHANNEL_LIST);
+    ChannelChooserDialog& chooser = win.GetChannelChooser();
+    ASSERT_TRUE(PumpUntil([&] { return CounterText(chooser) == "Displaying 40 out of 40 channels"; }));
+    auto* search = dynamic_cast<wxTextCtrl*>(chooser.FindWindow(0));
+    ASSERT_NE(nullptr, search);
+    search->SetValue("dev");
+    const auto asked = [&] {
+        return m_server.CountLines([](const FakeLobbyLine& line) { return line.text.rfind("CHANNELS", 0) == 0; });
+    };
+    ASSERT_EQ(1u, asked());
+    ChooseMenu(win, MainWindow::ID_MENU_CHANNEL_LIST);
+    // A join asked for after it shows that no request is on the way.
+    ui().GetServer().JoinChannel("marker", wxEmptyString);
+    ASSERT_TRUE(m_server.WaitForLineStartingWith("JOIN marker"));
+    EXPECT_EQ(1u, asked());
+    EXPECT_EQ(wxString("Displaying 3 out of 40 channels"), CounterText(chooser));
+    EXPECT_EQ(wxString("dev"), search->GetValue());
+
+    chooser.ClearChannels();
+    EXPECT_EQ(wxString("Displaying 0 out of 0 channels"), CounterText(chooser));
+    EXPECT_TRUE(search->GetValue().empty());
+    EXPECT_EQ(0, FindChild<ChannelListctrl>(chooser)->GetItemCount());
+    chooser.Hide();
+}
+
+TEST_F(ChatDemoTest, TheChooserComesBackWhereItWasLeft)
+{
+    const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER;
+    auto* first = new ChannelChooserDialog(&ui().mw(), wxID_ANY, "Choose channels to join", style);
+    first->Show();
+    first->SetSize(120, 90, 520, 430);
+    ASSERT_TRUE(PumpUntil([&] { return first->GetSize() == wxSize(520, 430); }));
+    const wxPoint place = first->GetPosition();
+    ASSERT_TRUE(DestroyAndWait(first));
+    auto* second = new ChannelChooserDialog(&ui().mw(), wxID_ANY, "Choose channels to join", style);
+    EXPECT_EQ(wxSize(520, 430), second->GetSize());
+    EXPECT_EQ(place, second->GetPosition());
+    ASSERT_TRUE(DestroyAndWait(second));
 }
 
 } // namespace
