@@ -79,17 +79,24 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return ui().GetServer().UserExists("zephyr"); }));
     }
 
+    // Through Tools › "Channel list", until every channel is listed.
+    void LogInAndOpenTheChooser()
+    {
+        LogIn();
+        ChooseMenu(ui().mw(), MainWindow::ID_MENU_CHANNEL_LIST);
+        ASSERT_TRUE(PumpUntil(
+            [] { return CounterText(ui().mw().GetChannelChooser()) == "Displaying 40 out of 40 channels"; }));
+    }
+
     FakeLobbyServer m_server{DemoLobby::Greeting()};
     DemoLobby m_lobby{LoadDemoContent(VX_STANDIN_DIR), std::chrono::milliseconds(20)};
 };
 
 TEST_F(ChatDemoTest, TheChannelChooserFindsTheDevRoomsAndJoinsOnADoubleClick)
 {
-    LogIn();
     MainWindow& win = ui().mw();
-    ChooseMenu(win, MainWindow::ID_MENU_CHANNEL_LIST);
     ChannelChooserDialog& chooser = win.GetChannelChooser();
-    ASSERT_TRUE(PumpUntil([&] { return CounterText(chooser) == "Displaying 40 out of 40 channels"; }));
+    ASSERT_NO_FATAL_FAILURE(LogInAndOpenTheChooser());
     EXPECT_TRUE(chooser.IsShown());
     auto* search = dynamic_cast<wxTextCtrl*>(chooser.FindWindow(0));
     ASSERT_NE(nullptr, search);
@@ -158,11 +165,9 @@ TEST_F(ChatDemoTest, TheHeartbeatTakesAUserAwayAndBringsHimBack)
 
 TEST_F(ChatDemoTest, ReopeningTheShownChooserNeitherClearsNorAsksAndClearingEmptiesIt)
 {
-    LogIn();
     MainWindow& win = ui().mw();
-    ChooseMenu(win, MainWindow::ID_MENU_CHANNEL_LIST);
     ChannelChooserDialog& chooser = win.GetChannelChooser();
-    ASSERT_TRUE(PumpUntil([&] { return CounterText(chooser) == "Displaying 40 out of 40 channels"; }));
+    ASSERT_NO_FATAL_FAILURE(LogInAndOpenTheChooser());
     auto* search = dynamic_cast<wxTextCtrl*>(chooser.FindWindow(0));
     ASSERT_NE(nullptr, search);
     search->SetValue("dev");
