@@ -428,4 +428,40 @@ TEST_F(ChatTabTest, ClosingAChannelTabLeavesItAndRemovingAPageSendsNothing)
     EXPECT_EQ(nullptr, Tab().GetChannelChatPanel("tea"));
 }
 
+TEST_F(ChatTabTest, UpdateSortsOnlyTheNickListsMarkedForSorting)
+{
+    ChatPanel& marked = Join("alpha");
+    ChatPanel& settled = Join("beta");
+    settled.GetNickList()->SortList(true);
+    marked.GetNickList()->SortList(true);
+    marked.OnChannelJoin(UserNamed("carol"));
+    // A change the lists are not told of: only a sort shows it.
+    User& alice = UserNamed("alice");
+    const UserStatus before = alice.GetStatus();
+    alice.GetStatus().moderator = true;
+    Tab().Update();
+    const auto nicks = [](ChatPanel& panel) {
+        std::vector<wxString> listed;
+        for (long row = 0; row < panel.GetNickList()->GetUserCount(); ++row)
+            listed.push_back(panel.GetNickList()->GetUserAt(row)->GetNick());
+        return listed;
+    };
+    EXPECT_EQ((std::vector<wxString>{"alice", "carol", "bob"}), nicks(marked));
+    EXPECT_EQ((std::vector<wxString>{"bob", "alice"}), nicks(settled));
+    alice.SetStatus(before);
+}
+
+TEST_F(ChatTabTest, APageChangeToNoPageIsLogged)
+{
+    Join("alpha");
+    wxAuiNotebook& book = Tab().GetNotebook();
+    LogCapture log;
+    wxAuiNotebookEvent changed(wxEVT_AUINOTEBOOK_PAGE_CHANGED, MainChatTab::kNotebookId);
+    changed.SetOldSelection(0);
+    changed.SetSelection(7);
+    changed.SetEventObject(&book);
+    book.GetEventHandler()->ProcessEvent(changed);
+    EXPECT_TRUE(log.HasContaining("Newpage NULL."));
+}
+
 } // namespace
