@@ -292,14 +292,12 @@ void BattleListCtrl::Sort()
     RestoreSelection();
 }
 
-void BattleListCtrl::OnListRightClick(wxListEvent& event)
+bool BattleListCtrl::PrepareContextMenu(long index)
 {
-    const long index = event.GetIndex();
     IBattle* battle = RowBattle(index);
     if (battle == nullptr)
-        return;
-    // The commands act on the selected row: the clicked one becomes it, as the generic
-    // list does not move the selection on a right click.
+        return false;
+    // The generic list does not move the selection on a right click.
     if (m_selected_index != index) {
         SelectNone();
         SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -307,16 +305,16 @@ void BattleListCtrl::OnListRightClick(wxListEvent& event)
         m_selected_index = index;
     }
     m_popup = std::make_unique<wxMenu>();
-    bool any = false;
-    if (!battle->MapExists()) {
+    if (!battle->MapExists())
         m_popup->Append(kMenuDownloadMap, _("Download &map"), wxEmptyString);
-        any = true;
-    }
-    if (!battle->ModExists()) {
+    if (!battle->ModExists())
         m_popup->Append(kMenuDownloadMod, _("Download m&od"), wxEmptyString);
-        any = true;
-    }
-    if (any)
+    return m_popup->GetMenuItemCount() > 0;
+}
+
+void BattleListCtrl::OnListRightClick(wxListEvent& event)
+{
+    if (PrepareContextMenu(event.GetIndex()))
         PopupMenu(m_popup.get());
 }
 

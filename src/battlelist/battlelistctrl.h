@@ -63,6 +63,10 @@ public:
     static int CompareStatus(const IBattle* a, const IBattle* b);
     static int CompareBattles(IBattle* a, IBattle* b, int column, int direction);
 
+    // A right click on the row: it becomes the selected one, as the commands act on the
+    // selection, and the menu offers what of its battle is missing. False when there is
+    // nothing to offer (or no such row): then no menu shows.
+    bool PrepareContextMenu(long index);
     // The menu of the last right click; null before one.
     wxMenu* GetContextMenu() const { return m_popup.get(); }
 

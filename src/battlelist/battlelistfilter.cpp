@@ -20,6 +20,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(BattleListFilter, wxPanel)
     EVT_TEXT(BattleListFilter::kHostText, BattleListFilter::OnChangeHost)
     EVT_TEXT(BattleListFilter::kDescriptionText, BattleListFilter::OnChangeDescription)
@@ -63,8 +65,9 @@ wxChoice* CountChoice(wxWindow* parent, int id, const wxString& stored, int firs
     entries.Add(_("All"));
     for (int n = first; n <= last; ++n)
         entries.Add(wxString::Format("%d", n));
-    auto* choice = new wxChoice(parent, id, wxDefaultPosition, wxSize(40, -1), entries, style);
-    choice->SetMinSize(wxSize(40, -1));
+    // GTK draws a choice's arrow and frame in more than 40 pixels: its natural width, which
+    // is above that, serves.
+    auto* choice = new wxChoice(parent, id, wxDefaultPosition, wxDefaultSize, entries, style);
     choice->SetSelection(StoredIndex(stored, choice->GetCount()));
     return choice;
 }
@@ -93,7 +96,10 @@ wxTextCtrl* Field(wxWindow* parent, int id, const wxString& value, int min_width
 
 wxButton* SignButton(wxWindow* parent, int id, const wxString& sign)
 {
-    return new wxButton(parent, id, sign, wxDefaultPosition, wxSize(25, 25), 0);
+    // At least 25 x 25; a GTK button's padding needs a little more to show its sign.
+    auto* button = new wxButton(parent, id, sign, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    button->SetMinSize(wxSize(std::max(25, button->GetBestSize().GetWidth()), 25));
+    return button;
 }
 
 // The count group: label, comparison button and choice.
