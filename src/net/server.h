@@ -51,6 +51,8 @@ public:
     bool BattleExists(const int& battleid) const;
     Battle& GetBattle(const int& battleid) const;
     Battle& _AddBattle(const int& battleid);
+    // Walks the server's battles in id order.
+    BattleList_Iter& GetBattleListIter() { return *m_battles_iter; }
     void _RemoveBattle(const int& battleid);
 
     void SetRequiredEngineVersion(const wxString& version) { m_required_engine_version = version; }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sstream>
 
 namespace {
 
@@ -113,29 +112,16 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         const DemoUser& guest = m_users[(i * 5 + 3) % m_users.size()];
         m_channels.push_back({quiet[i], std::string("All about ") + quiet[i] + ".", host.nick, {host.nick, guest.nick}});
     }
-    if (content.maps.size() >= 1 && !content.games.empty()) {
-        DemoBattle open;
-        open.id = 1;
-        open.founder = "Marshal";
-        open.title = "Demo battle: all welcome";
-        open.map = content.maps[0].first;
-        open.map_hash = content.maps[0].second;
-        open.game = content.games[0];
-        open.players = {"Eskel"};
-        m_battles.push_back(open);
-
-        DemoBattle closed;
-        closed.id = 2;
-        closed.founder = "Dunmore";
-        closed.title = "Friends only";
-        const auto& map = content.maps[content.maps.size() > 1 ? 1 : 0];
-        closed.map = map.first;
-        closed.map_hash = map.second;
-        closed.game = content.games[content.games.size() > 1 ? 1 : 0];
-        closed.passworded = true;
-        closed.max_players = 4;
-        closed.players = {"Fennick"};
-        m_battles.push_back(closed);
+    for (const DemoUser& user : DemoBattleUsers())
+        m_users.push_back(user);
+    m_battles = DemoBattles(content.maps, content.games);
+    if (!content.maps.empty() && !content.games.empty()) {
+        m_passing_battle.id = kPassingBattle;
+        m_passing_battle.founder = "Yorick";
+        m_passing_battle.title = "Quick game, back in a minute";
+        m_passing_battle.map = content.maps[content.maps.size() > 1 ? 1 : 0].first;
+        m_passing_battle.map_hash = content.maps[content.maps.size() > 1 ? 1 : 0].second;
+        m_passing_battle.game = content.games[0];
     }
 }
 
@@ -267,6 +253,12 @@ void DemoLobby::Serve(FakeLobbyServer& server)
     RunHeartbeat(server);
 }
 
+std::vector<std::string> DemoLobby::LockedBattleTraffic(int second)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return BattleTraffic(second);
+}
+
 std::vector<std::string> DemoLobby::Answer(const FakeLobbyLine& line)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -360,17 +352,15 @@ std::vector<std::string> DemoLobby::Login(const std::string& nick)
         if (user.status != 0 && IsOnline(user.nick))
             lines.push_back("CLIENTSTATUS " + user.nick + " " + std::to_string(user.status));
     for (const DemoBattle& battle : m_battles) {
-        std::ostringstream opened;
-        opened << "BATTLEOPENED " << battle.id << " 0 0 " << battle.founder << " 127.0.0.1 8452 "
-               << battle.max_players << " " << (battle.passworded ? 1 : 0) << " 0 "
-               << static_cast<int32_t>(battle.map_hash) << " " << battle.map << "\t" << battle.title << "\t"
-               << battle.game;
-        lines.push_back(opened.str());
-        for (const std::string& player : battle.players)
-            lines.push_back("JOINEDBATTLE " + std::to_string(battle.id) + " " + player);
-        lines.push_back("UPDATEBATTLEINFO " + std::to_string(battle.id) + " 0 0 " +
-                        std::to_string(static_cast<int32_t>(battle.map_hash)) + " " + battle.map);
+        const std::vector<std::string> announced = DemoBattleLines(battle);
+        lines.insert(lines.end(), announced.begin(), announced.end());
     }
+    if (m_passing_open) {
+        const std::vector<std::string> announced = DemoBattleLines(m_passing_battle);
+        lines.insert(lines.end(), announced.begin(), announced.end());
+    }
+    if (m_passing_user_in)
+        lines.push_back("JOINEDBATTLE 3 " + std::string(kPassingUser));
     lines.push_back("LOGININFOEND");
     return lines;
 }

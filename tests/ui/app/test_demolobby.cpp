@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -40,18 +41,108 @@ protected:
     std::vector<std::string> m_log;
 };
 
-TEST_F(DemoLobbyTest, TheBattlesAreOnTheStandInsContent)
+const DemoBattle& BattleOf(const DemoLobby& lobby, int id)
+{
+    for (const DemoBattle& battle : lobby.Battles())
+        if (battle.id == id)
+            return battle;
+    throw std::runtime_error("no battle " + std::to_string(id));
+}
+
+bool IsDemoUser(const DemoLobby& lobby, const std::string& nick)
+{
+    return std::any_of(lobby.Users().begin(), lobby.Users().end(), [&](const DemoUser& u) { return u.nick == nick; });
+}
+
+TEST_F(DemoLobbyTest, ADozenBattlesOfEveryKindOnEveryStandInMapAndGame)
 {
     const DemoContent content = LoadDemoContent(VX_STANDIN_DIR);
     ASSERT_GE(content.maps.size(), 2u);
     ASSERT_GE(content.games.size(), 2u);
-    ASSERT_EQ(m_lobby.Battles().size(), 2u);
-    EXPECT_EQ(m_lobby.Battles()[0].map, content.maps[0].first);
+    ASSERT_EQ(m_lobby.Battles().size(), 12u);
+    std::set<std::string> maps, games, countries;
+    std::set<int> ranks;
+    for (const DemoBattle& battle : m_lobby.Battles()) {
+        maps.insert(battle.map);
+        games.insert(battle.game);
+        EXPECT_TRUE(IsDemoUser(m_lobby, battle.founder)) << battle.founder;
+        for (const std::string& player : battle.players)
+            EXPECT_TRUE(IsDemoUser(m_lobby, player)) << player;
+        for (const DemoUser& user : m_lobby.Users())
+            if (user.nick == battle.founder) {
+                countries.insert(user.country);
+                ranks.insert(user.status >> 2 & 7);
+            }
+    }
+    for (const auto& [map, hash] : content.maps)
+        EXPECT_EQ(maps.count(map), 1u) << map;
+    for (const std::string& game : content.games)
+        EXPECT_EQ(games.count(game), 1u) << game;
+    EXPECT_GE(countries.size(), 8u);
+    EXPECT_GE(ranks.size(), 4u);
     EXPECT_EQ(m_lobby.Battles()[0].map_hash, content.maps[0].second);
-    EXPECT_NE(m_lobby.Battles()[0].map_hash, 0u);
-    EXPECT_FALSE(m_lobby.Battles()[0].passworded);
-    EXPECT_TRUE(m_lobby.Battles()[1].passworded);
+
+    // Open, passworded, full, locked, in game, rank-limited, with spectators, with bots,
+    // locked and passworded; one on a map and one on a game that nobody has.
+    EXPECT_FALSE(BattleOf(m_lobby, 1).passworded || BattleOf(m_lobby, 1).locked);
+    EXPECT_TRUE(BattleOf(m_lobby, 2).passworded);
+    EXPECT_EQ(BattleOf(m_lobby, 4).players.size() + 1, static_cast<size_t>(BattleOf(m_lobby, 4).max_players));
+    EXPECT_TRUE(BattleOf(m_lobby, 5).locked);
+    EXPECT_EQ(BattleOf(m_lobby, 6).founder, "Dunmore");
+    EXPECT_EQ(BattleOf(m_lobby, 7).rank, 4);
+    EXPECT_EQ(BattleOf(m_lobby, 8).spectators, 2);
+    EXPECT_EQ(BattleOf(m_lobby, 9).bots.size(), 2u);
+    EXPECT_EQ(maps.count(BattleOf(m_lobby, 10).map), 1u);
+    EXPECT_EQ(std::count_if(content.maps.begin(), content.maps.end(),
+                            [&](const auto& m) { return m.first == BattleOf(m_lobby, 10).map; }),
+              0);
+    EXPECT_NE(BattleOf(m_lobby, 10).map_hash, 0u);
+    EXPECT_EQ(std::count(content.games.begin(), content.games.end(), BattleOf(m_lobby, 11).game), 0);
+    EXPECT_TRUE(BattleOf(m_lobby, 12).locked && BattleOf(m_lobby, 12).passworded);
     EXPECT_EQ(DemoLobby::Greeting().Line(), "NaxServer 0.37 0.82.6 8201 0");
+}
+
+TEST_F(DemoLobbyTest, TheLoginAnnouncesEachBattleWithItsMembersBotsAndState)
+{
+    const std::vector<std::string> login = Say("LOGIN somebody x 0 *");
+    EXPECT_EQ(std::count_if(login.begin(), login.end(),
+                            [](const std::string& l) { return l.rfind("BATTLEOPENED ", 0) == 0; }),
+              12);
+    EXPECT_TRUE(Has(login, "CLIENTSTATUS Dunmore " + std::to_string((4 << 2) | 1)));
+    const DemoBattle& veterans = BattleOf(m_lobby, 7);
+    EXPECT_TRUE(Has(login, "BATTLEOPENED 7 0 0 Ansgar 127.0.0.1 8452 8 0 4 " +
+                               std::to_string(static_cast<int32_t>(veterans.map_hash)) + " " + veterans.map +
+                               "\tExperienced players only\t" + veterans.game));
+    EXPECT_TRUE(Has(login, "JOINEDBATTLE 8 Rowan"));
+    EXPECT_TRUE(Has(login, "ADDBOT 9 Ironclad Brannoch 4195398 11829830 DemoAI"));
+    const DemoBattle& clan = BattleOf(m_lobby, 5);
+    EXPECT_TRUE(Has(login, "UPDATEBATTLEINFO 5 0 1 " + std::to_string(static_cast<int32_t>(clan.map_hash)) + " " +
+                               clan.map));
+    EXPECT_EQ(login.back(), "LOGININFOEND");
+}
+
+TEST_F(DemoLobbyTest, TheBattleTrafficComesAndGoesForALoggedInClient)
+{
+    EXPECT_TRUE(m_lobby.BattleTraffic(4).empty());
+    Say("LOGIN somebody x 0 *");
+    const std::string xenia = DemoLobby::kPassingUser;
+    EXPECT_EQ(m_lobby.BattleTraffic(4), std::vector<std::string>{"JOINEDBATTLE 3 " + xenia});
+    EXPECT_TRUE(m_lobby.BattleTraffic(5).empty());
+    const std::vector<std::string> seventh = m_lobby.BattleTraffic(7);
+    ASSERT_EQ(seventh.size(), 1u);
+    EXPECT_EQ(seventh[0].rfind("UPDATEBATTLEINFO 8 1 0 ", 0), 0u);
+    EXPECT_EQ(m_lobby.BattleTraffic(8), std::vector<std::string>{"LEFTBATTLE 3 " + xenia});
+    // The passing battle opens at half a minute and closes a minute later; a client
+    // logging in meanwhile sees it.
+    const std::vector<std::string> opening = m_lobby.BattleTraffic(30);
+    ASSERT_FALSE(opening.empty());
+    EXPECT_EQ(opening.front().rfind("BATTLEOPENED 13 0 0 Yorick ", 0), 0u);
+    const std::vector<std::string> again = Say("LOGIN another x 0 *", 2);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const std::string& l) { return l.rfind("BATTLEOPENED ", 0) == 0; }),
+              13);
+    EXPECT_TRUE(Has(m_lobby.BattleTraffic(90), "BATTLECLOSED 13"));
+    EXPECT_FALSE(Has(m_lobby.BattleTraffic(210), "BATTLECLOSED 13"));
 }
 
 TEST_F(DemoLobbyTest, AnyNickLogsInAndSeesTheWorld)
@@ -65,9 +156,6 @@ TEST_F(DemoLobbyTest, AnyNickLogsInAndSeesTheWorld)
     for (const DemoUser& user : m_lobby.Users())
         EXPECT_TRUE(Has(login, "ADDUSER " + user.nick + " " + user.country + " 2400")) << user.nick;
     EXPECT_TRUE(Has(login, "CLIENTSTATUS Ansgar " + std::to_string((6 << 2) | 32)));
-    EXPECT_EQ(std::count_if(login.begin(), login.end(),
-                            [](const std::string& l) { return l.rfind("BATTLEOPENED ", 0) == 0; }),
-              2);
 
     const std::vector<std::string> join = Say("JOIN main secretkey");
     ASSERT_EQ(join.size(), 3u);

@@ -171,8 +171,10 @@ TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesWithItsFourLine
     LogCapture log;
     Window().OnCorvaneReloaded();
     std::vector<wxString> messages;
+    // The content worker, which the minimap's first request object starts, says so from its
+    // own thread whenever it gets there.
     for (const LogLine& line : log.Lines())
-        if (line.level == wxLOG_Message)
+        if (line.level == wxLOG_Message && line.text != "WorkerThread started")
             messages.push_back(line.text);
     EXPECT_EQ(messages, (std::vector<wxString>{"Reloading join tab", "Join tab updated", "Reloading Singleplayer tab",
                                                "Singleplayer tab updated"}));
