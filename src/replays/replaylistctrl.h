@@ -44,6 +44,9 @@ public:
     const SortOrder& GetSortOrder() const { return m_sortorder; }
     long GetRowCount() const { return static_cast<long>(m_data.size()); }
     const Replay* GetRow(long row) const { return m_data[row]; }
+    // The tooltip text the pointer armed, and the tip window while one shows.
+    const wxString& GetTipText() const { return m_tiptext; }
+    wxTipWindow* GetTipWindow() const { return m_tipwindow; }
 
     // What the window shows and does, apart from it.
     static wxString CellText(const Replay* replay, long column);

@@ -22,6 +22,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/tipwin.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -316,6 +317,31 @@ TEST_F(ReplayPageTest, RecordsShowTheirTextsAndTips)
     Ctrl().RemoveReplay(Record("demos/none.trp"));
     EXPECT_TRUE(log.Has("Didn't find the replay to remove."));
     EXPECT_EQ(Ctrl().GetItemCount(), 9);
+}
+
+TEST_F(ReplayPageTest, TooltipOfTheCellUnderThePointer)
+{
+    const long zoe = RowOf([](const Replay& r) { return r.battle.UserExists(wxString::FromUTF8("Zo\xc3\xab")); });
+    ASSERT_GE(zoe, 0);
+    wxRect rect;
+    ASSERT_TRUE(Ctrl().GetItemRect(zoe, rect));
+    int x = 0;
+    for (int c = 0; c < 5; ++c)
+        x += Ctrl().GetColumnWidth(c);
+    wxUIActionSimulator sim;
+    sim.MouseMove(Ctrl().ClientToScreen(wxPoint(x + 10, rect.y + rect.height / 2)));
+    const wxString path = "demos/20240801_183000_Cinder_Reach_v2_0.82.6.trp";
+    ASSERT_TRUE(PumpUntil([&] { return Ctrl().GetTipText() == path; }));
+
+    // Below the last row before it shows: the timer starts again for the same text.
+    wxRect last;
+    ASSERT_TRUE(Ctrl().GetItemRect(Ctrl().GetItemCount() - 1, last));
+    sim.MouseMove(Ctrl().ClientToScreen(wxPoint(x + 10, last.GetBottom() + 40)));
+    ASSERT_TRUE(PumpUntil([&] { return Ctrl().GetTipWindow() != nullptr; }, 4000));
+    EXPECT_TRUE(Ctrl().GetTipWindow()->IsShown());
+    EXPECT_EQ(Ctrl().GetTipText(), "");
+    EXPECT_FALSE(SaveScreenshot(&ui().mw(), "replays_page_tooltip").empty());
+    EXPECT_TRUE(PumpUntil([&] { return Ctrl().GetTipWindow() == nullptr; }, 4000));
 }
 
 TEST_F(ReplayPageTest, MenuAsksForTheSelectedReplaysMapAndGame)
