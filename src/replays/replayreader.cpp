@@ -41,6 +41,44 @@ int32_t Signed32(uint32_t value)
     return static_cast<int32_t>(value);
 }
 
+// Whether the text holds only characters UTF-8 can carry: the toolkit's decoder lets
+// encoded surrogates through, which its encoder then refuses.
+bool Encodable(const wxString& text)
+{
+    return std::none_of(text.begin(), text.end(), [](wxUniChar c) {
+        const wxUint32 value = c.GetValue();
+        return (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF;
+    });
+}
+
+// The text as UTF-8; a character that UTF-8 cannot carry becomes U+FFFD.
+std::string Utf8Bytes(const wxString& text)
+{
+    std::string bytes;
+    bytes.reserve(text.length());
+    for (wxUniChar c : text) {
+        wxUint32 value = c.GetValue();
+        if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF)
+            value = 0xFFFD;
+        if (value < 0x80) {
+            bytes += static_cast<char>(value);
+        } else if (value < 0x800) {
+            bytes += static_cast<char>(0xC0 | (value >> 6));
+            bytes += static_cast<char>(0x80 | (value & 0x3F));
+        } else if (value < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (value >> 12));
+            bytes += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (value & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (value >> 18));
+            bytes += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (value & 0x3F));
+        }
+    }
+    return bytes;
+}
+
 // The TDF reader makes one character of each byte, so the script's UTF-8 comes back as
 // Latin-1 characters: a text is decoded again, and kept as it is when it is no UTF-8.
 wxString Text(const PDataList& section, const wxString& key)
@@ -59,7 +97,7 @@ wxString Text(const PDataList& section, const wxString& key)
     if (ascii)
         return raw;
     const wxString decoded = wxString::FromUTF8(bytes.data(), bytes.size());
-    return decoded.empty() ? raw : decoded;
+    return decoded.empty() || !Encodable(decoded) ? raw : decoded;
 }
 
 PDataList Section(const PDataList& parent, const wxString& name)
@@ -151,7 +189,9 @@ void ReplayList::GetScriptFromReplay(ReplaySource& file, wxString& script)
         const char* text = bytes.data() + begin;
         const size_t available = std::min(end, bytes.size()) - begin;
         const size_t upto = std::find(text, text + available, '\0') - text;
-        script = wxString::FromUTF8(text, upto);
+        const wxString decoded = wxString::FromUTF8(text, upto);
+        // Encoded surrogates are no UTF-8 either.
+        script = Encodable(decoded) ? decoded : wxString();
     } catch (const std::exception&) {
         // Out of memory, or the library failed: no script.
     }
@@ -185,7 +225,7 @@ void ReplayList::GetHeaderInfo(Replay& rep, ReplaySource& file)
 void ReplayList::GetBattleFromScript(const wxString& script, OfflineBattle& battle)
 {
     BattleOptions opts;
-    std::istringstream stream(script.utf8_string());
+    std::istringstream stream(Utf8Bytes(script));
     const PDataList root = ParseTDF(stream);
     const PDataList game = root.ok() ? Section(root, "GAME") : PDataList();
     if (game.ok()) {

@@ -145,6 +145,7 @@ TEST(ReplayScript, FilesLeftOutQuietly)
         {"a negative length", ReplayBytes(negativeLength, script)},
         {"an offset past the end", ReplayBytes(pastTheEnd, script)},
         {"invalid UTF-8", ReplayBytes(standin::ReplayHeader(), "[GAME]{Name=\xc3\x28;}")},
+        {"an encoded surrogate", ReplayBytes(standin::ReplayHeader(), "[GAME]{Name=\xed\xa0\x80;}")},
         {"a script starting with a zero byte", ReplayBytes(standin::ReplayHeader(), std::string("\0[GAME]{}", 9))},
     };
     for (const Case& c : cases) {
@@ -163,6 +164,20 @@ TEST(ReplayScript, LengthHeldToTheFile)
     wxString read;
     ReplayList::GetScriptFromReplay(file, read);
     EXPECT_EQ(read, wxString::FromUTF8(SimpleScript()));
+}
+
+TEST(ReplayScript, CharactersUtf8CannotCarryAreReplaced)
+{
+    // A script that came another way than from a file may hold them.
+    wxString script = "[GAME]{GameType=X";
+    script += wxUniChar(0xD800);
+    script += ";NumPlayers=1;[PLAYER0]{Name=a";
+    script += wxUniChar(0xDFFF);
+    script += ";}}";
+    OfflineBattle battle;
+    ReplayList::GetBattleFromScript(script, battle);
+    EXPECT_EQ(battle.GetHostModName(), wxString::FromUTF8("X\xef\xbf\xbd"));
+    EXPECT_EQ(battle.GetNumUsers(), 1);
 }
 
 const char* const kFullScript =
