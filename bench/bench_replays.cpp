@@ -80,11 +80,13 @@ void BM_ListManyReplays(benchmark::State& state)
         KeepingPage page;
         ReplayList list(page);
         double step_longest = 0;
+        double steps = 0;
         auto timed = [&](auto step) {
             const auto begin = std::chrono::steady_clock::now();
             step();
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
             step_longest = std::max(step_longest, took.count());
+            steps += took.count();
         };
         // The first step comes with the search; each later one is what a tick reads.
         timed([&] { list.RefreshList(); });
@@ -92,6 +94,8 @@ void BM_ListManyReplays(benchmark::State& state)
             timed([&] { list.LoadReplays(pos, pos + ReplayList::kLoadStep); });
         listed = page.rows.size();
         longest = std::max(longest, step_longest);
+        // The time is the steps' work alone: no pause between them, no clean-up after.
+        state.SetIterationTime(steps);
         list.RemoveAll();
     }
     if (listed < kReplays)
@@ -99,7 +103,7 @@ void BM_ListManyReplays(benchmark::State& state)
     state.counters["replays"] = static_cast<double>(listed);
     state.counters["longest_step_ms"] = longest * 1000;
 }
-BENCHMARK(BM_ListManyReplays)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListManyReplays)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 const wxString kOne = "demos/20240312_000000_Korrigan_Steppe_0.82.6.trp";
 

@@ -70,9 +70,13 @@ void ReplayList::LoadReplays(unsigned int from, unsigned int to)
                  g_load_calls);
     const unsigned int end = std::min(to, static_cast<unsigned int>(m_filenames.size()));
     for (unsigned int i = from; i < end; ++i) {
-        Replay fresh;
-        fresh.id = m_last_id++;
-        Replay& stored = AddReplay(fresh);
+        // A new record made in its place: copying an empty one in costs a battle's copy.
+        const int id = m_last_id++;
+        const auto [place, made] = m_replay_map.try_emplace(id);
+        if (!made)
+            place->second = Replay();
+        Replay& stored = place->second;
+        stored.id = id;
         if (GetReplayInfos(m_filenames[i], stored)) {
             m_parent_tab.AddReplay(stored);
         } else {

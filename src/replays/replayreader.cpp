@@ -116,7 +116,7 @@ std::set<long> UserSectionNumbers(const PDataList& game)
             continue;
         const wxString name = node->GetName().Upper();
         wxString digits;
-        if (!name.StartsWith("PLAYER", &digits) && !name.StartsWith("AI", &digits))
+        if (!name.StartsWith(wxS("PLAYER"), &digits) && !name.StartsWith(wxS("AI"), &digits))
             continue;
         if (digits.empty() || digits.length() > 10 || (digits[0] == '0' && digits.length() > 1))
             continue;
@@ -227,16 +227,16 @@ void ReplayList::GetBattleFromScript(const wxString& script, OfflineBattle& batt
     BattleOptions opts;
     std::istringstream stream(Utf8Bytes(script));
     const PDataList root = ParseTDF(stream);
-    const PDataList game = root.ok() ? Section(root, "GAME") : PDataList();
+    const PDataList game = root.ok() ? Section(root, wxS("GAME")) : PDataList();
     if (game.ok()) {
-        wxString hash = Text(game, "ModHash");
-        battle.SetHostMod(Text(game, "GameType"), hash.empty() ? hash : HashToUnsignedText(hash));
-        hash = Text(game, "MapHash");
-        battle.SetHostMap(Text(game, "MapName"), hash.empty() ? hash : HashToUnsignedText(hash));
+        wxString hash = Text(game, wxS("ModHash"));
+        battle.SetHostMod(Text(game, wxS("GameType")), hash.empty() ? hash : HashToUnsignedText(hash));
+        hash = Text(game, wxS("MapHash"));
+        battle.SetHostMap(Text(game, wxS("MapName")), hash.empty() ? hash : HashToUnsignedText(hash));
 
         unsigned int spectators = 0;
-        long count = game->GetInt("NumPlayers", 0);
-        const long users = game->GetInt("NumUsers", 0);
+        long count = game->GetInt(wxS("NumPlayers"), 0);
+        const long users = game->GetInt(wxS("NumUsers"), 0);
         if (users > 0)
             count = users;
 
@@ -246,38 +246,38 @@ void ReplayList::GetBattleFromScript(const wxString& script, OfflineBattle& batt
             if (i >= count)
                 break;
             const wxString number = IntToString(static_cast<int>(i));
-            const PDataList ai = Section(game, "AI" + number);
-            const PDataList section = ai.ok() ? ai : Section(game, "PLAYER" + number);
+            const PDataList ai = Section(game, wxS("AI") + number);
+            const PDataList section = ai.ok() ? ai : Section(game, wxS("PLAYER") + number);
             if (!section.ok())
                 continue;
 
-            User user(Text(section, "Name"), Text(section, "CountryCode").Upper(), 0);
+            User user(Text(section, wxS("Name")), Text(section, wxS("CountryCode")).Upper(), 0);
             UserBattleStatus& status = user.GetBattleStatus();
-            status.spectator = section->GetInt("Spectator", 0) != 0;
+            status.spectator = section->GetInt(wxS("Spectator"), 0) != 0;
             if (status.spectator)
                 ++spectators;
-            status.team = static_cast<int>(section->GetInt("Team", 0));
-            user.GetStatus().rank = static_cast<int>(section->GetInt("Rank", -1));
+            status.team = static_cast<int>(section->GetInt(wxS("Team"), 0));
+            user.GetStatus().rank = static_cast<int>(section->GetInt(wxS("Rank"), -1));
 
             if (ai.ok()) {
-                status.ai_library = Text(ai, "ShortName");
-                status.ai_version = Text(ai, "Version");
-                const long host = ai->GetInt("Host", 0);
-                const PDataList owner = Section(game, "PLAYER" + IntToString(static_cast<int>(host)));
+                status.ai_library = Text(ai, wxS("ShortName"));
+                status.ai_version = Text(ai, wxS("Version"));
+                const long host = ai->GetInt(wxS("Host"), 0);
+                const PDataList owner = Section(game, wxS("PLAYER") + IntToString(static_cast<int>(host)));
                 if (owner.ok())
-                    status.owner = Text(owner, "Name");
+                    status.owner = Text(owner, wxS("Name"));
             }
 
             ParsedTeam& team = teams[status.team];
             if (!team.exists) {
-                const PDataList section_team = Section(game, "TEAM" + IntToString(status.team));
+                const PDataList section_team = Section(game, wxS("TEAM") + IntToString(status.team));
                 if (section_team.ok()) {
                     team.exists = true;
-                    team.allyteam = static_cast<int>(section_team->GetInt("AllyTeam", 0));
-                    team.startx = static_cast<int>(section_team->GetInt("StartPosX", -1));
-                    team.starty = static_cast<int>(section_team->GetInt("StartPosY", -1));
-                    team.colour = ColourFromFloatString(Text(section_team, "RGBColor"));
-                    team.handicap = static_cast<int>(section_team->GetInt("Handicap", 0));
+                    team.allyteam = static_cast<int>(section_team->GetInt(wxS("AllyTeam"), 0));
+                    team.startx = static_cast<int>(section_team->GetInt(wxS("StartPosX"), -1));
+                    team.starty = static_cast<int>(section_team->GetInt(wxS("StartPosY"), -1));
+                    team.colour = ColourFromFloatString(Text(section_team, wxS("RGBColor")));
+                    team.handicap = static_cast<int>(section_team->GetInt(wxS("Handicap"), 0));
                 }
             }
             if (team.exists) {
@@ -289,13 +289,13 @@ void ReplayList::GetBattleFromScript(const wxString& script, OfflineBattle& batt
 
                 ParsedAlly& ally = allies[team.allyteam];
                 if (!ally.exists) {
-                    const PDataList section_ally = Section(game, "ALLYTEAM" + IntToString(team.allyteam));
+                    const PDataList section_ally = Section(game, wxS("ALLYTEAM") + IntToString(team.allyteam));
                     if (section_ally.ok()) {
                         ally.exists = true;
-                        ally.startrectleft = static_cast<int>(section_ally->GetInt("StartRectLeft", 0));
-                        ally.startrecttop = static_cast<int>(section_ally->GetInt("StartRectTop", 0));
-                        ally.startrectright = static_cast<int>(section_ally->GetInt("StartRectRight", 0));
-                        ally.startrectbottom = static_cast<int>(section_ally->GetInt("StartRectBottom", 0));
+                        ally.startrectleft = static_cast<int>(section_ally->GetInt(wxS("StartRectLeft"), 0));
+                        ally.startrecttop = static_cast<int>(section_ally->GetInt(wxS("StartRectTop"), 0));
+                        ally.startrectright = static_cast<int>(section_ally->GetInt(wxS("StartRectRight"), 0));
+                        ally.startrectbottom = static_cast<int>(section_ally->GetInt(wxS("StartRectBottom"), 0));
                         battle.AddStartRect(team.allyteam, ally.startrectleft, ally.startrecttop,
                                             ally.startrectright, ally.startrectbottom);
                     }
