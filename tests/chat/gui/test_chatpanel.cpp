@@ -113,9 +113,9 @@ TEST_F(ChatPanelTest, OnlyTheChannelPanelHasSplitterNickListAndOptionsButton)
         EXPECT_EQ(wxString("Send"), panel->FindWindow(ChatPanel::CHAT_SEND)->GetLabel());
         EXPECT_TRUE(panel->IsOk());
         // The defaults of the completion, and in the battle its users.
-        EXPECT_EQ(wxString("Good luck, have Fun!"), panel->GetCompletion().GetMapping("glhf"));
+        EXPECT_EQ(wxString("Good luck, have Fun!"), panel->GetCompletion().MappingOf("glhf"));
     }
-    EXPECT_EQ(wxString("bob"), battle_panel->GetCompletion().GetMapping("bob"));
+    EXPECT_EQ(wxString("bob"), battle_panel->GetCompletion().MappingOf("bob"));
     EXPECT_EQ(PanelKindServer, server.GetPanelType());
     EXPECT_TRUE(server.IsServerPanel());
     EXPECT_EQ(&server, ui().GetServer().m_ui.panel);
@@ -413,7 +413,7 @@ TEST_F(ChatPanelTest, TopicLinesAndJoinLeaveLinesFollowTheDisplaySwitch)
     panel.Joined(UserNamed("carol"));
     EXPECT_TRUE(ViewLines(panel).empty());
     EXPECT_EQ(3, panel.GetNickList()->GetUserCount()); // listed all the same
-    EXPECT_EQ(wxString("carol"), panel.GetCompletion().GetMapping("carol"));
+    EXPECT_EQ(wxString("carol"), panel.GetCompletion().MappingOf("carol"));
     panel.Parted(UserNamed("carol"), "bye");
     EXPECT_TRUE(ViewLines(panel).empty());
     EXPECT_EQ(2, panel.GetNickList()->GetUserCount());

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
                      errno == EADDRINUSE ? "the port is in use" : std::strerror(errno));
         return 3;
     }
-    server.SetResponder([&lobby](const FakeLobbyLine& line) { return lobby.Answer(line); });
+    lobby.Serve(server);
     {
         std::lock_guard<std::mutex> lock(output);
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     }
     int received = 0;
     sigwait(&stop, &received);
+    lobby.StopHeartbeat();
     server.Stop();
     std::printf("demo server: stopped\n");
     return 0;

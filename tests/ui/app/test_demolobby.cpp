@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <set>
 
 namespace {
 
@@ -66,15 +73,16 @@ TEST_F(DemoLobbyTest, AnyNickLogsInAndSeesTheWorld)
     ASSERT_EQ(join.size(), 3u);
     EXPECT_EQ(join[0], "JOIN main");
     EXPECT_EQ(join[1].rfind("CHANNELTOPIC main Ansgar ", 0), 0u);
-    EXPECT_EQ(join[2], "CLIENTS main Ansgar Brannoch Cirila Dunmore Marshal somebody");
+    EXPECT_EQ(join[2].rfind("CLIENTS main Ansgar Brannoch Cirila Dunmore Marshal [XY]Pilot ", 0), 0u);
+    EXPECT_EQ(join[2].substr(join[2].size() - 9), " somebody");
     EXPECT_EQ(Say("#4 SAY main hello there"), std::vector<std::string>{"SAID main somebody hello there"});
     EXPECT_EQ(Say("SAYEX main waves"), std::vector<std::string>{"SAIDEX main somebody waves"});
     EXPECT_EQ(Say("JOIN elsewhere"), (std::vector<std::string>{"JOIN elsewhere", "CLIENTS elsewhere somebody"}));
 
     const std::vector<std::string> channels = Say("CHANNELS");
-    ASSERT_EQ(channels.size(), 4u);
-    EXPECT_EQ(channels[0].rfind("CHANNEL main 5 Welcome", 0), 0u);
-    EXPECT_EQ(channels[3], "ENDOFCHANNELS");
+    ASSERT_EQ(channels.size(), 41u);
+    EXPECT_EQ(channels[0].rfind("CHANNEL main 25 Welcome", 0), 0u);
+    EXPECT_EQ(channels[40], "ENDOFCHANNELS");
     EXPECT_EQ(Say("MYSTATUS 3"), std::vector<std::string>{"CLIENTSTATUS somebody 3"});
 
     // One demo user answers in private; the others keep quiet.
@@ -105,6 +113,117 @@ TEST_F(DemoLobbyTest, ADemoUsersNickIsRefusedAndTheNextClientStartsAfresh)
     EXPECT_TRUE(Say("SAY main hi", 2).empty());
     EXPECT_EQ(Say("LOGIN second x 0 *", 2).front(), "ACCEPTED second");
     EXPECT_EQ(Say("SAY main hi", 2), std::vector<std::string>{"SAID main second hi"});
+}
+
+TEST_F(DemoLobbyTest, MainIsCrowdedAndTheChannelListHasThreeDevRooms)
+{
+    ASSERT_EQ(m_lobby.Channels().size(), 40u);
+    EXPECT_EQ(std::count_if(m_lobby.Channels().begin(), m_lobby.Channels().end(),
+                            [](const DemoChannel& c) { return c.name.find("dev") != std::string::npos; }),
+              3);
+    const DemoChannel& main = m_lobby.Channels().front();
+    ASSERT_EQ(main.name, "main");
+    EXPECT_EQ(main.members.size(), 25u);
+    // Every status, a nick with brackets for completion.
+    int bots = 0, moderators = 0, in_game = 0, away = 0;
+    std::set<int> ranks;
+    std::set<std::string> countries;
+    for (const DemoUser& user : m_lobby.Users()) {
+        if (std::find(main.members.begin(), main.members.end(), user.nick) == main.members.end())
+            continue;
+        bots += (user.status & 64) != 0;
+        moderators += (user.status & 32) != 0;
+        in_game += (user.status & 1) != 0;
+        away += (user.status & 2) != 0;
+        ranks.insert((user.status >> 2) & 7);
+        countries.insert(user.country);
+    }
+    EXPECT_GE(bots, 2);
+    EXPECT_GE(moderators, 1);
+    EXPECT_GE(in_game, 2);
+    EXPECT_GE(away, 2);
+    EXPECT_EQ(ranks.size(), 8u);
+    EXPECT_GE(countries.size(), 20u);
+    EXPECT_NE(std::find(main.members.begin(), main.members.end(), "[XY]Pilot"), main.members.end());
+}
+
+TEST_F(DemoLobbyTest, TheClubhouseTakesOnlyItsKey)
+{
+    Say("LOGIN somebody x 0 *");
+    for (const char* join : {"JOIN clubhouse", "JOIN clubhouse wrong", "JOIN clubhouse Demo"}) {
+        const std::vector<std::string> refused = Say(join);
+        ASSERT_EQ(refused.size(), 1u) << join;
+        EXPECT_EQ(refused[0].rfind("JOINFAILED clubhouse ", 0), 0u) << join;
+    }
+    const std::vector<std::string> joined = Say("JOIN clubhouse demo");
+    ASSERT_FALSE(joined.empty());
+    EXPECT_EQ(joined[0], "JOIN clubhouse");
+}
+
+TEST_F(DemoLobbyTest, TheHeartbeatMovesTheWorld)
+{
+    EXPECT_TRUE(m_lobby.Beat().empty()); // nobody logged in
+    Say("LOGIN somebody x 0 *");
+    Say("JOIN main");
+    std::vector<std::string> turn;
+    for (int beat = 0; beat < 6; ++beat)
+        for (const std::string& line : m_lobby.Beat())
+            turn.push_back(line);
+    const auto at = [&](const std::string& line) {
+        return std::find(turn.begin(), turn.end(), line) - turn.begin();
+    };
+    const auto starting = [&](const std::string& start) {
+        return std::count_if(turn.begin(), turn.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    ASSERT_TRUE(Has(turn, "REMOVEUSER Wystan"));
+    ASSERT_TRUE(Has(turn, "ADDUSER Wystan US 2400"));
+    EXPECT_LT(at("REMOVEUSER Wystan"), at("ADDUSER Wystan US 2400"));
+    EXPECT_LT(at("ADDUSER Wystan US 2400"), at("JOINED main Wystan"));
+    // Joramund goes into a game and out of it again.
+    EXPECT_TRUE(Has(turn, "CLIENTSTATUS Joramund " + std::to_string(2 << 2)));
+    EXPECT_TRUE(Has(turn, "CLIENTSTATUS Joramund " + std::to_string((2 << 2) | 1)));
+    EXPECT_GE(starting("SAID main "), 2);
+
+    // While Wystan is away the channel does not list him; a new client starts afresh.
+    for (int beat = 0; beat < 3; ++beat)
+        m_lobby.Beat();
+    EXPECT_EQ(Say("JOIN main").back().find(" Wystan "), std::string::npos);
+    EXPECT_FALSE(Has(Say("LOGIN somebody x 0 *"), "ADDUSER Wystan US 2400"));
+    EXPECT_TRUE(Has(Say("LOGIN again x 0 *", 2), "ADDUSER Wystan US 2400"));
+}
+
+TEST_F(DemoLobbyTest, TheHeartbeatSendsThroughTheServer)
+{
+    FakeLobbyServer server(DemoLobby::Greeting());
+    DemoLobby lobby(LoadDemoContent(VX_STANDIN_DIR), std::chrono::milliseconds(5));
+    lobby.Serve(server);
+
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::string login = "LOGIN somebody x 0 *\n#7 JOIN main\n";
+    ASSERT_EQ(send(client, login.data(), login.size(), 0), static_cast<ssize_t>(login.size()));
+    timeval timeout{5, 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    std::string received;
+    char buffer[4096];
+    while (received.find("REMOVEUSER Wystan\n") == std::string::npos ||
+           received.find("SAID main ") == std::string::npos) {
+        const ssize_t got = recv(client, buffer, sizeof(buffer), 0);
+        if (got <= 0)
+            break;
+        received.append(buffer, static_cast<size_t>(got));
+    }
+    close(client);
+    lobby.StopHeartbeat();
+    EXPECT_NE(received.find("REMOVEUSER Wystan\n"), std::string::npos);
+    EXPECT_NE(received.find("SAID main "), std::string::npos);
+    EXPECT_LT(received.find("LOGININFOEND"), received.find("REMOVEUSER Wystan"));
+    EXPECT_NE(received.find("#7 JOIN main\n"), std::string::npos);
 }
 
 } // namespace
