@@ -357,7 +357,8 @@ TEST_F(ChatMenuTest, TheBansKickRequestAndTheMenusAddressOneChannelService)
     LogIn();
     ChatPanel& main = JoinMain();
     SelectNick(main, "bob");
-    Type(main, "/userban carol");
+    // The ban asks at once, and again when the banned user comes in.
+    EXPECT_EQ(Lines{"SAYPRIVATE ChanServ !kick #main carol"}, SentDuring([&] { Type(main, "/userban carol"); }));
     const Lines kick = SentDuring([&] {
         m_lobby.SendLine("JOINED main carol");
         ASSERT_TRUE(PumpUntil([&] { return MainChannel().UserExists("carol"); }));
