@@ -1,7 +1,6 @@
 #include "net/socket.h"
 
 #include "core/conversion.h"
-
 #include "net/hardwareaddress.h"
 #include "net/inetclass.h"
 #include "net/pingthread.h"
