@@ -167,6 +167,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(VX_STANDIN_DIR))
             if (entry.path().filename() != ".content-stamp")
                 fs::create_symlink(entry.path(), m_program_dir + "/" + entry.path().filename().string());
+        fs::create_directories(m_program_dir + "/locale");
         if (with_build_defaults) {
             const std::string defaults = ReadFile(VOSSMERE_GLOBAL_CONF);
             ASSERT_NE(defaults.find("Port=" + std::to_string(VX_DEMO_LOBBY_PORT) + "\n"), std::string::npos);
@@ -352,6 +353,11 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     EXPECT_NE(store.find("firstrun=0"), std::string::npos) << store;
     EXPECT_NE(store.find("Default=Local demo server"), std::string::npos) << store;
     EXPECT_EQ(fs::status(m_home + "/.vossmere").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(m_home + "/.vossmere/vossmere.conf").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The build put the translations' folder beside the program: looking there is no error.
+    EXPECT_TRUE(fs::is_directory(fs::path(VOSSMERE_PROGRAM).parent_path() / "locale"));
+    EXPECT_EQ(program.Output().find("DOES NOT EXIST"), std::string::npos) << program.Output();
 }
 
 // --- The run script.
