@@ -108,11 +108,13 @@ wxString NaxServer::MaskReceived(const wxString& line)
 
 bool NaxServer::ParseLine(const wxString& line)
 {
-    // Most lines are logged as they came, without a copy.
-    if (IsPrivateEcho(line))
-        VX_LOG_MESSAGE("%s", MaskReceived(line));
-    else
-        VX_LOG_MESSAGE("%s", line);
+    // Most lines are logged as they came, without a copy; a quiet log looks at none.
+    if (VX_LOG_LEVEL_ENABLED(wxLOG_Message)) {
+        if (IsPrivateEcho(line))
+            VX_LOG_MESSAGE("%s", MaskReceived(line));
+        else
+            VX_LOG_MESSAGE("%s", line);
+    }
     if (line.empty())
         return false;
     try {
