@@ -30,6 +30,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -204,15 +205,22 @@ double HeapInUseMB()
 std::size_t BareSplit(std::string_view bytes)
 {
     std::size_t words = 0;
-    while (!bytes.empty()) {
-        const std::size_t stop = std::min(bytes.find('\n'), bytes.size());
-        std::string_view line = bytes.substr(0, stop);
-        bytes.remove_prefix(std::min(stop + 1, bytes.size()));
-        while (!line.empty()) {
-            const std::size_t gap = std::min(line.find_first_of(" \t"), line.size());
+    const char* line = bytes.data();
+    const char* const end = line + bytes.size();
+    while (line < end) {
+        const void* found = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
+        const char* const stop = found != nullptr ? static_cast<const char*>(found) : end;
+        for (const char* word = line;; ++word) {
+            const char* gap = word;
+            while (gap < stop && *gap != ' ' && *gap != '\t')
+                ++gap;
+            benchmark::DoNotOptimize(std::string_view(word, static_cast<std::size_t>(gap - word)));
             ++words;
-            line.remove_prefix(std::min(gap + 1, line.size()));
+            if (gap >= stop)
+                break;
+            word = gap;
         }
+        line = stop + 1;
     }
     return words;
 }
