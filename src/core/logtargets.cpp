@@ -4,9 +4,15 @@
 #include <wx/log.h>
 #include <wx/strconv.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cwchar>
 #include <iostream>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // The wide-character text the copy below reads directly.
 static_assert(wxUSE_UNICODE_WCHAR, "the toolkit stores text as wide characters");
@@ -16,24 +22,49 @@ namespace {
 // What waits for the next flush; past this much it is written at once.
 constexpr std::size_t kFlushSize = 32 * 1024;
 
-// Appends the text as the toolkit's stream target writes it: every character below 128
-// as its byte, anything else converted as a whole with the toolkit's default conversion
-// of that target. False when the text holds a character beyond ASCII.
-bool AppendAscii(std::string& out, const wxString& text)
+// Copies the characters as bytes; false when one of them is beyond ASCII (the bytes
+// written are then meaningless). Sixteen characters at a time where the processor can.
+bool NarrowAscii(const wchar_t* from, std::size_t length, char* to)
 {
-    const std::size_t start = out.size();
-    const std::size_t length = text.length();
-    out.resize(start + length);
-    char* to = &out[start];
-    const wchar_t* from = text.wc_str();
-    for (std::size_t i = 0; i < length; ++i) {
-        if (static_cast<unsigned long>(from[i]) >= 0x80) {
-            out.resize(start);
-            return false;
-        }
+    static_assert(sizeof(wchar_t) == 4, "wide characters of four bytes");
+    std::size_t i = 0;
+    std::uint32_t high = 0;
+#if defined(__SSE2__)
+    __m128i gathered = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 4));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 12));
+        gathered = _mm_or_si128(gathered, _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)));
+        // Below 128 both packs keep the value exactly.
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), bytes);
+    }
+    alignas(16) std::uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), gathered);
+    high = lanes[0] | lanes[1] | lanes[2] | lanes[3];
+#endif
+    for (; i < length; ++i) {
+        high |= static_cast<std::uint32_t>(from[i]);
         to[i] = static_cast<char>(from[i]);
     }
-    return true;
+    return high < 0x80;
+}
+
+// Appends the text as the toolkit's stream target writes it: every character below 128
+// as its byte, anything else converted as a whole with the toolkit's default conversion
+// of that target. False, with nothing appended, when the text holds a character beyond
+// ASCII.
+bool AppendAscii(std::string& out, const wxString& text)
+{
+    const std::size_t length = text.length();
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    if (NarrowAscii(text.wc_str(), length, &out[start]))
+        return true;
+    out.resize(start);
+    return false;
 }
 
 // The program's log on standard output, with the lines the toolkit's stream target writes
@@ -132,7 +163,8 @@ private:
             return true;
         }
         const wxLongLong_t second = msec >= 0 ? msec / 1000 : (msec - 999) / 1000;
-        if (second == m_stamp_second && format == m_stamp_format)
+        if (second == m_stamp_second && format.length() == m_stamp_format.length() &&
+            std::wmemcmp(format.wc_str(), m_stamp_format.wc_str(), format.length()) == 0)
             return m_stamp_plain;
         m_stamp_second = second;
         m_stamp_format = format;

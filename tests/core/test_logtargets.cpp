@@ -68,6 +68,9 @@ TEST(ProgramLog, WritesTheBytesOfTheToolkitsStreamTarget)
     const wxString ends = "ends with its own break\n";
     const wxString empty;
     const wxString percent = "100%s %d %%";
+    // Beyond ASCII only after a few dozen plain characters, and in the last of them.
+    const wxString late = "thirty-two plain characters, then" + wxString::FromUTF8(" \xC3\xBC");
+    const wxString last = wxString("sixteen chars ok") + wxUniChar(0x80);
     for (const char* stamp : {"%X", "", "%H:%M:%S.%l", "[%Y-%m-%d] %A"}) {
         SCOPED_TRACE(stamp);
         BothTargets both;
@@ -84,6 +87,8 @@ TEST(ProgramLog, WritesTheBytesOfTheToolkitsStreamTarget)
         VX_LOG_MESSAGE("calling a plain text ");
         VX_LOG_MESSAGE("with %d %s", 3, "arguments");
         VX_LOG_MESSAGE("sent: %s", wide);
+        VX_LOG_MESSAGE("%s", late);
+        VX_LOG_MESSAGE("%s", last);
         VX_LOG_VERBOSE("OnNewUser (  )");
         VX_LOG_VERBOSE("%s", ends);
         wxLog::FlushActive();
