@@ -6,8 +6,8 @@
 // costs, and that cutting after the toolkit's checked UTF-8 decode.
 //
 // Counters: lines per second, heap allocations per line, the heap the model holds after
-// the burst (MB) and the time as a multiple of the bare split of the same bytes, measured
-// in the same run (x_bare).
+// the burst (MB), the log a burst writes (MB) and the time as a multiple of the bare split
+// of the same bytes, measured in the same run (x_bare).
 #include "core/globalobjectholder.h"
 #include "core/logtargets.h"
 #include "model/channel.h"
@@ -124,6 +124,7 @@ public:
         delete wxLog::GetActiveTarget();
         std::cout.rdbuf(m_stdout);
         m_file.close();
+        std::remove(m_path.c_str());
         wxLog::SetLogLevel(wxLOG_Warning);
         wxLog::SetVerbose(false);
     }
@@ -312,7 +313,8 @@ void LogOnBurstThroughTheClient(benchmark::State& state, bool logged)
         const std::string written = log->Written();
         if (written.size() < burst.size() || written.find(last) == std::string::npos)
             state.SkipWithError("the log file lacks the burst's lines");
-        state.counters["log_MB"] = static_cast<double>(written.size()) / (1024.0 * 1024.0);
+        state.counters["log_MB"] =
+            static_cast<double>(written.size()) / static_cast<double>(state.iterations()) / (1024.0 * 1024.0);
     }
     SetCounters(state, CountLines(burst), allocations);
     state.counters["heap_MB"] = heap;
