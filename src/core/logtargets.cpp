@@ -159,7 +159,9 @@ private:
     {
         const wxString& format = GetTimestamp();
         if (format.empty()) {
+            // Forgotten, so that a format set again is formatted again.
             m_stamp.clear();
+            m_stamp_format.clear();
             return true;
         }
         const wxLongLong_t second = msec >= 0 ? msec / 1000 : (msec - 999) / 1000;

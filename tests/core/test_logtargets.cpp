@@ -97,6 +97,18 @@ TEST(ProgramLog, WritesTheBytesOfTheToolkitsStreamTarget)
     }
 }
 
+// A time stamp switched off and on again within one second comes back.
+TEST(ProgramLog, ATimeStampSwitchedOffAndOnAgain)
+{
+    BothTargets both;
+    for (const char* stamp : {"%X", "", "%X", "[%H]", "%X"}) {
+        wxLog::SetTimestamp(stamp);
+        VX_LOG_MESSAGE("stamped %s", stamp);
+    }
+    wxLog::FlushActive();
+    EXPECT_EQ(both.Plain(), both.Ours());
+}
+
 TEST(ProgramLog, ManyLinesInOrderAcrossItsBuffer)
 {
     BothTargets both;
