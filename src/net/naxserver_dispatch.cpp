@@ -14,7 +14,6 @@
 #include "net/statusencoding.h"
 
 #include <wx/log.h>
-#include <wx/platinfo.h>
 #include <wx/version.h>
 
 #include <locale>
@@ -75,7 +74,7 @@ NatType NaxServer::IntToNatType(int nat)
 void NaxServer::SendStatsReport()
 {
     const wxString report = "stats.report " + GetProgramVersion() + " " + WithoutBlanks(wxVERSION_STRING) + " " +
-                            WithoutBlanks(wxPlatformInfo::Get().GetOperatingSystemIdName());
+                            WithoutBlanks(GetOperatingSystemName());
     for (const wxString& account : {kStatsAccountPrimary, kStatsAccountSecondary})
         if (UserExists(account))
             SayPrivate(account, report);
