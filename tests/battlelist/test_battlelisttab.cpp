@@ -351,7 +351,8 @@ TEST_F(BattleListTabTest, ThePageWithBattlesTheInformationBoxAndTheFilter)
     EXPECT_TRUE(page.GetFilter().IsShown());
     Page().SortBattleList();
     Select(2);
-    ASSERT_TRUE(PumpUntil([&] { return page.GetMinimap().HasMinimap(); }));
+    // The first picture of a map takes seconds under the sanitizers on a loaded machine.
+    ASSERT_TRUE(PumpUntil([&] { return page.GetMinimap().HasMinimap(); }, 30000));
     ASSERT_TRUE(PumpUntil([&] { return page.IsInfoBoxShown(); }));
     PumpFor(200);
     SaveScreenshot(&win, "battlelisttab");
