@@ -101,7 +101,10 @@ void BattleListCtrl::UpdateBattle(IBattle& battle)
 {
     IBattle* const key = &battle;
     const int index = GetIndexFromData(key);
-    if (index >= 0)
+    // A row off the page is painted fresh when it scrolls into view.
+    long top = 0;
+    long last = 0;
+    if (index >= 0 && VisibleRows(top, last) && index >= top && index <= last)
         RefreshItem(index);
     MarkDirtySort();
 }
