@@ -222,6 +222,35 @@ TEST_F(BattleListTabTest, TheActiveFilterKeepsRejectedBattlesOutUntilTheyPass)
     locked->SetValue(true);
 }
 
+TEST_F(BattleListTabTest, WhileOnEachFilterChangeFiltersTheListAtOnceWhileOffNoneUntilSwitchedOn)
+{
+    LogIn({"carol"});
+    ASSERT_TRUE(PumpUntil([] { return ui().IsConnected(); }));
+    m_lobby.SendLine(Opened(1, "carol"));
+    ASSERT_TRUE(Listed(1));
+    BattleListTab& page = Page();
+    wxCheckBox* open = dynamic_cast<wxCheckBox*>(page.GetFilter().FindWindow(BattleListFilter::kOpenBox));
+    ASSERT_NE(open, nullptr);
+    const auto click = [&](bool value) {
+        open->SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, BattleListFilter::kOpenBox);
+        event.SetEventObject(open);
+        event.SetInt(value);
+        open->GetEventHandler()->ProcessEvent(event);
+    };
+    click(false);
+    EXPECT_EQ(page.GetBattleCount(), 1);
+    page.SetFilterActiv(true);
+    EXPECT_EQ(page.GetBattleCount(), 0);
+    click(true);
+    EXPECT_EQ(page.GetBattleCount(), 1);
+    click(false);
+    EXPECT_EQ(page.GetBattleCount(), 0);
+    page.SetFilterActiv(false);
+    EXPECT_EQ(page.GetBattleCount(), 1);
+    open->SetValue(true);
+}
+
 TEST_F(BattleListTabTest, ActivatedIsUndoneOfflineAndSwitchesAndIsStoredOnline)
 {
     BattleListTab& page = Page();
