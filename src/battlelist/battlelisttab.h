@@ -28,6 +28,10 @@ public:
     // A user's status changed: the selected battle's player list would show it.
     void UserUpdate(User& user);
 
+    // The user groups changed: the rows' group highlights are drawn anew (the list shows
+    // no rows yet).
+    void UpdateHighlights() {}
+
     bool IsListed(const IBattle& battle) const;
     int GetBattleCount() const { return static_cast<int>(m_battles.size()); }
 

@@ -103,6 +103,13 @@ ChatPanel* MainChatTab::PrivatePanel(const wxString& nick) const
     return nullptr;
 }
 
+void MainChatTab::UpdateNicklistHighlights()
+{
+    for (size_t i = 0; i < m_chat_tabs->GetPageCount(); ++i)
+        if (ChatPanel* panel = PanelAt(i))
+            panel->UpdateNicklistHighlights();
+}
+
 ChatPanel* MainChatTab::GetActiveChatPanel()
 {
     const int page = m_chat_tabs->GetSelection();

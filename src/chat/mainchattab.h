@@ -38,6 +38,8 @@ public:
     void RejoinChannels();
     // Every 47th tick of the controller.
     void Update();
+    // The user groups changed: every page with a nick list draws its rows anew.
+    void UpdateNicklistHighlights();
 
     wxAuiNotebook& GetNotebook() { return *m_chat_tabs; }
     wxImageList& GetImageList() { return m_imagelist; }

@@ -4,9 +4,11 @@
 #include "core/settings.h"
 #include "options/chatoptionstab.h"
 #include "options/groupoptionspanel.h"
+#include "options/groupviews.h"
 #include "options/lobbyoptionstab.h"
 #include "options/optionsicons.h"
 #include "options/tarneloptionstab.h"
+#include "options/useractions.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/pagenotebook.h"
 
@@ -38,6 +40,7 @@ MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL), m_ui(ui)
 {
     RegisterPane(this, "mainoptionstab");
+    UserActions::SetViewRefresh(RefreshGroupViews);
     m_tabs = AddPageNotebook(this, kOptionsNotebookStyle);
     m_tabs->SetId(ID_OPTIONS_NOTEBOOK);
     // The pages scroll on their own: the notebook need not be as tall as the tallest,
