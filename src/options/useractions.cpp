@@ -79,6 +79,9 @@ int UserActions::GetGroupActions(const wxString& group) const
 
 wxColour UserActions::GetGroupColor(const wxString& group) const
 {
+    // Reading records the default: for the empty name that would make a group "Opts".
+    if (group.empty())
+        return wxColour("#64648C");
     return settings().GetGroupHLColor(group);
 }
 

@@ -27,7 +27,8 @@ public:
     wxString GetUserGroup(const wxString& nick) const;
     // The group's action bits as loaded; 0 for a name that is no group.
     int GetGroupActions(const wxString& group) const;
-    // The group's highlight colour, from the store.
+    // The group's highlight colour, from the store; the default one for the empty name,
+    // which is read from nowhere.
     wxColour GetGroupColor(const wxString& group) const;
 
     // Whether the nick belongs to a group; with warn, a group member also gets the notice
