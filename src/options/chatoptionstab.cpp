@@ -39,7 +39,9 @@ namespace {
 // One colour row: the button and its label beside it.
 ColorButton* AddColourRow(wxWindow* parent, wxSizer& column, int id, const wxString& label)
 {
-    auto* button = new ColorButton(parent, id, wxBitmap(), wxDefaultPosition, wxSize(20, 20));
+    // At its natural size: GTK's button padding leaves a 20 x 20 button no room for its
+    // 16 x 16 face, which would show no colour at all.
+    auto* button = new ColorButton(parent, id, wxBitmap());
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     row->Add(new wxStaticText(parent, wxID_ANY, label), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);

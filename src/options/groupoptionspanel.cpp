@@ -90,8 +90,9 @@ GroupOptionsPanel::GroupOptionsPanel(wxWindow* parent, wxWindowID id, const wxPo
     m_highlight_color_label = new wxStaticText(actions, wxID_ANY, _("Highlight Color"), wxDefaultPosition,
                                                wxDefaultSize, wxST_NO_AUTORESIZE);
     colour_row->Add(m_highlight_color_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    // At its natural size, as the chat page's colour buttons.
     m_highlight_color_button =
-        new ColorButton(actions, ID_HIGHLIGHT_COLOR, *wxBLACK, wxDefaultPosition, wxSize(20, 20), wxBU_AUTODRAW);
+        new ColorButton(actions, ID_HIGHLIGHT_COLOR, *wxBLACK, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
     m_highlight_color_button->SetToolTip(_("Select highlight color"));
     colour_row->Add(m_highlight_color_button, 0, wxALL, 5);
     grid->Add(colour_row, 1, wxEXPAND);

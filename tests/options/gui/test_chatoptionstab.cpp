@@ -104,7 +104,9 @@ TEST_F(ChatOptionsTabTest, AnEmptyStoreShowsTheDefaults)
     for (const ColourKind& kind : kColours) {
         ASSERT_NE(Child<ColorButton>(Page(), kind.id), nullptr) << kind.key;
         EXPECT_EQ(Html(Button(kind.id).GetColor()), kind.fallback) << kind.key;
-        EXPECT_EQ(Button(kind.id).GetSize(), wxSize(20, 20)) << kind.key;
+        // The face is shown whole.
+        EXPECT_GE(Button(kind.id).GetSize().x, 20) << kind.key;
+        EXPECT_TRUE(Button(kind.id).GetBitmapLabel().IsOk()) << kind.key;
     }
     const wxFont standard(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL);
     EXPECT_EQ(Page().GetChatFont().GetPointSize(), 8);

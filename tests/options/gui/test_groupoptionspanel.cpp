@@ -11,6 +11,7 @@
 #include "support/fakelobby/fakelobbyserver.h"
 #include "support/screenshot.h"
 #include "ui/mainwindow.h"
+#include "ui/servermessagebox.h"
 #include "ui/ui.h"
 #include "widgets/colorbutton.h"
 
@@ -19,6 +20,7 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
@@ -199,4 +201,26 @@ TEST_F(GroupOptionsPanelTest, MembersAddedThroughTheDialogAndRemovedBySelection)
     // A member added elsewhere shows up; the group shown stays.
     useractions().AddUserToGroup("Allies", "Elsewhere");
     EXPECT_EQ(m_page->GetCurrentGroup(), "Allies");
+}
+
+TEST_F(GroupOptionsPanelTest, ANoticeBoxTickedOnThePageActsOnTheNextLogin)
+{
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    LogInAsAlice(lobby);
+    SelectGroup("Allies");
+    Click(GroupOptionsPanel::ID_NOTIFY_LOGIN);
+    EXPECT_TRUE(useractions().UserHasAction(UserActions::ActionNotifyLogin, "Carl"));
+
+    lobby.SendLine("ADDUSER Carl SE 1");
+    ASSERT_TRUE(PumpUntil([] { return FindTopLevel<ActNotifBox>() != nullptr; }));
+    ActNotifBox& box = *FindTopLevel<ActNotifBox>();
+    EXPECT_EQ(box.GetTitle(), "User action notification");
+    wxArrayString rows;
+    for (wxWindow* child : box.GetChildren())
+        if (auto* list = dynamic_cast<wxListCtrl*>(child))
+            for (long i = 0; i < list->GetItemCount(); ++i)
+                rows.push_back(list->GetItemText(i));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].EndsWith(": Carl is online")) << rows[0];
+    DestroyAndWait(&box);
 }
