@@ -61,6 +61,10 @@ public:
     void SelectBattle(IBattle* battle);
     void ShowExtendedInfos(bool show);
 
+    // The user groups changed: the rows' group highlights are drawn anew (the list shows
+    // no rows yet).
+    void UpdateHighlights() {}
+
     bool IsListed(const IBattle& battle) const;
     int GetBattleCount() const;
     IBattle* GetSelectedBattle() const { return m_sel_battle; }

@@ -29,6 +29,9 @@ public:
     // A player's battle status or the battle's information changed.
     void UpdateUser(User& user);
     void UpdateBattleInfo();
+    // The user groups changed: the players' group highlights are drawn anew (the room
+    // lists no players yet).
+    void UpdateHighlights() {}
 
 private:
     Ui& m_ui;

@@ -228,6 +228,13 @@ wxArrayString Settings::GetEntryList(const wxString& path)
 
 wxArrayString Settings::GetGroupList(const wxString& path)
 {
+    // Moving to a path makes its missing groups: listing what is not there must not create
+    // it (a first start adds the default groups only while "/Groups" is absent).
+    wxString group = path;
+    while (group.length() > 1 && group.EndsWith("/"))
+        group.RemoveLast();
+    if (group != "/" && !group.empty() && !m_config->HasGroup(group))
+        return wxArrayString();
     const wxString old = m_config->GetPath();
     m_config->SetPath(path);
     wxArrayString list;

@@ -310,6 +310,14 @@ TEST_F(RunFolder, TheLanguageChoice)
     EXPECT_TRUE(RunSession("TheLanguageChoiceAsksForARestartOnlyWhenChosen", SessionEnvironment()));
 }
 
+TEST_F(RunFolder, TheGeneralOptionsAppliedShowAtTheNextStart)
+{
+    PlaceProgram(false);
+    WriteStore("[General]\nfirstrun=0\nCacheVersion=9\nSettingsVersion=12\nAutoUpdate=0\n");
+    ASSERT_TRUE(RunSession("TheGeneralOptionsApplied", SessionEnvironment()));
+    EXPECT_TRUE(RunSession("TheGeneralOptionsShownAgain", SessionEnvironment()));
+}
+
 TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
 {
     Process demo;
