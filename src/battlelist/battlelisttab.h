@@ -61,9 +61,6 @@ public:
     void SelectBattle(IBattle* battle);
     void ShowExtendedInfos(bool show);
 
-    // The user groups changed: the rows' group highlights are drawn anew (the list shows
-    // no rows yet).
-    void UpdateHighlights() {}
 
     bool IsListed(const IBattle& battle) const;
     int GetBattleCount() const;
