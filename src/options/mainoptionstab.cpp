@@ -1,5 +1,7 @@
 #include "options/mainoptionstab.h"
 
+#include "downloads/torrentoptionspanel.h"
+
 #include "ui/auimanagercontainer.h"
 #include "ui/pagenotebook.h"
 
@@ -7,6 +9,7 @@ MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui) : wxPanel(parent, wxID_
 {
     RegisterPane(this, "mainoptionstab");
     m_tabs = AddPageNotebook(this);
+    m_tabs->AddPage(new TorrentOptionsPanel(m_tabs, m_ui), _("P2P"));
 }
 
 void MainOptionsTab::SetSelection(int page)

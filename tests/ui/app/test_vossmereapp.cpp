@@ -190,6 +190,8 @@ protected:
         env["SDL_AUDIODRIVER"] = "dummy";
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent";
         env["ASAN_OPTIONS"] = "detect_leaks=0";
+        // The real program's download session stays on loopback, whatever the run stored.
+        env["VOSSMERE_TORRENT_LOOPBACK_ONLY"] = "1";
         return env;
     }
 
