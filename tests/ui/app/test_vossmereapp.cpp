@@ -170,8 +170,10 @@ protected:
         if (with_build_defaults) {
             const std::string defaults = ReadFile(VOSSMERE_GLOBAL_CONF);
             ASSERT_NE(defaults.find("Port=" + std::to_string(VX_DEMO_LOBBY_PORT) + "\n"), std::string::npos);
-            WriteFile(m_program_dir + "/vossmere.global.conf",
-                      std::regex_replace(defaults, std::regex("Port=[0-9]+"), "Port=" + std::to_string(port)));
+            // The lobby's port, and the demo tracker's beside it.
+            std::string moved = std::regex_replace(defaults, std::regex("\nPort=[0-9]+"), "\nPort=" + std::to_string(port));
+            moved = std::regex_replace(moved, std::regex("TrackerPort=[0-9]+"), "TrackerPort=" + std::to_string(port + 1));
+            WriteFile(m_program_dir + "/vossmere.global.conf", moved);
         }
     }
 
@@ -354,6 +356,54 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     EXPECT_NE(store.find("firstrun=0"), std::string::npos) << store;
     EXPECT_NE(store.find("Default=Local demo server"), std::string::npos) << store;
     EXPECT_EQ(fs::status(m_home + "/.vossmere").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// The program itself with the build's defaults beside the demo server: Tools › "Manually
+// Start Torrent System", chosen from the keyboard, links the download system to the demo's
+// tracker, which hears the answers to its keep-alive and its query.
+TEST_F(RunFolder, TheBuildDefaultsLinkTheDownloadSystemToTheDemosTracker)
+{
+    const unsigned short port = FreePort();
+    PlaceProgram(true, port);
+    const std::string placed = m_program_dir + "/vossmere";
+    fs::remove(placed);
+    fs::copy_file(VOSSMERE_PROGRAM, placed);
+    Process demo;
+    demo.Start({VOSSMERE_DEMO_SERVER, "--port", std::to_string(port)}, CurrentEnvironment(), m_root + "/demo.txt");
+    ASSERT_TRUE(demo.WaitForOutput("demo tracker: listening on 127.0.0.1:" + std::to_string(port + 1)))
+        << demo.Output();
+
+    XWindows x;
+    ASSERT_TRUE(x.IsOpen());
+    Process program;
+    program.Start({placed}, SessionEnvironment(), m_root + "/vossmere.txt");
+    const auto wait_for = [&](const wxString& title) {
+        unsigned long window = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((window = x.Find(title)) == 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return window;
+    };
+    const unsigned long welcome = wait_for("Welcome");
+    ASSERT_NE(welcome, 0u) << program.Output();
+    x.PressKeys(welcome, {{XK_Return}});
+    const unsigned long wizard = wait_for("First time wizard");
+    ASSERT_NE(wizard, 0u) << program.Output();
+    x.PressKeys(wizard, {{XK_Return}});
+    const unsigned long frame = wait_for("Vossmere");
+    ASSERT_NE(frame, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.PressKeys(frame, {{XK_Alt_L, XK_t}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.PressKeys(frame, {{XK_s}});
+    EXPECT_TRUE(demo.WaitForOutput("demo tracker: received PING")) << demo.Output() << program.Output();
+    EXPECT_TRUE(demo.WaitForOutput("demo tracker: received QH|1|")) << demo.Output();
+    x.RequestClose(frame);
+    EXPECT_EQ(program.Finish(60000), 0) << program.Output();
+    const std::string store = ReadFile(m_home + "/.vossmere/vossmere.conf");
+    EXPECT_NE(store.find("LoopbackOnly=1"), std::string::npos) << store;
+    kill(demo.Pid(), SIGTERM);
+    EXPECT_EQ(demo.Finish(10000), 0);
 }
 
 // --- The run script.
