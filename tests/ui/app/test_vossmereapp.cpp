@@ -156,6 +156,34 @@ protected:
         fs::remove_all(m_root, ignored);
     }
 
+    // The top-level window of that title, waited for (0 when none came).
+    static unsigned long WaitForWindow(XWindows& x, const wxString& title)
+    {
+        unsigned long window = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((window = x.Find(title)) == 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return window;
+    }
+
+    // Answers a first start from the keyboard ("Do nothing" in the wizard); the main window,
+    // or 0.
+    static unsigned long PassFirstStart(XWindows& x)
+    {
+        const unsigned long welcome = WaitForWindow(x, "Welcome");
+        if (welcome == 0)
+            return 0;
+        x.PressKeys(welcome, {{XK_Return}});
+        const unsigned long wizard = WaitForWindow(x, "First time wizard");
+        if (wizard == 0)
+            return 0;
+        x.PressKeys(wizard, {{XK_Return}});
+        const unsigned long frame = WaitForWindow(x, "Vossmere");
+        if (frame != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return frame;
+    }
+
     // The session program beside a stand-in engine install, as the build places vossmere.
     void PlaceProgram(bool with_build_defaults, unsigned short port = 0)
     {
@@ -330,13 +358,7 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     Environment env = SessionEnvironment();
     Process program;
     program.Start({VOSSMERE_PROGRAM}, env, m_root + "/vossmere.txt");
-    const auto wait_for = [&](const wxString& title) {
-        unsigned long window = 0;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while ((window = x.Find(title)) == 0 && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return window;
-    };
+    const auto wait_for = [&](const wxString& title) { return WaitForWindow(x, title); };
     const unsigned long welcome = wait_for("Welcome");
     ASSERT_NE(welcome, 0u) << program.Output();
     // Found by the engine search beside the program.
@@ -377,22 +399,8 @@ TEST_F(RunFolder, TheBuildDefaultsLinkTheDownloadSystemToTheDemosTracker)
     ASSERT_TRUE(x.IsOpen());
     Process program;
     program.Start({placed}, SessionEnvironment(), m_root + "/vossmere.txt");
-    const auto wait_for = [&](const wxString& title) {
-        unsigned long window = 0;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while ((window = x.Find(title)) == 0 && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return window;
-    };
-    const unsigned long welcome = wait_for("Welcome");
-    ASSERT_NE(welcome, 0u) << program.Output();
-    x.PressKeys(welcome, {{XK_Return}});
-    const unsigned long wizard = wait_for("First time wizard");
-    ASSERT_NE(wizard, 0u) << program.Output();
-    x.PressKeys(wizard, {{XK_Return}});
-    const unsigned long frame = wait_for("Vossmere");
-    ASSERT_NE(frame, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const unsigned long frame = PassFirstStart(x);
+    ASSERT_NE(frame, 0u) << program.Output();
     x.PressKeys(frame, {{XK_Alt_L, XK_t}});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     x.PressKeys(frame, {{XK_s}});
