@@ -353,6 +353,9 @@ public:
     void SetTorrentTracker(int index, const wxString& host);
     int GetTorrentTrackerPort();
     void SetTorrentTrackerPort(int port);
+    // The port of the tracker host's torrent files.
+    int GetTorrentFilePort();
+    void SetTorrentFilePort(int port);
     bool GetTorrentLoopbackOnly();
     void SetTorrentLoopbackOnly(bool loopback_only);
 

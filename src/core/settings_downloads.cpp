@@ -50,3 +50,6 @@ void Settings::SetTorrentTrackerPort(int port) { WriteInt("/Torrent/TrackerPort"
 
 bool Settings::GetTorrentLoopbackOnly() { return ReadBool("/Torrent/LoopbackOnly", false); }
 void Settings::SetTorrentLoopbackOnly(bool loopback_only) { WriteBool("/Torrent/LoopbackOnly", loopback_only); }
+
+int Settings::GetTorrentFilePort() { return ReadInt("/Torrent/TorrentFilePort", 80); }
+void Settings::SetTorrentFilePort(int port) { WriteInt("/Torrent/TorrentFilePort", port); }

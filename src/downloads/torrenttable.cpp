@@ -111,6 +111,16 @@ void TorrentTable::RemoveRowHandle(const PRow& row)
     row->handle = libtorrent::torrent_handle();
 }
 
+void TorrentTable::SetRowHandle(const PRow& row, const libtorrent::torrent_handle& handle)
+{
+    if (!row.ok())
+        return;
+    m_handle_index.erase(row->handle);
+    row->handle = handle;
+    if (handle != libtorrent::torrent_handle())
+        m_handle_index[handle] = row;
+}
+
 void TorrentTable::AddSeedRequest(const PRow& row)
 {
     if (row.ok())

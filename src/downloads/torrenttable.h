@@ -66,6 +66,8 @@ public:
     void RemoveRow(const PRow& row);
     void SetRowStatus(const PRow& row, RowStatus status);
     void RemoveRowHandle(const PRow& row);
+    // Gives the row that handle, indexed under it when valid.
+    void SetRowHandle(const PRow& row, const libtorrent::torrent_handle& handle);
     void AddSeedRequest(const PRow& row);
     void RemoveSeedRequest(const PRow& row);
     void AddDependencyCheck(const PRow& row);

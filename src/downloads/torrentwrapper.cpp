@@ -3,6 +3,7 @@
 #include "core/globalobjectholder.h"
 #include "core/settings.h"
 #include "downloads/torrentsession.h"
+#include "downloads/torrentwrapperimpl.h"
 #include "downloads/torrenttable.h"
 #include "downloads/trackerlines.h"
 #include "net/socket.h"
@@ -23,8 +24,6 @@
 namespace lt = libtorrent;
 
 namespace {
-// RequestFile's answer while the tracker link is down.
-constexpr int kNotConnected = 1;
 constexpr int kTrackerCount = 3;
 constexpr unsigned int kUpkeepInterval = 20;
 constexpr int kDestructorTimeoutSeconds = 1;
@@ -69,74 +68,6 @@ lt::settings_pack ComposeSessionSettings(const SessionSettingsInput& input)
     return pack;
 }
 
-struct TorrentWrapper::Impl : TrackerLinkActions
-{
-    explicit Impl(TorrentWrapper& owner) : owner(owner), lines(table, *this) {}
-
-    void SendToTorrentSystem(const wxString& line) override { owner.SendToTorrentSystem(line); }
-
-    void AddUrlSeed(const TorrentTable::PRow& row, const wxString& url) override
-    {
-        if (!row->handle.is_valid())
-            return;
-        try {
-            row->handle.add_url_seed(std::string(url.utf8_str()));
-        } catch (const std::exception&) {
-            // A torrent the session no longer has takes no web seed.
-        }
-    }
-
-    // The session as the steps so far left it.
-    void Apply()
-    {
-        session->apply_settings(ComposeSessionSettings(state));
-    }
-
-    // UPnP, NAT-PMP and local discovery started or stopped in turn, each on its own (a
-    // failure is logged and the next goes on); under loopback-only they stay off.
-    void SetDiscovery(bool on)
-    {
-        state.discovery = on;
-        for (const auto which : {lt::settings_pack::enable_upnp, lt::settings_pack::enable_natpmp,
-                                 lt::settings_pack::enable_lsd}) {
-            try {
-                lt::settings_pack pack;
-                pack.set_bool(which, on && !state.loopback_only);
-                session->apply_settings(pack);
-            } catch (const std::exception& e) {
-                wxLogError("%s", e.what());
-            }
-        }
-    }
-
-    void SetDht(bool on)
-    {
-        state.dht = on;
-        Apply();
-    }
-
-    void SetRates(int upload, int download)
-    {
-        state.upload_rate = upload;
-        state.download_rate = download;
-        Apply();
-    }
-
-    TorrentWrapper& owner;
-    bool ingame = false;
-    unsigned int upkeep = 0;
-    wxArrayString trackers;
-    int tracker_port = 8202;
-    TorrentTable table;
-    std::unique_ptr<lt::session> session;
-    std::unique_ptr<Socket> socket;
-    bool connecting = false;
-    int current_tracker = 0;
-    bool linked = false;
-    SessionSettingsInput state;
-    TrackerLines lines;
-};
-
 TorrentWrapper::TorrentWrapper() : m_impl(std::make_unique<Impl>(*this))
 {
     wxLogMessage("TorrentWrapper::TorrentWrapper()");
@@ -144,6 +75,7 @@ TorrentWrapper::TorrentWrapper() : m_impl(std::make_unique<Impl>(*this))
     for (int i = 0; i < kTrackerCount; ++i)
         m_impl->trackers.Add(store.GetTorrentTracker(i));
     m_impl->tracker_port = store.GetTorrentTrackerPort();
+    m_impl->torrent_file_port = store.GetTorrentFilePort();
     m_impl->state.loopback_only = store.GetTorrentLoopbackOnly() || TorrentLoopbackSwitchSet();
     m_impl->state.port = store.GetTorrentPort();
     m_impl->state.max_connections = store.GetTorrentMaxConnections();
@@ -238,16 +170,6 @@ void TorrentWrapper::SendToTorrentSystem(const wxString& line)
     m_impl->socket->Send(line + "\n");
 }
 
-int TorrentWrapper::RequestFileByHash(const wxString& /*hash*/)
-{
-    return kNotConnected;
-}
-
-int TorrentWrapper::RequestFileByName(const wxString& /*name*/)
-{
-    return kNotConnected;
-}
-
 void TorrentWrapper::UpdateSettings()
 {
     try {
@@ -303,6 +225,7 @@ void TorrentWrapper::OnUpdate()
         return;
     m_impl->upkeep = 0;
     RotateTrackers();
+    m_impl->Upkeep();
 }
 
 TorrentTable& TorrentWrapper::GetTorrentTable()

@@ -50,6 +50,9 @@ public:
     // Queue the download of a map or game; the result code of the request.
     int RequestFileByHash(const wxString& hash);
     int RequestFileByName(const wxString& name);
+    // Takes the file's torrent out of the session, or its request out of the queue; false
+    // when the table has no such row or the session has no torrent of it.
+    bool RemoveTorrentByHash(const wxString& hash);
 
     // The stored limits, port and connection limit, applied to the session at once.
     void UpdateSettings();

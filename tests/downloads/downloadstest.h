@@ -14,6 +14,8 @@
 #include "support/faketracker/faketracker.h"
 #include "support/loopback.h"
 
+#include "ui/ui.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/utils.h>
@@ -51,6 +53,9 @@ protected:
         unsetenv("http_proxy");
         unsetenv("https_proxy");
         unsetenv("all_proxy");
+        // The recording controller (vx_fake_ui) takes the content reload that a finished
+        // download asks for.
+        ui();
         const wxString cwd = wxGetCwd();
         ASSERT_TRUE(corvane().LoadCorvaneLib(wxString::FromUTF8(CORVANE_STANDIN_FULL)));
         wxSetWorkingDirectory(cwd);

@@ -8,7 +8,7 @@
 #include "support/temporaryhome.h"
 #include "support/destroyglobals.h"
 
-#include <wx/dialog.h>
+#include "support/fakeui/fakeui.h"
 
 #include <functional>
 #include <string>
@@ -245,15 +245,10 @@ TEST_F(TrackerLink, ALostLinkStoresTheQueuedHashesAfterTheStoredOnes)
     EXPECT_EQ(m_wrapper->GetTorrentSystemStatus(), TORRENT_SYSTEM_DOWN);
 }
 
-std::vector<wxDialog*> FailureBoxes()
+// The boxes the recording controller's box service was asked for.
+std::vector<FakeUiCall> FailureBoxes()
 {
-    std::vector<wxDialog*> boxes;
-    for (wxWindow* win : wxTopLevelWindows) {
-        auto* box = dynamic_cast<wxDialog*>(win);
-        if (box && box->IsShown() && box->GetTitle() == "Torrent system failure")
-            boxes.push_back(box);
-    }
-    return boxes;
+    return FakeUi::CallsTo("ShowCustomMessageBoxNoModal");
 }
 
 TEST_F(TrackerLink, RotationTriesEachTrackerThenShowsOneFailureBox)
@@ -268,6 +263,7 @@ TEST_F(TrackerLink, RotationTriesEachTrackerThenShowsOneFailureBox)
     resume.Add("42");
     store.SetTorrentResumeList(resume);
     m_wrapper = std::make_unique<TorrentWrapper>();
+    FakeUi::Calls().clear();
     LogCapture log;
 
     m_wrapper->ConnectToTorrentSystem(0);
@@ -278,13 +274,15 @@ TEST_F(TrackerLink, RotationTriesEachTrackerThenShowsOneFailureBox)
         log.Clear();
         m_wrapper->RotateTrackers();
     }
-    ASSERT_TRUE(PumpUntil([] { return FailureBoxes().size() == 1; }));
     m_wrapper->RotateTrackers();
     PumpFor(50);
-    EXPECT_EQ(FailureBoxes().size(), 1u);
+    const std::vector<FakeUiCall> boxes = FailureBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Torrent system failure");
+    EXPECT_EQ(boxes[0].message, "Tried all known trackers for torrent system. No connection could be established");
+    EXPECT_EQ(boxes[0].number, 1);
+    EXPECT_EQ(boxes[0].style, wxOK | wxICON_INFORMATION);
     EXPECT_EQ(settings().GetTorrentResumeList(), resume);
-    for (wxDialog* box : FailureBoxes())
-        box->Destroy();
 }
 
 TEST_F(TrackerLink, UpdateRunsTheRotationOnEveryTwentiethCall)

@@ -160,6 +160,12 @@ int TorrentWrapper::RequestFileByName(const wxString& name)
     return 6;
 }
 
+bool TorrentWrapper::RemoveTorrentByHash(const wxString& hash)
+{
+    g_calls.push_back("RemoveTorrentByHash " + hash);
+    return false;
+}
+
 void TorrentWrapper::SetIngameStatus(bool ingame)
 {
     g_calls.push_back(wxString::Format("SetIngameStatus %d", ingame ? 1 : 0));

@@ -27,7 +27,7 @@ void ClearLinkCalls();
 
 // Every request but the lines and the periodic work, oldest first: the link's,
 // "SetIngameStatus 1" (or 0), "RequestFileByHash <hash>", "RequestFileByName <name>",
-// "UpdateSettings". Its table stays as a test fills it; no line reaches it.
+// "UpdateSettings", "RemoveTorrentByHash <hash>". Its table stays as a test fills it; no line reaches it.
 std::vector<wxString> Calls();
 // How often OnUpdate ran.
 int UpdateCount();
