@@ -6,6 +6,7 @@
 // stays behind a pointer to an implementation, so callers never include the torrent
 // library.
 
+#include "downloads/transferinfo.h"
 #include "net/inetclass.h"
 
 #include <wx/string.h>
@@ -62,6 +63,8 @@ public:
     void OnUpdate();
 
     TorrentTable& GetTorrentTable();
+    // The transfers and the totals, for the Downloads page.
+    TransferInfoMap CollectGuiInfos();
 
     void OnConnected(Socket* sock) override;
     void OnDisconnected(Socket* sock) override;

@@ -137,7 +137,16 @@ TEST_F(TorrentQueue, RequestsAnswerWithTheirCodes)
     EXPECT_EQ(m_wrapper->RequestFileByName(kName), 6);
     EXPECT_EQ(Row()->status, ROW_QUEUED);
     EXPECT_EQ(m_wrapper->RequestFileByHash(kHash), 3);
+    TransferInfoMap infos = m_wrapper->CollectGuiInfos();
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos.at(1234).name, kName);
+    EXPECT_EQ(infos.at(1234).downloadstatus, ROW_QUEUED);
+    EXPECT_FLOAT_EQ(infos.at(1234).numcopies, -1.0f);
     m_wrapper->SetIngameStatus(true);
+    // In game only the totals.
+    infos = m_wrapper->CollectGuiInfos();
+    EXPECT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos.count(0), 1u);
     EXPECT_EQ(m_wrapper->RequestFileByHash("99"), 2);
     m_wrapper->SetIngameStatus(false);
     m_wrapper->GetTorrentTable().RowByHash("99")->status = ROW_STORED;
@@ -169,6 +178,21 @@ TEST_F(TorrentQueue, AQueuedFileIsFetchedFromTheSeederAndMovedIntoTheDataFolder)
     seeder.ConnectTo(settings().GetTorrentPort());
     const lt::torrent_handle handle = Row()->handle;
     ASSERT_TRUE(PumpUntil([&] { return handle.status().is_seeding; }, 20000));
+
+    // The snapshot: the finished transfer with its figures, and the totals.
+    const TransferInfoMap infos = m_wrapper->CollectGuiInfos();
+    ASSERT_EQ(infos.count(1234), 1u);
+    const TransferInfo& info = infos.at(1234);
+    EXPECT_EQ(info.name, kFile);
+    EXPECT_EQ(info.hash, kHash);
+    EXPECT_EQ(info.downloadstatus, ROW_LEECHING);
+    EXPECT_FLOAT_EQ(info.progress, 1.0f);
+    EXPECT_FLOAT_EQ(info.numcopies, -1.0f);
+    EXPECT_EQ(info.filesize, 48u * 1024u);
+    EXPECT_EQ(info.downloaded, 48u * 1024u);
+    ASSERT_EQ(infos.count(0), 1u);
+    EXPECT_GE(infos.at(0).downloaded, 48u * 1024u);
+    EXPECT_EQ(infos.at(0).downloadstatus, 2);
 
     const wxString target = settings().GetTarnelDataDir() + "/maps/" + kFile;
     wxRemoveFile(target);

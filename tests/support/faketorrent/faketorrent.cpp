@@ -114,6 +114,13 @@ void TorrentWrapper::UpdateSettings()
     g_calls.push_back("UpdateSettings");
 }
 
+TransferInfoMap TorrentWrapper::CollectGuiInfos()
+{
+    TransferInfoMap infos;
+    infos[0].downloadstatus = 2;
+    return infos;
+}
+
 TorrentTable& TorrentWrapper::GetTorrentTable()
 {
     return m_impl->table;
