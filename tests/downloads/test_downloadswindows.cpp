@@ -1,5 +1,8 @@
-// The P2P page in the real main window's options notebook and the Tools menu's start and
-// stop of the download system, with the real download system and a fake tracker.
+// The P2P page in the real main window's options notebook, the Tools menu's start and stop
+// of the download system and the Downloads page, with the real download system and a fake
+// tracker.
+#include "downloads/maintorrenttab.h"
+#include "downloads/torrentlistctrl.h"
 #include "downloads/torrentoptionspanel.h"
 #include "downloads/torrentsession.h"
 #include "downloads/torrentwrapper.h"
@@ -14,6 +17,9 @@
 #include "ui/lobby/lobbytest.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -201,6 +207,134 @@ TEST_F(P2PPage, TheToolsMenuStartsAndStopsTheLink)
     EXPECT_TRUE(Tracker().WaitForNoClient());
     window.UpdateTorrentMenu();
     EXPECT_NE(bar->FindItem(MainWindow::ID_MENU_START_TORRENT), nullptr);
+}
+
+// The Downloads page, refreshed as the controller does every 2 seconds.
+class DownloadsPage : public P2PPage
+{
+protected:
+    MainTorrentTab& Tab()
+    {
+        MainWindow& window = ui().mw();
+        window.GetNotebook().SetSelection(window.GetNotebook().GetPageIndex(&window.GetDownloadsTab()));
+        return window.GetDownloadsTab();
+    }
+
+    template <class T>
+    T& Child(int id)
+    {
+        for (wxWindow* child : Tab().GetChildren())
+            if (child->GetId() == id && dynamic_cast<T*>(child))
+                return *dynamic_cast<T*>(child);
+        throw std::runtime_error("no such control");
+    }
+
+    wxString StatusLine()
+    {
+        for (wxWindow* child : Tab().GetChildren()) {
+            auto* text = dynamic_cast<wxStaticText*>(child);
+            if (text && text->GetLabel().StartsWith("Status: "))
+                return text->GetLabel();
+        }
+        return wxString();
+    }
+
+    void Announce()
+    {
+        torrent().ConnectToTorrentSystem(0);
+        ASSERT_TRUE(PumpUntil([] { return torrent().IsConnectedToTorrentSystem(); }));
+        ASSERT_TRUE(Tracker().WaitForClient());
+        Tracker().SendLine("T+|4294967295|Highest Hash|MAP");
+        Tracker().SendLine("PING");
+        ASSERT_TRUE(PumpUntil([] { return torrent().GetTorrentTable().RowByHash("4294967295").ok(); }));
+    }
+};
+
+TEST_F(DownloadsPage, ShowsAQueuedTransferAndTheLinksState)
+{
+    Announce();
+    ASSERT_EQ(torrent().RequestFileByHash("4294967295"), 6);
+    MainTorrentTab& tab = Tab();
+    tab.OnUpdate();
+    TorrentListCtrl& list = tab.GetList();
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0, 0), "Highest Hash");
+    EXPECT_EQ(list.GetItemText(0, 1), "not available");
+    EXPECT_EQ(list.GetItemText(0, 4), "queued");
+    EXPECT_EQ(list.GetItemText(0, 8), "inf. s");
+    EXPECT_EQ(list.GetItemText(0, 9), "0.000");
+    EXPECT_EQ(list.GetItemData(0), 4294967295l);
+    EXPECT_EQ(StatusLine(), "Status: connected");
+    EXPECT_EQ(Child<wxStaticText>(MainTorrentTab::ID_INCOMING).GetLabel(), "Total Incoming: 0.00 KB/s");
+    EXPECT_TRUE(Child<wxButton>(MainTorrentTab::ID_CANCEL_BUTTON).IsEnabled());
+    PumpFor(100);
+    EXPECT_FALSE(SaveScreenshot(&ui().mw(), "downloads-page").empty());
+
+    // Cancel Download on the selected row takes the request out of the queue.
+    list.SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    PumpFor(20);
+    wxCommandEvent click(wxEVT_BUTTON, MainTorrentTab::ID_CANCEL_BUTTON);
+    Child<wxButton>(MainTorrentTab::ID_CANCEL_BUTTON).GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(torrent().GetTorrentTable().RowByHash("4294967295")->status, ROW_NONE);
+    tab.OnUpdate();
+    EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(DownloadsPage, InAGameTheListIsEmptyAndTheSquareBlue)
+{
+    Announce();
+    ASSERT_EQ(torrent().RequestFileByHash("4294967295"), 6);
+    torrent().SetIngameStatus(true);
+    MainTorrentTab& tab = Tab();
+    tab.OnUpdate();
+    EXPECT_EQ(tab.GetList().GetItemCount(), 0);
+    EXPECT_EQ(StatusLine(), "Status: throttled or paused (ingame)");
+    torrent().SetIngameStatus(false);
+}
+
+TEST_F(DownloadsPage, WithoutTheLinkTheButtonsAreOff)
+{
+    MainTorrentTab& tab = Tab();
+    tab.OnUpdate();
+    EXPECT_EQ(StatusLine(), "Status: not connected");
+    for (int id : {MainTorrentTab::ID_CANCEL_BUTTON, MainTorrentTab::ID_PUBLISH_BUTTON, MainTorrentTab::ID_SEARCH_BUTTON})
+        EXPECT_FALSE(Child<wxButton>(id).IsEnabled()) << id;
+    EXPECT_EQ(tab.GetList().GetItemCount(), 0);
+}
+
+TEST_F(DownloadsPage, SearchFileOpensTheFileDialog)
+{
+    Announce();
+    MainTorrentTab& tab = Tab();
+    tab.OnUpdate();
+    wxCommandEvent click(wxEVT_BUTTON, MainTorrentTab::ID_SEARCH_BUTTON);
+    Child<wxButton>(MainTorrentTab::ID_SEARCH_BUTTON).GetEventHandler()->ProcessEvent(click);
+    wxDialog* dialog = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (wxWindow* win : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<wxDialog*>(win); d && d->IsShown() && d->GetTitle() == "Search and download files")
+                dialog = d;
+        return dialog != nullptr;
+    }));
+    dialog->Hide();
+}
+
+TEST_F(DownloadsPage, AHeaderClickMakesItsColumnFirstWithTheOppositeDirection)
+{
+    TorrentListCtrl& list = Tab().GetList();
+    const SortOrder before = list.GetSortOrder();
+    EXPECT_EQ(before.at(0).col, 0);
+    EXPECT_EQ(before.at(1).col, 5);
+    EXPECT_EQ(before.at(2).col, 2);
+    wxListEvent click(wxEVT_LIST_COL_CLICK, TorrentListCtrl::ID_LIST);
+    click.m_col = 4;
+    list.GetEventHandler()->ProcessEvent(click);
+    const SortOrder after = list.GetSortOrder();
+    EXPECT_EQ(after.at(0).col, 4);
+    EXPECT_EQ(after.at(0).direction, 0);
+    EXPECT_EQ(after.at(1).col, 0);
+    list.GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(list.GetSortOrder().at(0).direction, 1);
 }
 
 } // namespace
