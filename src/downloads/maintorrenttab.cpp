@@ -90,8 +90,9 @@ MainTorrentTab::MainTorrentTab(wxWindow* parent, Ui& ui)
     TorrentListCtrl::SetInfoMap(&m_transfer_infos);
     m_torrent_list->Layout();
     for (auto& [key, info] : m_transfer_infos)
-        if (key != 0)
+        if (key != kTransferTotalsKey)
             AddTransferRow(info);
+    m_torrent_list->Sort();
 }
 
 MainTorrentTab::~MainTorrentTab()
@@ -129,13 +130,15 @@ void MainTorrentTab::OnUpdate()
 
     m_torrent_list->SetSelectionRestorePoint();
     m_transfer_infos = downloads.CollectGuiInfos();
-    const TransferInfo& totals = m_transfer_infos[0];
+    const TransferInfo& totals = m_transfer_infos[kTransferTotalsKey];
     m_outgoing_label->SetLabel(wxString::Format(_("Total Outgoing: %.2f KB/s"), totals.outspeed / kKilobyte));
     m_incoming_label->SetLabel(wxString::Format(_("Total Incoming: %.2f KB/s"), totals.inspeed / kKilobyte));
     m_torrent_list->DeleteAllItems();
     for (auto& [key, info] : m_transfer_infos)
-        if (key != 0)
+        if (key != kTransferTotalsKey)
             AddTransferRow(info);
+    // Once after the rows are filled: the same order, without a sort per row.
+    m_torrent_list->Sort();
     Layout();
     m_torrent_list->RestoreSelection();
 }
@@ -150,8 +153,11 @@ void MainTorrentTab::AddTransferRow(TransferInfo& info)
 void MainTorrentTab::FillTransferRow(long index, TransferInfo& info)
 {
     info.eta = -1;
-    if (info.progress > 0 && info.inspeed > 0)
-        info.eta = static_cast<int>(static_cast<uint32_t>(info.filesize - info.downloaded) / info.inspeed);
+    if (info.progress > 0 && info.inspeed > 0) {
+        // A tiny rate gives more seconds than an int holds.
+        const double seconds = static_cast<uint32_t>(info.filesize - info.downloaded) / static_cast<double>(info.inspeed);
+        info.eta = seconds >= 2147483647.0 ? 2147483647 : static_cast<int>(seconds);
+    }
     TorrentListCtrl& list = *m_torrent_list;
     list.SetItem(index, 0, info.name);
     list.SetItem(index, 1, info.numcopies > 0 ? FloatToString(info.numcopies) : _("not available"));
@@ -163,7 +169,6 @@ void MainTorrentTab::FillTransferRow(long index, TransferInfo& info)
     list.SetItem(index, 7, FloatToString(info.inspeed / kKilobyte));
     list.SetItem(index, 8, (info.eta >= 0 ? IntToString(info.eta) : wxString("inf.")) + " s");
     list.SetItem(index, 9, wxString::Format("%.3f", info.filesize / kMegabyte));
-    list.Sort();
 }
 
 void MainTorrentTab::OnCancelDownload(wxCommandEvent& /*event*/)

@@ -170,6 +170,7 @@ bool TorrentWrapper::Impl::JoinTorrent(const TorrentTable::PRow& row, bool seed)
     }
     const lt::file_index_t first{0};
     const wxString requested = wxString::FromUTF8(info->files().file_path(first));
+    std::string renamed;
     wxLogMessage("requested filename: %s", requested);
     if (seed) {
         const wxFileName in_torrent(requested);
@@ -180,13 +181,8 @@ bool TorrentWrapper::Impl::JoinTorrent(const TorrentTable::PRow& row, bool seed)
                 return false;
             }
             wxLogMessage("New filename in torrent: %s", local_file.GetFullName());
+            renamed = std::string(local_file.GetFullName().utf8_str());
             wxLogMessage("New filename in torrent: %s", local_file.GetFullName());
-            try {
-                info->rename_file(first, std::string(local_file.GetFullName().utf8_str()));
-            } catch (const std::exception&) {
-                wxLogMessage("Cannot remap filenames in the torrent, aborting seed");
-                return false;
-            }
         }
     }
 
@@ -195,9 +191,14 @@ bool TorrentWrapper::Impl::JoinTorrent(const TorrentTable::PRow& row, bool seed)
     try {
         lt::add_torrent_params params;
         params.ti = info;
-        params.save_path = std::string(save_folder.fn_str());
+        params.save_path = std::string(save_folder.utf8_str());
+        // The seed's file keeps the local archive's name.
+        if (!renamed.empty())
+            params.renamed_files[first] = renamed;
         // Unmanaged, so that a pause during a game holds.
         params.flags &= ~(lt::torrent_flags::auto_managed | lt::torrent_flags::paused);
+        // A torrent already in the session is refused, not handed back.
+        params.flags |= lt::torrent_flags::duplicate_is_error;
         if (seed)
             params.flags |= lt::torrent_flags::seed_mode;
         table.SetRowHandle(row, session->add_torrent(params));

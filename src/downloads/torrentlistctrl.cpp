@@ -44,7 +44,7 @@ TransferInfo RecordOf(wxIntPtr data)
 {
     if (g_infos == nullptr)
         return TransferInfo();
-    const auto found = g_infos->find(static_cast<uint32_t>(data));
+    const auto found = g_infos->find(static_cast<uint64_t>(static_cast<uint32_t>(data)));
     return found == g_infos->end() ? TransferInfo() : found->second;
 }
 

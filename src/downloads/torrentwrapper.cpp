@@ -9,6 +9,7 @@
 #include "net/socket.h"
 #include "ui/customdialogs.h"
 
+#include <libtorrent/alert.hpp>
 #include <libtorrent/fingerprint.hpp>
 #include <libtorrent/session_params.hpp>
 #include <libtorrent/torrent_handle.hpp>
@@ -221,6 +222,9 @@ void TorrentWrapper::SetIngameStatus(bool ingame)
 
 void TorrentWrapper::OnUpdate()
 {
+    // Nothing reads the session's alerts yet; taking them keeps its queue short.
+    std::vector<lt::alert*> alerts;
+    m_impl->session->pop_alerts(&alerts);
     if (++m_impl->upkeep < kUpkeepInterval)
         return;
     m_impl->upkeep = 0;

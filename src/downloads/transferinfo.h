@@ -24,7 +24,9 @@ struct TransferInfo
     int eta = 0;             // seconds, -1 for infinite; the page fills it in
 };
 
-// Keyed by the hash's value; key 0 holds the totals.
-using TransferInfoMap = std::map<uint32_t, TransferInfo>;
+// Keyed by the hash's value; the totals under a key above every hash, so that a hash of 0
+// keeps its own record.
+using TransferInfoMap = std::map<uint64_t, TransferInfo>;
+constexpr uint64_t kTransferTotalsKey = 0x100000000ull;
 
 #endif

@@ -9,14 +9,12 @@
 
 namespace {
 
-constexpr int kMaxLeechingListed = 3;
-
 uint32_t Low32(std::int64_t value)
 {
     return static_cast<uint32_t>(static_cast<uint64_t>(value) & 0xFFFFFFFFu);
 }
 
-uint32_t KeyOf(const wxString& hash)
+uint64_t KeyOf(const wxString& hash)
 {
     return StringToValue<unsigned int>(hash);
 }
@@ -42,7 +40,7 @@ TransferInfoMap TorrentWrapper::CollectGuiInfos()
             totals.inspeed += static_cast<float>(status.download_rate);
             totals.outspeed += static_cast<float>(status.upload_rate);
         }
-        infos[0] = totals;
+        infos[kTransferTotalsKey] = totals;
         if (impl.ingame || !IsConnectedToTorrentSystem())
             return infos;
         for (size_t i = 0; i < torrents.size(); ++i) {
@@ -70,9 +68,9 @@ TransferInfoMap TorrentWrapper::CollectGuiInfos()
     }
     if (impl.ingame || !IsConnectedToTorrentSystem())
         return infos;
+    // Every queued row: the bound of running downloads is the starter's, and would hide
+    // the queue whenever four run.
     for (const TorrentTable::PRow& row : impl.table.QueuedRows()) {
-        if (impl.table.GetLeechingCount() > kMaxLeechingListed)
-            break;
         TransferInfo info;
         info.numcopies = -1;
         info.hash = row->hash;

@@ -5,6 +5,7 @@
 
 #include "downloads/downloadstest.h"
 
+#include "core/checks.h"
 #include "support/fakehttp/fakehttpserver.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
@@ -146,7 +147,7 @@ TEST_F(TorrentQueue, RequestsAnswerWithTheirCodes)
     // In game only the totals.
     infos = m_wrapper->CollectGuiInfos();
     EXPECT_EQ(infos.size(), 1u);
-    EXPECT_EQ(infos.count(0), 1u);
+    EXPECT_EQ(infos.count(kTransferTotalsKey), 1u);
     EXPECT_EQ(m_wrapper->RequestFileByHash("99"), 2);
     m_wrapper->SetIngameStatus(false);
     m_wrapper->GetTorrentTable().RowByHash("99")->status = ROW_STORED;
@@ -190,9 +191,9 @@ TEST_F(TorrentQueue, AQueuedFileIsFetchedFromTheSeederAndMovedIntoTheDataFolder)
     EXPECT_FLOAT_EQ(info.numcopies, -1.0f);
     EXPECT_EQ(info.filesize, 48u * 1024u);
     EXPECT_EQ(info.downloaded, 48u * 1024u);
-    ASSERT_EQ(infos.count(0), 1u);
-    EXPECT_GE(infos.at(0).downloaded, 48u * 1024u);
-    EXPECT_EQ(infos.at(0).downloadstatus, 2);
+    ASSERT_EQ(infos.count(kTransferTotalsKey), 1u);
+    EXPECT_GE(infos.at(kTransferTotalsKey).downloaded, 48u * 1024u);
+    EXPECT_EQ(infos.at(kTransferTotalsKey).downloadstatus, 2);
 
     const wxString target = settings().GetTarnelDataDir() + "/maps/" + kFile;
     wxRemoveFile(target);
@@ -267,6 +268,18 @@ TEST_F(TorrentQueue, TheResumeListQueuesWhatTheTrackerAnnounced)
     EXPECT_EQ(settings().GetTorrentResumeList(), wxArrayString(1, &resume[0]));
     // Queued by the resume step after the downloads were started: it waits for the next.
     EXPECT_EQ(Row()->status, ROW_QUEUED);
+}
+
+TEST(DataSubdir, NamesTheTwoTypesAndRaisesOnAnyOther)
+{
+    EXPECT_EQ(GetDataSubdirForType(0), "maps");
+    EXPECT_EQ(GetDataSubdirForType(1), "mods");
+    try {
+        GetDataSubdirForType(2);
+        ADD_FAILURE() << "no exception";
+    } catch (const assert_exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Unhandled ICorvane::MediaType value"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

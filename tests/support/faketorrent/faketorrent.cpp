@@ -117,7 +117,7 @@ void TorrentWrapper::UpdateSettings()
 TransferInfoMap TorrentWrapper::CollectGuiInfos()
 {
     TransferInfoMap infos;
-    infos[0].downloadstatus = 2;
+    infos[kTransferTotalsKey].downloadstatus = 2;
     return infos;
 }
 
