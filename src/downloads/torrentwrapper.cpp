@@ -11,6 +11,7 @@
 
 #include <libtorrent/alert.hpp>
 #include <libtorrent/fingerprint.hpp>
+#include <libtorrent/session_stats.hpp>
 #include <libtorrent/session_params.hpp>
 #include <libtorrent/torrent_handle.hpp>
 #include <libtorrent/torrent_status.hpp>
@@ -18,6 +19,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -222,12 +224,16 @@ void TorrentWrapper::SetIngameStatus(bool ingame)
 
 void TorrentWrapper::OnUpdate()
 {
-    // Nothing reads the session's alerts yet; taking them keeps its queue short.
+    // Taken on every call, so that the queue stays short; the statistics feed the totals.
     std::vector<lt::alert*> alerts;
     m_impl->session->pop_alerts(&alerts);
+    for (const lt::alert* alert : alerts)
+        if (const auto* stats = lt::alert_cast<lt::session_stats_alert>(alert))
+            m_impl->TakeStatistics(*stats);
     if (++m_impl->upkeep < kUpkeepInterval)
         return;
     m_impl->upkeep = 0;
+    m_impl->session->post_session_stats();
     RotateTrackers();
     m_impl->Upkeep();
 }
@@ -310,6 +316,28 @@ void TorrentWrapper::OnDataReceived(Socket* sock)
 void TorrentWrapper::ReceiveAndExecute(const wxString& line)
 {
     m_impl->lines.ReceiveAndExecute(line);
+}
+
+void TorrentWrapper::Impl::TakeStatistics(const lt::session_stats_alert& stats)
+{
+    static const int received_index = lt::find_metric_idx("net.recv_bytes");
+    static const int sent_index = lt::find_metric_idx("net.sent_bytes");
+    if (received_index < 0 || sent_index < 0)
+        return;
+    const auto counters = stats.counters();
+    const std::int64_t received = counters[received_index];
+    const std::int64_t sent = counters[sent_index];
+    if (totals.seen) {
+        const double seconds = std::chrono::duration<double>(stats.timestamp() - totals.sampled).count();
+        if (seconds > 0) {
+            totals.inspeed = double(received - totals.received) / seconds;
+            totals.outspeed = double(sent - totals.sent) / seconds;
+        }
+    }
+    totals.received = received;
+    totals.sent = sent;
+    totals.sampled = stats.timestamp();
+    totals.seen = true;
 }
 
 lt::session& TorrentSession(TorrentWrapper& wrapper)

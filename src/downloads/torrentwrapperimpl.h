@@ -11,6 +11,7 @@
 #include "downloads/trackerlines.h"
 #include "net/socket.h"
 
+#include <libtorrent/alert_types.hpp>
 #include <libtorrent/session.hpp>
 
 #include <wx/arrstr.h>
@@ -108,6 +109,18 @@ struct TorrentWrapper::Impl : TrackerLinkActions
     int current_tracker = 0;
     bool linked = false;
     SessionSettingsInput state;
+    // The session's byte counters, from its statistics alerts, and the rates between the
+    // last two of them.
+    struct Totals
+    {
+        std::int64_t received = 0;
+        std::int64_t sent = 0;
+        double inspeed = 0;
+        double outspeed = 0;
+        lt::time_point sampled{};
+        bool seen = false;
+    } totals;
+    void TakeStatistics(const lt::session_stats_alert& stats);
     TrackerLines lines;
 };
 

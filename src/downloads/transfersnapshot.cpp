@@ -26,20 +26,17 @@ TransferInfoMap TorrentWrapper::CollectGuiInfos()
     TransferInfoMap infos;
     Impl& impl = *m_impl;
     try {
-        // The session's own totals need its asynchronous statistics: they are summed over
-        // its torrents, whose figures it gives at once.
+        // The session's own counters, as its last statistics gave them.
         TransferInfo totals;
         totals.downloadstatus = ROW_LEECHING;
+        totals.downloaded = Low32(impl.totals.received);
+        totals.uploaded = Low32(impl.totals.sent);
+        totals.inspeed = static_cast<float>(impl.totals.inspeed);
+        totals.outspeed = static_cast<float>(impl.totals.outspeed);
         const std::vector<lt::torrent_handle> torrents = impl.session->get_torrents();
         std::vector<lt::torrent_status> statuses;
-        for (const lt::torrent_handle& handle : torrents) {
+        for (const lt::torrent_handle& handle : torrents)
             statuses.push_back(handle.status());
-            const lt::torrent_status& status = statuses.back();
-            totals.downloaded += Low32(status.total_download);
-            totals.uploaded += Low32(status.total_upload);
-            totals.inspeed += static_cast<float>(status.download_rate);
-            totals.outspeed += static_cast<float>(status.upload_rate);
-        }
         infos[kTransferTotalsKey] = totals;
         if (impl.ingame || !IsConnectedToTorrentSystem())
             return infos;

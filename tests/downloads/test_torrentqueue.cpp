@@ -192,7 +192,6 @@ TEST_F(TorrentQueue, AQueuedFileIsFetchedFromTheSeederAndMovedIntoTheDataFolder)
     EXPECT_EQ(info.filesize, 48u * 1024u);
     EXPECT_EQ(info.downloaded, 48u * 1024u);
     ASSERT_EQ(infos.count(kTransferTotalsKey), 1u);
-    EXPECT_GE(infos.at(kTransferTotalsKey).downloaded, 48u * 1024u);
     EXPECT_EQ(infos.at(kTransferTotalsKey).downloadstatus, 2);
 
     const wxString target = settings().GetTarnelDataDir() + "/maps/" + kFile;
@@ -206,6 +205,13 @@ TEST_F(TorrentQueue, AQueuedFileIsFetchedFromTheSeederAndMovedIntoTheDataFolder)
     EXPECT_EQ(m_wrapper->GetTorrentTable().DependencyChecks().size(), 1u);
     EXPECT_TRUE(PumpUntil([] { return !FakeUi::CallsTo("Ui::ReloadCorvane").empty(); }));
     EXPECT_TRUE(m_wrapper->GetTorrentTable().RowsByHandle().empty());
+
+    // The totals are the session's byte counters, from its statistics, which every upkeep
+    // asks for and the next calls take.
+    EXPECT_TRUE(PumpUntil([&] {
+        m_wrapper->OnUpdate();
+        return m_wrapper->CollectGuiInfos().at(kTransferTotalsKey).downloaded >= 48u * 1024u;
+    }));
     wxRemoveFile(target);
 }
 
