@@ -234,8 +234,24 @@ TEST_F(TorrentQueue, CancellingARunningDownloadTellsTheTracker)
     EXPECT_EQ(m_http.RequestCount(std::string("/torrents/") + kHash + ".torrent"), 1);
 }
 
+// A torrent of two files of the fixture's folder.
+std::string TwoFileTorrent(const wxString& folder)
+{
+    wxFFile second(folder + "/second.txt", "wb");
+    second.Write(wxString("second file"));
+    second.Close();
+    lt::file_storage files;
+    lt::add_files(files, std::string(folder.utf8_str()));
+    lt::create_torrent made(files, 16 * 1024);
+    lt::set_piece_hashes(made, std::string(wxFileName(folder).GetPath().utf8_str()));
+    std::string torrent;
+    lt::bencode(std::back_inserter(torrent), made.generate());
+    return torrent;
+}
+
 TEST_F(TorrentQueue, ABadTorrentFileFailsTheJoin)
 {
+    const std::string two_files = TwoFileTorrent(m_fixture.folder);
     const struct {
         const char* what;
         FakeHttpServer::Route route;
@@ -245,6 +261,7 @@ TEST_F(TorrentQueue, ABadTorrentFileFailsTheJoin)
         {"no torrent", {200, "d3:fooi1ee", -1}, "torrent has invalid encoding"},
         {"an error answer", {404, "", -1}, "(3) info file download failed"},
         {"cut short", {200, std::string(4000, 'x'), 100}, "(3) info file download failed"},
+        {"two files", {200, two_files, -1}, "torrent contains an invalid number of files"},
     };
     LinkWithFiles();
     for (const auto& c : cases) {
@@ -257,6 +274,22 @@ TEST_F(TorrentQueue, ABadTorrentFileFailsTheJoin)
         EXPECT_TRUE(log.HasContaining(c.log)) << c.what;
         EXPECT_TRUE(m_tracker.LineTexts().empty()) << c.what;
     }
+}
+
+TEST_F(TorrentQueue, ATorrentAlreadyInTheSessionIsRefused)
+{
+    m_http.SetBody(std::string("/torrents/") + kHash + ".torrent", m_fixture.torrent);
+    LinkWithFiles();
+    lt::add_torrent_params params;
+    params.ti = std::make_shared<lt::torrent_info>(m_fixture.torrent, lt::from_span);
+    params.save_path = std::string(m_fixture.folder.utf8_str());
+    TorrentSession(*m_wrapper).add_torrent(params);
+    ASSERT_EQ(m_wrapper->RequestFileByHash(kHash), 6);
+    LogCapture log;
+    Upkeep();
+    EXPECT_EQ(Row()->status, ROW_NONE);
+    EXPECT_FALSE(log.HasContaining("(5) Joining torrent: done"));
+    EXPECT_TRUE(m_tracker.LineTexts().empty());
 }
 
 TEST_F(TorrentQueue, TheResumeListQueuesWhatTheTrackerAnnounced)
