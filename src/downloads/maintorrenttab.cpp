@@ -59,7 +59,7 @@ MainTorrentTab::MainTorrentTab(wxWindow* parent, Ui& ui)
     m_outgoing_label = new wxStaticText(this, ID_OUTGOING, _("Total Outgoing: "));
     m_incoming_label = new wxStaticText(this, ID_INCOMING, _("Total Incoming: "));
     m_status_square = new ColorButton(this, wxID_ANY, wxBitmap(kSquareSize, kSquareSize), wxDefaultPosition,
-                                      wxSize(kSquareSize, kSquareSize), 0, wxDefaultValidator, "button");
+                                      wxSize(kSquareSize, kSquareSize), wxBORDER_NONE, wxDefaultValidator, "button");
     m_status_text = new wxStaticText(this, wxID_ANY, _("unknown"));
     m_cancel_button = new wxButton(this, ID_CANCEL_BUTTON, _("Cancel Download"));
     m_publish_button = new wxButton(this, ID_PUBLISH_BUTTON, _("Publish new file"));
