@@ -347,6 +347,17 @@ public:
     void SetTorrentSuspendMode(int mode);
     int GetTorrentAutoStartMode();
     void SetTorrentAutoStartMode(int mode);
+    // The tracker hosts (index 0 to 2) and their port, and the loopback-only session: no
+    // options page shows them; tests and the demo's build defaults set them.
+    wxString GetTorrentTracker(int index);
+    void SetTorrentTracker(int index, const wxString& host);
+    int GetTorrentTrackerPort();
+    void SetTorrentTrackerPort(int port);
+    // The port of the tracker host's torrent files.
+    int GetTorrentFilePort();
+    void SetTorrentFilePort(int port);
+    bool GetTorrentLoopbackOnly();
+    void SetTorrentLoopbackOnly(bool loopback_only);
 
     bool GetUseOldTarnelLaunchMethod();
     void SetUseOldTarnelLaunchMethod(bool old_method);

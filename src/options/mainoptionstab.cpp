@@ -12,12 +12,7 @@
 #include "ui/auimanagercontainer.h"
 #include "ui/pagenotebook.h"
 
-// The download system's page comes with the download subsystem; until that stands in the
-// tree an empty page keeps its place in the notebook.
-#if __has_include("downloads/torrentoptionspanel.h")
 #include "downloads/torrentoptionspanel.h"
-#define VX_HAVE_TORRENT_OPTIONS 1
-#endif
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -53,12 +48,8 @@ MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui)
     const wxBitmap chat_icon = ChatOptionsIcon();
     m_tarnel_opts = new TarnelOptionsTab(m_tabs, m_ui);
     m_tabs->AddPage(m_tarnel_opts, _("Tarnel"), true, TarnelOptionsIcon());
-#ifdef VX_HAVE_TORRENT_OPTIONS
     m_torrent_opts = new TorrentOptionsPanel(m_tabs, m_ui);
     m_tabs->AddPage(m_torrent_opts, _("P2P"), true, P2POptionsIcon());
-#else
-    m_tabs->AddPage(new wxPanel(m_tabs), _("P2P"), true, P2POptionsIcon());
-#endif
     m_chat_opts = new ChatOptionsTab(m_tabs, m_ui);
     m_tabs->AddPage(m_chat_opts, _("Chat"), true, chat_icon);
     m_lobby_opts = new LobbyOptionsTab(m_tabs);
@@ -115,9 +106,7 @@ void MainOptionsTab::OnRestore(wxCommandEvent& event)
     wxLogVerbose("MainOptionsTab::OnRestore (  )");
     m_tarnel_opts->OnRestore(event);
     m_chat_opts->OnRestore(event);
-#ifdef VX_HAVE_TORRENT_OPTIONS
     m_torrent_opts->OnRestore(event);
-#endif
     m_lobby_opts->OnRestore(event);
 }
 
@@ -126,9 +115,7 @@ void MainOptionsTab::OnApply(wxCommandEvent& event)
     wxLogVerbose("MainOptionsTab::OnApply (  )");
     m_tarnel_opts->OnApply(event);
     m_chat_opts->OnApply(event);
-#ifdef VX_HAVE_TORRENT_OPTIONS
     m_torrent_opts->OnApply(event);
-#endif
     m_lobby_opts->OnApply(event);
     settings().SaveSettings();
 }

@@ -50,8 +50,10 @@ DemoContent LoadDemoContent(const std::string& folder)
         return content;
     for (const standin::Map& map : install->maps)
         content.maps.emplace_back(map.name, map.checksum);
-    for (const standin::Game& game : install->games)
+    for (const standin::Game& game : install->games) {
         content.games.push_back(game.name);
+        content.game_checksums.push_back(game.checksum);
+    }
     return content;
 }
 
@@ -389,5 +391,27 @@ std::vector<std::string> DemoLobby::Join(const std::string& name, const std::str
                 clients += " " + member;
     }
     lines.push_back(clients + " " + m_nick);
+    return lines;
+}
+
+const char* const kDemoMissingMap = "Thornwick Delta";
+const char* const kDemoMissingGame = "Iron Tide v2.0";
+
+std::vector<std::string> DemoTrackerLines(const DemoContent& content)
+{
+    std::vector<std::string> lines;
+    // The tracker writes hashes in signed form, as the protocol's hashes go out.
+    const auto announce = [&lines](const std::string& name, uint32_t hash, const char* kind) {
+        lines.push_back("T+|" + std::to_string(static_cast<int32_t>(hash)) + "|" + name + "|" + kind);
+    };
+    for (const auto& [name, hash] : content.maps)
+        announce(name, hash, "MAP");
+    for (size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
+        announce(content.games[i], content.game_checksums[i], "MOD");
+    announce(kDemoMissingMap, 0x5eed0001u, "MAP");
+    announce(kDemoMissingGame, 0x5eed0002u, "MOD");
+    lines.push_back("PING");
+    if (!content.maps.empty())
+        lines.push_back("QH|1|MAP|" + content.maps.front().first);
     return lines;
 }

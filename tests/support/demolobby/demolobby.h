@@ -81,7 +81,16 @@ struct DemoContent
 {
     std::vector<std::pair<std::string, uint32_t>> maps;
     std::vector<std::string> games;
+    std::vector<uint32_t> game_checksums;  // beside games
 };
+
+// What the demo's download tracker sends a client as it connects: every map and game of
+// the content (T+ with its hash), a file of each kind that the stand-in lacks, and a
+// keep-alive "PING" and a query "QH" for the first map, which the client answers.
+std::vector<std::string> DemoTrackerLines(const DemoContent& content);
+// The demo tracker's map and game that no stand-in install holds.
+extern const char* const kDemoMissingMap;
+extern const char* const kDemoMissingGame;
 
 // The content of the stand-in engine install in that folder (empty lists when it has none).
 DemoContent LoadDemoContent(const std::string& folder);

@@ -3,6 +3,7 @@
 // It listens on 127.0.0.1, says so on its output once it does and runs until it is
 // interrupted or terminated. It exits with 3 when the port is in use, 2 on wrong usage.
 #include "support/demolobby/demolobby.h"
+#include "support/faketracker/faketracker.h"
 
 #include <cerrno>
 #include <csignal>
@@ -84,13 +85,28 @@ int main(int argc, char** argv)
                 server.SendLine(line);
         }
     });
+    // The download tracker beside it, for the download system started by hand.
+    const long tracker_port = port + 1;
+    FakeDownloadTracker tracker("127.0.0.1", static_cast<unsigned short>(tracker_port));
+    tracker.SetOnConnectLines(DemoTrackerLines(LoadDemoContent(content)));
+    tracker.SetResponder([&output](const FakeLobbyLine& line) {
+        std::lock_guard<std::mutex> lock(output);
+        std::printf("demo tracker: received %s\n", line.text.c_str());
+        std::fflush(stdout);
+        return std::vector<std::string>();
+    });
+    if (!tracker.IsListening())
+        std::fprintf(stderr, "demo server: no download tracker, 127.0.0.1:%ld is taken\n", tracker_port);
     {
         std::lock_guard<std::mutex> lock(output);
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
+        if (tracker.IsListening())
+            std::printf("demo tracker: listening on 127.0.0.1:%ld\n", tracker_port);
         std::fflush(stdout);
     }
     int received = 0;
     sigwait(&stop, &received);
+    tracker.Stop();
     {
         std::lock_guard<std::mutex> lock(stopping);
         stopped = true;

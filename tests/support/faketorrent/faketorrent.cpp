@@ -1,6 +1,7 @@
 #include "support/faketorrent/faketorrent.h"
 
 #include "core/globalobjectholder.h"
+#include "downloads/torrenttable.h"
 #include "downloads/torrentwrapper.h"
 
 namespace {
@@ -74,7 +75,12 @@ void SetGone(bool gone)
 
 } // namespace FakeTorrent
 
-TorrentWrapper::TorrentWrapper() = default;
+struct TorrentWrapper::Impl
+{
+    TorrentTable table;
+};
+
+TorrentWrapper::TorrentWrapper() : m_impl(std::make_unique<Impl>()) {}
 TorrentWrapper::~TorrentWrapper() = default;
 
 bool TorrentWrapper::IsConnectedToP2PSystem() const
@@ -92,6 +98,48 @@ bool TorrentWrapper::ConnectToTorrentSystem(int index)
     RecordLinkCall(wxString::Format("ConnectToTorrentSystem %d", index));
     g_linked = true;
     return true;
+}
+
+int TorrentWrapper::GetTorrentSystemStatus() const
+{
+    return g_linked ? TORRENT_SYSTEM_UP : TORRENT_SYSTEM_DOWN;
+}
+
+void TorrentWrapper::RotateTrackers()
+{
+}
+
+void TorrentWrapper::UpdateSettings()
+{
+    g_calls.push_back("UpdateSettings");
+}
+
+TransferInfoMap TorrentWrapper::CollectGuiInfos()
+{
+    TransferInfoMap infos;
+    infos[kTransferTotalsKey].downloadstatus = 2;
+    return infos;
+}
+
+TorrentTable& TorrentWrapper::GetTorrentTable()
+{
+    return m_impl->table;
+}
+
+void TorrentWrapper::OnConnected(Socket* /*sock*/)
+{
+}
+
+void TorrentWrapper::OnDisconnected(Socket* /*sock*/)
+{
+}
+
+void TorrentWrapper::OnDataReceived(Socket* /*sock*/)
+{
+}
+
+void TorrentWrapper::ReceiveAndExecute(const wxString& /*line*/)
+{
 }
 
 void TorrentWrapper::DisconnectFromTorrentSystem()
@@ -117,6 +165,12 @@ int TorrentWrapper::RequestFileByName(const wxString& name)
 {
     g_calls.push_back("RequestFileByName " + name);
     return 6;
+}
+
+bool TorrentWrapper::RemoveTorrentByHash(const wxString& hash)
+{
+    g_calls.push_back("RemoveTorrentByHash " + hash);
+    return false;
 }
 
 void TorrentWrapper::SetIngameStatus(bool ingame)

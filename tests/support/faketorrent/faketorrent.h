@@ -26,7 +26,8 @@ std::vector<wxString> LinkCalls();
 void ClearLinkCalls();
 
 // Every request but the lines and the periodic work, oldest first: the link's,
-// "SetIngameStatus 1" (or 0), "RequestFileByHash <hash>", "RequestFileByName <name>".
+// "SetIngameStatus 1" (or 0), "RequestFileByHash <hash>", "RequestFileByName <name>",
+// "UpdateSettings", "RemoveTorrentByHash <hash>". Its table stays as a test fills it; no line reaches it.
 std::vector<wxString> Calls();
 // How often OnUpdate ran.
 int UpdateCount();

@@ -156,6 +156,34 @@ protected:
         fs::remove_all(m_root, ignored);
     }
 
+    // The top-level window of that title, waited for (0 when none came).
+    static unsigned long WaitForWindow(XWindows& x, const wxString& title)
+    {
+        unsigned long window = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((window = x.Find(title)) == 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return window;
+    }
+
+    // Answers a first start from the keyboard ("Do nothing" in the wizard); the main window,
+    // or 0.
+    static unsigned long PassFirstStart(XWindows& x)
+    {
+        const unsigned long welcome = WaitForWindow(x, "Welcome");
+        if (welcome == 0)
+            return 0;
+        x.PressKeys(welcome, {{XK_Return}});
+        const unsigned long wizard = WaitForWindow(x, "First time wizard");
+        if (wizard == 0)
+            return 0;
+        x.PressKeys(wizard, {{XK_Return}});
+        const unsigned long frame = WaitForWindow(x, "Vossmere");
+        if (frame != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return frame;
+    }
+
     // The session program beside a stand-in engine install, as the build places vossmere.
     void PlaceProgram(bool with_build_defaults, unsigned short port = 0)
     {
@@ -171,8 +199,10 @@ protected:
         if (with_build_defaults) {
             const std::string defaults = ReadFile(VOSSMERE_GLOBAL_CONF);
             ASSERT_NE(defaults.find("Port=" + std::to_string(VX_DEMO_LOBBY_PORT) + "\n"), std::string::npos);
-            WriteFile(m_program_dir + "/vossmere.global.conf",
-                      std::regex_replace(defaults, std::regex("Port=[0-9]+"), "Port=" + std::to_string(port)));
+            // The lobby's port, and the demo tracker's beside it.
+            std::string moved = std::regex_replace(defaults, std::regex("\nPort=[0-9]+"), "\nPort=" + std::to_string(port));
+            moved = std::regex_replace(moved, std::regex("TrackerPort=[0-9]+"), "TrackerPort=" + std::to_string(port + 1));
+            WriteFile(m_program_dir + "/vossmere.global.conf", moved);
         }
     }
 
@@ -191,6 +221,8 @@ protected:
         env["SDL_AUDIODRIVER"] = "dummy";
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent";
         env["ASAN_OPTIONS"] = "detect_leaks=0";
+        // The real program's download session stays on loopback, whatever the run stored.
+        env["VOSSMERE_TORRENT_LOOPBACK_ONLY"] = "1";
         return env;
     }
 
@@ -398,13 +430,7 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     Environment env = SessionEnvironment();
     Process program;
     program.Start({VOSSMERE_PROGRAM}, env, m_root + "/vossmere.txt");
-    const auto wait_for = [&](const wxString& title) {
-        unsigned long window = 0;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while ((window = x.Find(title)) == 0 && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return window;
-    };
+    const auto wait_for = [&](const wxString& title) { return WaitForWindow(x, title); };
     const unsigned long welcome = wait_for("Welcome");
     ASSERT_NE(welcome, 0u) << program.Output();
     // Found by the engine search beside the program.
@@ -429,6 +455,40 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     // The build put the translations' folder beside the program: looking there is no error.
     EXPECT_TRUE(fs::is_directory(fs::path(VOSSMERE_PROGRAM).parent_path() / "locale"));
     EXPECT_EQ(program.Output().find("DOES NOT EXIST"), std::string::npos) << program.Output();
+}
+
+// The program itself with the build's defaults beside the demo server: Tools › "Manually
+// Start Torrent System", chosen from the keyboard, links the download system to the demo's
+// tracker, which hears the answers to its keep-alive and its query.
+TEST_F(RunFolder, TheBuildDefaultsLinkTheDownloadSystemToTheDemosTracker)
+{
+    const unsigned short port = FreePort();
+    PlaceProgram(true, port);
+    const std::string placed = m_program_dir + "/vossmere";
+    fs::remove(placed);
+    fs::copy_file(VOSSMERE_PROGRAM, placed);
+    Process demo;
+    demo.Start({VOSSMERE_DEMO_SERVER, "--port", std::to_string(port)}, CurrentEnvironment(), m_root + "/demo.txt");
+    ASSERT_TRUE(demo.WaitForOutput("demo tracker: listening on 127.0.0.1:" + std::to_string(port + 1)))
+        << demo.Output();
+
+    XWindows x;
+    ASSERT_TRUE(x.IsOpen());
+    Process program;
+    program.Start({placed}, SessionEnvironment(), m_root + "/vossmere.txt");
+    const unsigned long frame = PassFirstStart(x);
+    ASSERT_NE(frame, 0u) << program.Output();
+    x.PressKeys(frame, {{XK_Alt_L, XK_t}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.PressKeys(frame, {{XK_s}});
+    EXPECT_TRUE(demo.WaitForOutput("demo tracker: received PING")) << demo.Output() << program.Output();
+    EXPECT_TRUE(demo.WaitForOutput("demo tracker: received QH|1|")) << demo.Output();
+    x.RequestClose(frame);
+    EXPECT_EQ(program.Finish(60000), 0) << program.Output();
+    const std::string store = ReadFile(m_home + "/.vossmere/vossmere.conf");
+    EXPECT_NE(store.find("LoopbackOnly=1"), std::string::npos) << store;
+    kill(demo.Pid(), SIGTERM);
+    EXPECT_EQ(demo.Finish(10000), 0);
 }
 
 // --- The run script.

@@ -1,0 +1,105 @@
+#include "downloads/httpfetch.h"
+
+#include <curl/curl.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 10;
+constexpr long kStallSeconds = 10;
+
+void InitialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+int MapCode(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return HTTP_FETCH_OK;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return HTTP_FETCH_NO_CONNECT;
+    case CURLE_HTTP_RETURNED_ERROR:
+        return HTTP_FETCH_NO_FILE;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+        return HTTP_FETCH_NETWORK;
+    case CURLE_URL_MALFORMAT:
+        return HTTP_FETCH_BAD_URL;
+    default:
+        return HTTP_FETCH_OTHER;
+    }
+}
+
+size_t ToFile(char* data, size_t size, size_t count, void* out)
+{
+    return std::fwrite(data, size, count, static_cast<FILE*>(out)) * size;
+}
+
+size_t ToString(char* data, size_t size, size_t count, void* out)
+{
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+int Fetch(const wxString& host, int port, const wxString& path, curl_write_callback write, void* out)
+{
+    InitialiseOnce();
+    if (host.empty() || port <= 0 || port > 65535 || !path.StartsWith("/") || path.find_first_of(" \r\n") != wxString::npos)
+        return HTTP_FETCH_BAD_URL;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr)
+        return HTTP_FETCH_OTHER;
+    const std::string url = std::string(wxString::Format("http://%s:%d%s", host, port, path).utf8_str());
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return MapCode(code);
+}
+
+} // namespace
+
+int HttpFetchToFile(const wxString& host, int port, const wxString& path, const wxString& file)
+{
+    const wxString part = file + ".part";
+    FILE* out = std::fopen(part.fn_str(), "wb");
+    if (out == nullptr)
+        return HTTP_FETCH_OTHER;
+    int result = Fetch(host, port, path, ToFile, out);
+    if (std::fclose(out) != 0 && result == HTTP_FETCH_OK)
+        result = HTTP_FETCH_OTHER;
+    if (result == HTTP_FETCH_OK && !wxRenameFile(part, file, true))
+        result = HTTP_FETCH_OTHER;
+    if (result != HTTP_FETCH_OK) {
+        wxLogNull quiet;
+        wxRemoveFile(part);
+    }
+    return result;
+}
+
+int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std::string& body)
+{
+    body.clear();
+    return Fetch(host, port, path, ToString, &body);
+}

@@ -1,0 +1,27 @@
+#ifndef VX_DOWNLOADS_HTTPFETCH_H
+#define VX_DOWNLOADS_HTTPFETCH_H
+
+// One plain-HTTP GET to a host and port the program names, with no proxy, no redirects and
+// no other scheme. Error answers and cut-short bodies fail. It waits 10 seconds for the
+// connection and gives up on a transfer stalled for 10 seconds. The outcome is one of the
+// toolkit's protocol error numbers, as the texts shown to the user expect.
+
+#include <wx/string.h>
+
+#include <string>
+
+enum HttpFetchResult {
+    HTTP_FETCH_OK = 0,
+    HTTP_FETCH_NETWORK = 1,     // time-out, receive error, body cut short
+    HTTP_FETCH_NO_CONNECT = 3,  // name not found, connection refused
+    HTTP_FETCH_BAD_URL = 4,
+    HTTP_FETCH_NO_FILE = 6,     // an error answer (4xx, 5xx)
+    HTTP_FETCH_OTHER = 99       // anything else: not one of the toolkit's numbers
+};
+
+// path starts with "/". The body is written to a temporary file beside `file`, renamed
+// over it only when complete.
+int HttpFetchToFile(const wxString& host, int port, const wxString& path, const wxString& file);
+int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std::string& body);
+
+#endif
