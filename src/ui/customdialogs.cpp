@@ -5,7 +5,13 @@
 #include "ui/servermessagebox.h"
 
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
 #include <wx/weakref.h>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +74,40 @@ void ShowRowBox(wxWeakRef<ServerMessageBox>& slot, int kind, const wxString& mes
     box->Centre(wxBOTH); // the first row sets its width
     slot = box;
     ShowNonModal(box);
+}
+
+// GTK's list rows are taller than the toolkit reckons a list's best height, which then
+// cuts the last choice short and squeezes the list's scroll bar below its own minimum.
+// The list is made as tall as its rows (ten at most, then it scrolls).
+void FitListToChoices(wxListBox& list)
+{
+    GtkTreeView* view = list.m_treeview;
+    GtkTreeViewColumn* column = view ? gtk_tree_view_get_column(view, 0) : nullptr;
+    GtkTreeModel* model = view ? gtk_tree_view_get_model(view) : nullptr;
+    if (!column || !model)
+        return;
+    int separator = 0;
+    gtk_widget_style_get(GTK_WIDGET(view), "vertical-separator", &separator, nullptr);
+    int rows = 0;
+    int counted = 0;
+    GtkTreeIter row;
+    for (bool more = gtk_tree_model_get_iter_first(model, &row); more && counted < 10;
+         more = gtk_tree_model_iter_next(model, &row), ++counted) {
+        gtk_tree_view_column_cell_set_cell_data(column, model, &row, FALSE, FALSE);
+        int height = 0;
+        gtk_tree_view_column_cell_get_size(column, nullptr, nullptr, nullptr, nullptr, &height);
+        rows += height + separator;
+    }
+    // Where the rows only just fit, GTK may still show the scroll bar, which needs its own
+    // least length; the list's frame takes a pixel or two a side.
+    int least = 0;
+    GtkWidget* scrolled = static_cast<GtkWidget*>(list.GetHandle());
+    if (GTK_IS_SCROLLED_WINDOW(scrolled))
+        gtk_widget_get_preferred_height(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)), &least,
+                                        nullptr);
+    const int height = std::max(rows + 4, least + 2);
+    if (height > list.GetBestSize().y)
+        list.SetMinSize(wxSize(-1, height));
 }
 
 void CloseSlot(wxWindow* box)
@@ -155,6 +195,12 @@ int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, con
 {
     wxSingleChoiceDialog dialog(parent, message, caption, choices, static_cast<void**>(nullptr),
                                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxOK | wxCANCEL | wxCENTRE);
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* list = dynamic_cast<wxListBox*>(child)) {
+            FitListToChoices(*list);
+            dialog.GetSizer()->SetSizeHints(&dialog);
+            dialog.Centre(wxBOTH);
+        }
     // The list refuses an index it does not have.
     if (selection >= 0 && static_cast<size_t>(selection) < choices.size())
         dialog.SetSelection(selection);

@@ -13,6 +13,7 @@
 #include "replays/replaytab.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
+#include "ui/windowplacement.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -113,10 +114,13 @@ bool VossmereApp::OnInit()
     controller.ReloadCorvane();
     controller.ShowMainWindow();
 
-    if (first_start)
+    // The first start's boxes sit over the main window, which must be placed by then.
+    if (first_start) {
+        WaitUntilOnScreen(controller.mw());
         FirstStartSetUp();
-    else
+    } else {
         controller.mw().ShowSinglePlayerTab();
+    }
 
     // Mode 0 connects later, with the login, through the controller's tick.
     if (settings().GetTorrentAutoStartMode() == 1)

@@ -209,6 +209,16 @@ protected:
         return passed;
     }
 
+    // The shown top-level window with the title, 0 when none comes within a minute.
+    static unsigned long WaitForWindow(XWindows& x, const wxString& title)
+    {
+        unsigned long window = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((window = x.Find(title)) == 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return window;
+    }
+
     void WriteStore(const std::string& text) { WriteFile(m_home + "/.vossmere/vossmere.conf", text); }
 
     std::string m_root;
@@ -305,7 +315,12 @@ TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
     ASSERT_TRUE(demo.WaitForOutput("demo server: listening on 127.0.0.1:" + std::to_string(port))) << demo.Output();
     Environment env = SessionEnvironment();
     env["VX_DEMO_PORT"] = std::to_string(port);
+    // Framed and placed as on a desktop where a window manager is installed; GTK says
+    // nothing about how the program uses it, on any page or dialog of the run.
+    WindowManager manager;
     EXPECT_TRUE(RunSession("TheBuildDefaultsReachTheDemoServer", env));
+    const std::string session = ReadFile(m_root + "/session-TheBuildDefaultsReachTheDemoServer.txt");
+    EXPECT_EQ(ToolkitComplaints(session), std::vector<std::string>{}) << session;
     EXPECT_TRUE(demo.WaitForOutput("demo server: received EXIT")) << demo.Output();
     const std::string log = demo.Output();
     EXPECT_NE(log.find("received LOGIN newplayer\n"), std::string::npos) << log;
@@ -326,13 +341,7 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     Environment env = SessionEnvironment();
     Process program;
     program.Start({VOSSMERE_PROGRAM}, env, m_root + "/vossmere.txt");
-    const auto wait_for = [&](const wxString& title) {
-        unsigned long window = 0;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while ((window = x.Find(title)) == 0 && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return window;
-    };
+    const auto wait_for = [&](const wxString& title) { return WaitForWindow(x, title); };
     const unsigned long welcome = wait_for("Welcome");
     ASSERT_NE(welcome, 0u) << program.Output();
     // Found by the engine search beside the program.
@@ -352,6 +361,44 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     EXPECT_NE(store.find("firstrun=0"), std::string::npos) << store;
     EXPECT_NE(store.find("Default=Local demo server"), std::string::npos) << store;
     EXPECT_EQ(fs::status(m_home + "/.vossmere").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// Started again, the program's main window comes back where the user left it: its frame's
+// corner is what it stores, and what it asks for next time. With a window manager where
+// one is installed (which may place a window by its own rules, the same each time).
+TEST_F(RunFolder, TheMainWindowComesBackWhereItWas)
+{
+    PlaceProgram(false);
+    WindowManager manager;
+    XWindows x;
+    ASSERT_TRUE(x.IsOpen());
+    WriteStore("[General]\nfirstrun=0\nCacheVersion=9\nSettingsVersion=12\n"
+               "[GUI/MAINWINDOW]\nleft=210\ntop=160\nwidth=800\nheight=560\n");
+    std::vector<wxRect> seen;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Process program;
+        program.Start({VOSSMERE_PROGRAM}, SessionEnvironment(), m_root + "/vossmere-" + std::to_string(run) + ".txt");
+        const unsigned long frame = WaitForWindow(x, "Vossmere");
+        ASSERT_NE(frame, 0u) << program.Output();
+        // Placed once two looks a while apart agree.
+        wxRect outer;
+        for (int look = 0; look < 50 && (outer.IsEmpty() || outer != x.OuterGeometry(frame)); ++look) {
+            outer = x.OuterGeometry(frame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!manager.Running()) {
+            EXPECT_EQ(outer.GetPosition(), wxPoint(210, 160));
+        }
+        seen.push_back(outer);
+        x.RequestClose(frame);
+        EXPECT_EQ(program.Finish(60000), 0) << program.Output();
+        const std::string store = ReadFile(m_home + "/.vossmere/vossmere.conf");
+        EXPECT_NE(store.find("left=" + std::to_string(outer.x) + "\n"), std::string::npos) << store;
+        EXPECT_NE(store.find("top=" + std::to_string(outer.y) + "\n"), std::string::npos) << store;
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].GetPosition(), seen[1].GetPosition());
 }
 
 // --- The run script.
