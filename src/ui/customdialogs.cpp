@@ -77,15 +77,18 @@ void ShowRowBox(wxWeakRef<ServerMessageBox>& slot, int kind, const wxString& mes
 }
 
 // GTK's list rows are taller than the toolkit reckons a list's best height, which then
-// cuts the last choice short and squeezes the list's scroll bar below its own minimum.
-// The list is made as tall as its rows (ten at most, then it scrolls).
+// cuts the last choice short. The list is made as tall as its rows (ten at most, then it
+// scrolls) and as wide as its widest choice: a horizontal scroll bar, which GTK would
+// otherwise show while it lays the list out, then gets squeezed below its own length.
 void FitListToChoices(wxListBox& list)
 {
     GtkTreeView* view = list.m_treeview;
     GtkTreeViewColumn* column = view ? gtk_tree_view_get_column(view, 0) : nullptr;
     GtkTreeModel* model = view ? gtk_tree_view_get_model(view) : nullptr;
-    if (!column || !model)
+    GtkWidget* scrolled = static_cast<GtkWidget*>(list.GetHandle());
+    if (!column || !model || !GTK_IS_SCROLLED_WINDOW(scrolled))
         return;
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     int separator = 0;
     gtk_widget_style_get(GTK_WIDGET(view), "vertical-separator", &separator, nullptr);
     int rows = 0;
@@ -98,14 +101,15 @@ void FitListToChoices(wxListBox& list)
         gtk_tree_view_column_cell_get_size(column, nullptr, nullptr, nullptr, nullptr, &height);
         rows += height + separator;
     }
-    // Where the rows only just fit, GTK may still show the scroll bar, which needs its own
-    // least length; the list's frame takes a pixel or two a side.
+    // Never shorter than the scrolled window itself asks for when not held to a size (its
+    // vertical scroll bar); the list's frame takes a pixel or two a side.
+    int held_width = -1, held_height = -1;
+    gtk_widget_get_size_request(scrolled, &held_width, &held_height);
+    gtk_widget_set_size_request(scrolled, -1, -1);
     int least = 0;
-    GtkWidget* scrolled = static_cast<GtkWidget*>(list.GetHandle());
-    if (GTK_IS_SCROLLED_WINDOW(scrolled))
-        gtk_widget_get_preferred_height(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)), &least,
-                                        nullptr);
-    const int height = std::max(rows + 4, least + 2);
+    gtk_widget_get_preferred_height(scrolled, &least, nullptr);
+    gtk_widget_set_size_request(scrolled, held_width, held_height);
+    const int height = std::max(rows + 4, least);
     if (height > list.GetBestSize().y)
         list.SetMinSize(wxSize(-1, height));
 }

@@ -113,14 +113,14 @@ bool VossmereApp::OnInit()
     Ui& controller = ui();
     controller.ReloadCorvane();
     controller.ShowMainWindow();
+    // On the screen before anything is laid out in it or shown over it: the first start's
+    // boxes sit over the main window.
+    WaitUntilOnScreen(controller.mw());
 
-    // The first start's boxes sit over the main window, which must be placed by then.
-    if (first_start) {
-        WaitUntilOnScreen(controller.mw());
+    if (first_start)
         FirstStartSetUp();
-    } else {
+    else
         controller.mw().ShowSinglePlayerTab();
-    }
 
     // Mode 0 connects later, with the login, through the controller's tick.
     if (settings().GetTorrentAutoStartMode() == 1)

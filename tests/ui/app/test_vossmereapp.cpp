@@ -365,7 +365,8 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
 
 // Started again, the program's main window comes back where the user left it: its frame's
 // corner is what it stores, and what it asks for next time. With a window manager where
-// one is installed (which may place a window by its own rules, the same each time).
+// one is installed (which may place a window by its own rules, the same each time); GTK
+// has nothing to say about either start.
 TEST_F(RunFolder, TheMainWindowComesBackWhereItWas)
 {
     PlaceProgram(false);
@@ -393,6 +394,7 @@ TEST_F(RunFolder, TheMainWindowComesBackWhereItWas)
         seen.push_back(outer);
         x.RequestClose(frame);
         EXPECT_EQ(program.Finish(60000), 0) << program.Output();
+        EXPECT_EQ(ToolkitComplaints(program.Output()), std::vector<std::string>{});
         const std::string store = ReadFile(m_home + "/.vossmere/vossmere.conf");
         EXPECT_NE(store.find("left=" + std::to_string(outer.x) + "\n"), std::string::npos) << store;
         EXPECT_NE(store.find("top=" + std::to_string(outer.y) + "\n"), std::string::npos) << store;

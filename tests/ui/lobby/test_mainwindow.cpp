@@ -40,9 +40,12 @@
 #include <wx/uiaction.h>
 
 #include <SDL_mixer.h>
+#include <glib.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -356,10 +359,33 @@ TEST_F(MainWindowTest, TheAutojoinDialogEditsTheStoredChannelsAsText)
     EXPECT_EQ(store.GetChannelsJoin().size(), 3u);
 }
 
-// Every box and dialog of the lobby opens over the main window, wherever that is: the
-// channel lists, the agreement, the message boxes and the choice dialog.
+// GTK's complaints about how the program uses it, counted while the object lives.
+class ToolkitComplaintCount
+{
+public:
+    ToolkitComplaintCount()
+        : m_handler(g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), Count, this))
+    {
+    }
+    ~ToolkitComplaintCount() { g_log_remove_handler("Gtk", m_handler); }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
+private:
+    static void Count(const gchar*, GLogLevelFlags, const gchar* message, gpointer self)
+    {
+        static_cast<ToolkitComplaintCount*>(self)->m_lines.push_back(message);
+    }
+
+    guint m_handler;
+    std::vector<std::string> m_lines;
+};
+
+// Every box and dialog of the lobby opens over the main window, wherever that is, and
+// whole (GTK finds nothing squeezed): the channel lists, the agreement, the message boxes
+// and the choice dialog.
 TEST_F(MainWindowTest, EveryBoxAndDialogOpensOverTheMainWindow)
 {
+    ToolkitComplaintCount complaints;
     settings().DeleteGroupAt("/GUI/CHANNELCHOOSER");
     Start();
     Show();
@@ -399,6 +425,7 @@ TEST_F(MainWindowTest, EveryBoxAndDialogOpensOverTheMainWindow)
     choices.Add("two");
     GetSingleChoiceIndex("Which one?", "A choice", choices, 0, &Window());
     EXPECT_TRUE(answer.Done());
+    EXPECT_EQ(complaints.Lines(), std::vector<std::string>{});
 }
 
 // The settings editor's frames opened from the Tools menu.
