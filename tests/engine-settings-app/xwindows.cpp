@@ -240,10 +240,12 @@ WindowManager::WindowManager()
         execl(program.c_str(), program.c_str(), "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Running once it names itself on the root window.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Running once it names itself on the root window and has worked out the desktop's work
+    // area, the last of its start-up.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (m_pid > 0 && !m_running && std::chrono::steady_clock::now() < end) {
-        m_running = HasProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+        m_running = HasProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK") &&
+                    HasProperty(display, DefaultRootWindow(display), "_NET_WORKAREA");
         if (!m_running)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -183,12 +183,26 @@ wxRect PlacedRect(wxWindow& window)
 {
     GtkWidget* widget = static_cast<GtkWidget*>(window.GetHandle());
     GdkWindow* shown = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
-    if (shown == nullptr ||
-        !PumpUntil([shown] { return !(gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN); }))
+    if (shown == nullptr)
         return wxRect();
-    PumpFor(50);
+    // Mapped, at its own size, inside a frame (if any) that holds it, and there two looks
+    // apart: a window manager frames and moves a window in steps.
     GdkRectangle frame{};
-    gdk_window_get_frame_extents(shown, &frame);
+    const auto placed = [&] {
+        if (gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN)
+            return false;
+        const GdkRectangle before = frame;
+        gdk_window_get_frame_extents(shown, &frame);
+        const int width = gtk_widget_get_allocated_width(widget);
+        const int height = gtk_widget_get_allocated_height(widget);
+        return width > 1 && frame.width >= width && frame.height >= height && frame.x == before.x &&
+               frame.y == before.y && frame.width == before.width && frame.height == before.height;
+    };
+    if (!PumpUntil([&] {
+            PumpFor(50);
+            return placed();
+        }))
+        return wxRect();
     return wxRect(frame.x, frame.y, frame.width, frame.height);
 }
 
