@@ -17,12 +17,12 @@
 #include "ui/windowplacement.h"
 
 #include <wx/display.h>
-#include <wx/sizer.h>
 #include <wx/font.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -181,7 +181,7 @@ void settings_frame::AddPathPage()
 
 void settings_frame::FitToPages()
 {
-    // A page's own best size leaves its sizer out (the pages can scroll), so the sizers say
+    // The pages are scrolled windows, whose best size is not their sizer's: the sizers say
     // what each page needs.
     wxSize largest;
     for (size_t index = 0; index < m_notebook->GetPageCount(); ++index) {
