@@ -1,39 +1,123 @@
 #ifndef VX_BATTLELIST_BATTLELISTTAB_H
 #define VX_BATTLELIST_BATTLELISTTAB_H
 
-// The multiplayer page's battle list. The list control, its filter and the join and host
-// flows are not built yet: the page keeps which battles it lists, by id, and shows none.
+// The multiplayer page's battle list: the list of the server's battles, the information
+// box about the selected one (minimap, map, game, counts and its players), the filter
+// with its switches, the counter of battles shown and the join and host buttons. The
+// controller forwards the model's battle events here; the filter and each battle's
+// listed flag decide which battles have rows.
 
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
-#include <vector>
-
+class BattleListCtrl;
+class BattleListFilter;
 class IBattle;
+class MapCtrl;
+class NickListCtrl;
 class Ui;
 class User;
+class wxBoxSizer;
+class wxButton;
+class wxCheckBox;
+class wxFlexGridSizer;
+class wxListEvent;
+class wxStaticLine;
+class wxStaticText;
+class wxToggleButton;
 
-class BattleListTab : public wxPanel
+class BattleListTab : public wxScrolledWindow
 {
 public:
+    enum {
+        BATTLE_JOIN = 5999,
+        BATTLE_HOST = 6000,
+        BATTLE_LIST_FILTER_BUTTON = 6002,
+        BATTLE_LIST_INFO_BUTTON = 6003,
+        BATTLE_LIST_FILTER_ACTIV = 6004
+    };
+    // Below this client height the information box hides.
+    static constexpr int kInfoBoxMinHeight = 400;
+
     BattleListTab(wxWindow* parent, Ui& ui);
+    // Stores the filter's values as the profile "default".
+    ~BattleListTab() override;
 
-    // The connection was lost: every battle leaves the list.
-    void RemoveAllBattles();
-
-    // A battle opened: listed unless it already is.
     void AddBattle(IBattle& battle);
     void RemoveBattle(IBattle& battle);
-    // Its information changed: listed when it is not yet.
     void UpdateBattle(IBattle& battle);
-    // A user's status changed: the selected battle's player list would show it.
+    // The connection was lost: no battle stays listed.
+    void RemoveAllBattles();
+    // Every battle of the server through UpdateBattle, then a repaint of the rows.
+    void UpdateList();
+    void OnCorvaneReloaded();
+    void SetNumDisplayed();
+
+    void SetFilterActiv(bool activ);
+    void SortBattleList();
+    void UpdateHighlights();
+    // A user's status changed: his row in the selected battle's players.
     void UserUpdate(User& user);
+    // Fills the information box from the battle, or clears it.
+    void SelectBattle(IBattle* battle);
+    void ShowExtendedInfos(bool show);
 
     bool IsListed(const IBattle& battle) const;
-    int GetBattleCount() const { return static_cast<int>(m_battles.size()); }
+    int GetBattleCount() const;
+    IBattle* GetSelectedBattle() const { return m_sel_battle; }
+
+    BattleListCtrl& GetListCtrl() { return *m_battle_list; }
+    BattleListFilter& GetFilter() { return *m_filter; }
+    MapCtrl& GetMinimap() { return *m_minimap; }
+    NickListCtrl& GetPlayers() { return *m_players; }
+    wxStaticText& GetMapText() { return *m_map_text; }
+    wxStaticText& GetModText() { return *m_mod_text; }
+    wxStaticText& GetPlayersText() { return *m_players_text; }
+    wxStaticText& GetSpectatorsText() { return *m_spec_text; }
+    wxStaticText& GetCounterText() { return *m_battle_num; }
+    wxCheckBox& GetFilterActivBox() { return *m_filter_activ; }
+    wxToggleButton& GetFilterShowButton() { return *m_filter_show; }
+    wxToggleButton& GetInfoShowButton() { return *m_info_show; }
+    wxStaticLine& GetInfoLine() { return *m_ruler; }
+    bool IsInfoBoxShown() const;
+
+protected:
+    void OnJoin(wxCommandEvent& event);
+    void OnHost(wxCommandEvent& event);
+    void OnListJoin(wxListEvent& event);
+    void OnSelect(wxListEvent& event);
+    void OnFilter(wxCommandEvent& event);
+    void OnFilterActiv(wxCommandEvent& event);
+    void OnInfoShow(wxCommandEvent& event);
+    void OnResize(wxSizeEvent& event);
 
 private:
+    BattleListFilter* m_filter;
+    BattleListCtrl* m_battle_list;
+    MapCtrl* m_minimap;
+    wxStaticText* m_map_lbl;
+    wxStaticText* m_map_text;
+    wxStaticText* m_mod_lbl;
+    wxStaticText* m_mod_text;
+    wxStaticText* m_players_lbl;
+    wxStaticText* m_players_text;
+    wxStaticText* m_spec_lbl;
+    wxStaticText* m_spec_text;
+    wxStaticText* m_battle_num;
+    NickListCtrl* m_players;
+    wxStaticLine* m_ruler;
+    wxButton* m_host_btn;
+    wxButton* m_join_btn;
+    wxBoxSizer* m_battlelist_sizer;
+    wxFlexGridSizer* m_data_sizer;
+    wxBoxSizer* m_main_sizer;
+    wxBoxSizer* m_info_sizer;
+    wxCheckBox* m_filter_activ;
+    wxToggleButton* m_filter_show;
+    wxToggleButton* m_info_show;
     Ui& m_ui;
-    std::vector<int> m_battles;
+    IBattle* m_sel_battle = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 #endif

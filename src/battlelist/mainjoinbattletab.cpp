@@ -3,6 +3,7 @@
 #include "battlelist/battlelisttab.h"
 #include "battleroom/battleroomtab.h"
 #include "core/checks.h"
+#include "core/settings.h"
 #include "model/battle.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/pagenotebook.h"
@@ -32,14 +33,17 @@ ChatPanel* MainJoinBattleTab::GetActiveChatPanel()
 
 void MainJoinBattleTab::Update()
 {
+    GetBattleListTab().SortBattleList();
 }
 
 void MainJoinBattleTab::OnCorvaneReloaded()
 {
+    GetBattleListTab().OnCorvaneReloaded();
 }
 
 void MainJoinBattleTab::OnConnected()
 {
+    GetBattleListTab().SetFilterActiv(settings().GetBattleFilterActive());
 }
 
 void MainJoinBattleTab::LeaveCurrentBattle()

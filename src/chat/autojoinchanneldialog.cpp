@@ -9,6 +9,28 @@
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
 
+std::vector<ChannelJoinInfo> ParseAutojoinText(const wxString& text, const std::map<wxString, wxString>& remembered)
+{
+    wxString unified = text;
+    unified.Replace("\r\n", "\n");
+    unified.Replace("\r", "\n");
+    std::vector<ChannelJoinInfo> entries;
+    wxStringTokenizer lines(unified, "\n", wxTOKEN_STRTOK);
+    while (lines.HasMoreTokens()) {
+        const wxString line = lines.GetNextToken();
+        ChannelJoinInfo entry;
+        entry.name = line.BeforeFirst(' ');
+        entry.password = line.Find(' ') == wxNOT_FOUND ? wxString() : line.AfterFirst(' ');
+        if (entry.password.empty()) {
+            const auto found = remembered.find(entry.name);
+            if (found != remembered.end())
+                entry.password = found->second;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 AutojoinChannelDialog::AutojoinChannelDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Edit auto-joined channels"), wxDefaultPosition, wxSize(400, 500),
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxCLIP_CHILDREN)
@@ -42,20 +64,11 @@ AutojoinChannelDialog::AutojoinChannelDialog(wxWindow* parent)
 
 void AutojoinChannelDialog::OnOk(wxCommandEvent& /*event*/)
 {
+    const std::vector<ChannelJoinInfo> entries = ParseAutojoinText(m_channels->GetValue(), m_passwords);
     Settings& store = settings();
     store.RemoveAllChannelsJoin();
-    wxStringTokenizer lines(m_channels->GetValue(), "\n", wxTOKEN_STRTOK);
-    while (lines.HasMoreTokens()) {
-        const wxString line = lines.GetNextToken();
-        const wxString name = line.BeforeFirst(' ');
-        wxString password = line.Find(' ') == wxNOT_FOUND ? wxString() : line.AfterFirst(' ');
-        if (password.empty()) {
-            const auto remembered = m_passwords.find(name);
-            if (remembered != m_passwords.end())
-                password = remembered->second;
-        }
-        store.AddChannelJoin(name, password);
-    }
+    for (const ChannelJoinInfo& entry : entries)
+        store.AddChannelJoin(entry.name, entry.password);
     Hide();
 }
 

@@ -7,8 +7,16 @@
 #include <wx/dialog.h>
 
 #include <map>
+#include <vector>
+
+#include "core/settings.h"
 
 class wxTextCtrl;
+
+// The entries of the edited text, one a non-empty line: the name before the first blank,
+// the password after it. A line without a password takes the remembered one of its name.
+// "\r\n" and a lone "\r" end a line too, so pasted text gives clean names.
+std::vector<ChannelJoinInfo> ParseAutojoinText(const wxString& text, const std::map<wxString, wxString>& remembered);
 
 class AutojoinChannelDialog : public wxDialog
 {

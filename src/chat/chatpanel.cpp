@@ -227,7 +227,7 @@ void ChatPanel::CreateControls()
     }
 
     m_input_text = new wxTextCtrlHist(m_completion, m_view_pane, CHAT_TEXT, wxEmptyString, wxDefaultPosition,
-                                      wxSize(100, 22), wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB);
+                                      wxSize(100, 22));
     m_send_button = new wxButton(m_view_pane, CHAT_SEND, _("Send"), wxDefaultPosition, wxSize(80, 22));
 
     if (m_options_button != nullptr)

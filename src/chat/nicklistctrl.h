@@ -1,11 +1,14 @@
 #ifndef VX_CHAT_NICKLISTCTRL_H
 #define VX_CHAT_NICKLISTCTRL_H
 
-// The nick list of a channel panel: status, country, rank and nick of every user in the
-// channel, sorted by nick. A right click on a selected row refreshes the user menu for
-// that user and pops it up.
+// The list of users beside a channel's chat and, without a menu, of a battle's players:
+// status, country, rank and nick of every user, bots and moderators first, with tooltips
+// per cell, rows coloured by user group, the user menu on a right click and a private
+// chat on a double click.
 
 #include <wx/listctrl.h>
+
+#include <unordered_set>
 
 #include "widgets/customvirtlistctrl.h"
 
@@ -23,16 +26,16 @@ class NickListCtrl : public CustomVirtListCtrl<const User*>
 public:
     static constexpr wxWindowID kListId = 31765;
 
-    NickListCtrl(wxWindow* parent, bool show_header = true, VX_GENERIC::UserMenu<ChatPanel>* popup = nullptr,
-                 bool singleSelectList = true, const wxString& name = "NickListCtrl", bool highlight = true);
+    NickListCtrl(wxWindow* parent, bool show_header, VX_GENERIC::UserMenu<ChatPanel>* popup, bool singleSelectList,
+                 const wxString& name, bool highlight);
     // The user menu goes with the list.
     ~NickListCtrl() override;
 
-    void AddUser(const User& user);
-    // A user not in the list only logs a warning.
+    // Marks the list for sorting; a user listed already is not listed again.
+    virtual void AddUser(const User& user);
     void RemoveUser(const User& user);
     void ClearUsers();
-    // Refreshes the user's row and re-sorts.
+    // Redraws the user's row and marks the list for sorting.
     void UserUpdated(const User& user);
 
     // The user in that row; null outside the rows.
@@ -43,16 +46,26 @@ public:
     int OnGetItemImage(long item) const override;
     int OnGetItemColumnImage(long item, long column) const override;
     wxListItemAttr* OnGetItemAttr(long item) const override;
+    // The row of the user of that nick; -1 when there is none.
     int GetIndexFromData(const User* const& data) const override;
 
-    static int CompareByColumn(const User* a, const User* b, int column, int direction);
+    void SetTipWindowText(long item_hit, const wxPoint& position) override;
+    const wxString& GetTipText() const { return m_tiptext; }
 
-protected:
+    static int CompareUsers(const User* a, const User* b, int column, int direction);
+    // Bots 1000, moderators 100, in game -10: -1 when a scores lower than b.
+    static int CompareStatus(const User* a, const User* b);
+
     void Sort() override;
     void OnShowMenu(wxContextMenuEvent& event);
+    void OnActivateItem(wxListEvent& event);
 
 private:
+    // The generic list may leave a right-clicked row unselected.
+    void OnRightClickItem(wxListEvent& event);
+
     VX_GENERIC::UserMenu<ChatPanel>* m_menu;
+    std::unordered_set<const User*> m_listed;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,44 +4,51 @@
 // Abbreviation to completion text, one per chat panel, read by its input line: the
 // panel's defaults ("glhf") and the nicks of the room (nick to nick).
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
-#include <map>
-#include <vector>
+#include <unordered_map>
 
 class TextCompletionDatabase
 {
 public:
-    // Adds the mapping unless the abbreviation is already present (that one stays).
-    void Insert_Mapping(const wxString& abbreviation, const wxString& text)
-    {
-        m_map.emplace(abbreviation, text);
-    }
+    using HashMap_String_String = std::unordered_map<wxString, wxString, wxStringHash, wxStringEqual>;
+
+    TextCompletionDatabase() : m_map(100) {}
+    virtual ~TextCompletionDatabase() = default;
+    TextCompletionDatabase(const TextCompletionDatabase&) = delete;
+    TextCompletionDatabase& operator=(const TextCompletionDatabase&) = delete;
+
+    // An abbreviation already present keeps its completion.
+    void Insert_Mapping(const wxString& abbreviation, const wxString& mapping) { m_map.emplace(abbreviation, mapping); }
+    // Whoever inserted it.
     void Delete_Mapping(const wxString& abbreviation) { m_map.erase(abbreviation); }
 
+    // Every entry whose abbreviation contains the text, without regard to case. The text
+    // is a word of the input line, so a plain substring test stands for the pattern
+    // search, and nothing typed becomes an expression.
+    HashMap_String_String GetMapping(const wxString& text) const
+    {
+        HashMap_String_String found;
+        const wxString wanted = text.Lower();
+        for (const auto& [abbreviation, mapping] : m_map) {
+            if (abbreviation.Lower().find(wanted) != wxString::npos)
+                found.emplace(abbreviation, mapping);
+        }
+        return found;
+    }
+
     bool HasMapping(const wxString& abbreviation) const { return m_map.count(abbreviation) > 0; }
-    // The text of the abbreviation; empty when there is none.
-    wxString GetMapping(const wxString& abbreviation) const
+    // The completion stored for exactly that abbreviation; empty when there is none.
+    wxString MappingOf(const wxString& abbreviation) const
     {
         const auto found = m_map.find(abbreviation);
         return found != m_map.end() ? found->second : wxString();
     }
-    // The texts of every abbreviation starting with prefix, without regard to case, in
-    // the abbreviations' order.
-    std::vector<wxString> Complete(const wxString& prefix) const
-    {
-        std::vector<wxString> found;
-        const wxString lower = prefix.Lower();
-        for (const auto& [abbreviation, text] : m_map) {
-            if (abbreviation.Lower().StartsWith(lower))
-                found.push_back(text);
-        }
-        return found;
-    }
     size_t Size() const { return m_map.size(); }
 
 private:
-    std::map<wxString, wxString> m_map;
+    HashMap_String_String m_map;
 };
 
 #endif

@@ -120,8 +120,9 @@ void Settings::Open(const wxString& user_data_dir, const wxString& executable_di
         if (!portable && !wxFileName::DirExists(user_data_dir))
             mkdir(user_data_dir.fn_str().data(), 0700);
         // Neither step is tested: a failure leaves an empty tree, and the toolkit logs it.
+        // Owner-only, as every save keeps it: the file holds password hashes and channel keys.
         wxFile file;
-        file.Create(m_chosen_path, false);
+        file.Create(m_chosen_path, false, wxS_IRUSR | wxS_IWUSR);
         file.Close();
     }
 
@@ -166,7 +167,7 @@ void Settings::SaveSettings()
     if (!bytes.empty())
         buffer.CopyTo(bytes.data(), bytes.size());
     wxString error;
-    if (!ReplaceFile(m_chosen_path, bytes.data(), bytes.size(), error))
+    if (!ReplaceFile(m_chosen_path, bytes.data(), bytes.size(), error, 0600))
         wxLogError("cannot save the settings to %s: %s; the previous file is kept", m_chosen_path, error);
 }
 

@@ -241,6 +241,7 @@ public:
     virtual void SendUserPosition(const User& /*user*/) {}
 
     BattleOptions& GetBattleOptions() { return m_opts; }
+    const BattleOptions& GetBattleOptions() const { return m_opts; }
     void SetBattleOptions(const BattleOptions& options) { m_opts = options; }
 
     // The founder among the members; raises assert_exception when he is not one.

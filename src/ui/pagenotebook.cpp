@@ -4,9 +4,9 @@
 
 #include <wx/sizer.h>
 
-wxAuiNotebook* AddPageNotebook(wxWindow* page, long style)
+wxAuiNotebook* AddPageNotebook(wxWindow* page, long style, wxWindowID id)
 {
-    auto* notebook = new wxAuiNotebook(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+    auto* notebook = new wxAuiNotebook(page, id, wxDefaultPosition, wxDefaultSize, style);
     notebook->SetArtProvider(new VXArtProvider);
     // A notebook that selects a page tells its parent that it took the focus, and the
     // notebook around the page then brings the page to the front: a page in the back

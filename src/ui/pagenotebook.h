@@ -8,6 +8,6 @@
 
 constexpr long kPageNotebookStyle = wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS;
 
-wxAuiNotebook* AddPageNotebook(wxWindow* page, long style = kPageNotebookStyle);
+wxAuiNotebook* AddPageNotebook(wxWindow* page, long style = kPageNotebookStyle, wxWindowID id = wxID_ANY);
 
 #endif

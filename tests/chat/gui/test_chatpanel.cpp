@@ -113,9 +113,9 @@ TEST_F(ChatPanelTest, OnlyTheChannelPanelHasSplitterNickListAndOptionsButton)
         EXPECT_EQ(wxString("Send"), panel->FindWindow(ChatPanel::CHAT_SEND)->GetLabel());
         EXPECT_TRUE(panel->IsOk());
         // The defaults of the completion, and in the battle its users.
-        EXPECT_EQ(wxString("Good luck, have Fun!"), panel->GetCompletion().GetMapping("glhf"));
+        EXPECT_EQ(wxString("Good luck, have Fun!"), panel->GetCompletion().MappingOf("glhf"));
     }
-    EXPECT_EQ(wxString("bob"), battle_panel->GetCompletion().GetMapping("bob"));
+    EXPECT_EQ(wxString("bob"), battle_panel->GetCompletion().MappingOf("bob"));
     EXPECT_EQ(PanelKindServer, server.GetPanelType());
     EXPECT_TRUE(server.IsServerPanel());
     EXPECT_EQ(&server, ui().GetServer().m_ui.panel);
@@ -387,12 +387,15 @@ TEST_F(ChatPanelTest, TheViewKeepsTheHistoryLength)
     const int history = settings().GetChatHistoryLenght();
     ChatPanel& panel = PrivatePanel("bob");
     wxTextCtrl& view = *panel.GetChatView();
-    for (int i = 0; i < history - 1; ++i)
+    for (int i = 0; i < history; ++i)
         panel.ClientMessage(wxString::Format("%d", i));
-    EXPECT_EQ(history, view.GetNumberOfLines()); // the lines and the empty one after them
+    // As many lines as the length: all of them stay.
+    ASSERT_EQ(size_t(history), ViewLines(panel).size());
+    EXPECT_EQ(wxString(" ** 0"), ViewLines(panel)[0]);
+    EXPECT_EQ(history + 1, view.GetNumberOfLines()); // the lines and the empty one after them
     panel.ClientMessage("over");
     // More lines than the length: the first 20 went at once.
-    EXPECT_EQ(history + 1 - 20, view.GetNumberOfLines());
+    EXPECT_EQ(size_t(history + 1 - 20), ViewLines(panel).size());
     EXPECT_EQ(wxString(" ** 20"), ViewLines(panel)[0]);
     EXPECT_EQ(wxString(" ** over"), ViewLines(panel).Last());
 }
@@ -413,7 +416,7 @@ TEST_F(ChatPanelTest, TopicLinesAndJoinLeaveLinesFollowTheDisplaySwitch)
     panel.Joined(UserNamed("carol"));
     EXPECT_TRUE(ViewLines(panel).empty());
     EXPECT_EQ(3, panel.GetNickList()->GetUserCount()); // listed all the same
-    EXPECT_EQ(wxString("carol"), panel.GetCompletion().GetMapping("carol"));
+    EXPECT_EQ(wxString("carol"), panel.GetCompletion().MappingOf("carol"));
     panel.Parted(UserNamed("carol"), "bye");
     EXPECT_TRUE(ViewLines(panel).empty());
     EXPECT_EQ(2, panel.GetNickList()->GetUserCount());

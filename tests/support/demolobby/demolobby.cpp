@@ -2,8 +2,8 @@
 
 #include "standin.h"
 
+#include <algorithm>
 #include <chrono>
-#include <sstream>
 
 namespace {
 
@@ -55,7 +55,7 @@ DemoContent LoadDemoContent(const std::string& folder)
     return content;
 }
 
-DemoLobby::DemoLobby(const DemoContent& content)
+DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heartbeat) : m_period(heartbeat)
 {
     m_users = {
         {"Ansgar", "SE", Rank(6) | kModerator},
@@ -65,37 +65,63 @@ DemoLobby::DemoLobby(const DemoContent& content)
         {"Eskel", "FI", Rank(1)},
         {"Fennick", "US", Rank(0)},
         {"Marshal", "NL", Rank(2) | kBot},
+        {"[XY]Pilot", "FR", Rank(5)},
+        {"Galen", "ES", Rank(3)},
+        {"Hollis", "IT", Rank(1) | kAway},
+        {"Isolde", "CZ", Rank(7)},
+        {"Joramund", "RU", Rank(2) | kInGame},
+        {"Kestrel", "BR", Rank(4)},
+        {"Lyra", "CA", Rank(0)},
+        {"Morwen", "AU", Rank(3)},
+        {"Nilsa", "NO", Rank(2)},
+        {"Oberon", "DK", Rank(5) | kInGame},
+        {"Perrin", "AT", Rank(1)},
+        {"Quill", "CH", Rank(0) | kBot},
+        {"Rosalind", "BE", Rank(6) | kModerator | kInGame},
+        {"Sorrel", "PT", Rank(2)},
+        {"Tamsin", "HU", Rank(3) | kAway},
+        {"Ulric", "JP", Rank(1)},
+        {"Vesna", "KR", Rank(4)},
+        {"Wystan", "US", Rank(0)},
+        {"Yarrow", "GB", Rank(2) | kBot | kInGame},
+        {"zephyr", "de", Rank(1)},
     };
+    std::vector<std::string> main_members;
+    for (const DemoUser& user : m_users)
+        if (user.nick != "Eskel" && user.nick != "Fennick")
+            main_members.push_back(user.nick);
     m_channels = {
         {"main", "Welcome to the local demo lobby server. Everyone here is made up; say something and it comes back.",
-         "Ansgar", {"Ansgar", "Brannoch", "Cirila", "Dunmore", "Marshal"}},
+         "Ansgar", main_members},
         {"newbies", "New to the game? Ask here, someone will answer (Brannoch does, in private).", "Brannoch",
          {"Brannoch", "Eskel", "Fennick"}},
         {"vossmere", "About the Vossmere lobby client.", "Ansgar", {"Ansgar", "Eskel"}},
+        {kKeyedChannel, "Members only: the key is \"demo\".", "Isolde", {"Isolde", "Kestrel"}, kChannelKey},
+        {"dev", "Building the engine.", "Isolde", {"Isolde", "Ulric"}},
+        {"gamedev", "Making games for the engine.", "Galen", {"Galen", "Morwen", "Perrin"}},
+        {"devtalk", "Small talk of the developers.", "Ulric", {"Ulric"}},
     };
-    if (content.maps.size() >= 1 && !content.games.empty()) {
-        DemoBattle open;
-        open.id = 1;
-        open.founder = "Marshal";
-        open.title = "Demo battle: all welcome";
-        open.map = content.maps[0].first;
-        open.map_hash = content.maps[0].second;
-        open.game = content.games[0];
-        open.players = {"Eskel"};
-        m_battles.push_back(open);
-
-        DemoBattle closed;
-        closed.id = 2;
-        closed.founder = "Dunmore";
-        closed.title = "Friends only";
-        const auto& map = content.maps[content.maps.size() > 1 ? 1 : 0];
-        closed.map = map.first;
-        closed.map_hash = map.second;
-        closed.game = content.games[content.games.size() > 1 ? 1 : 0];
-        closed.passworded = true;
-        closed.max_players = 4;
-        closed.players = {"Fennick"};
-        m_battles.push_back(closed);
+    // Quieter rooms, so the channel list has something to search.
+    const char* const quiet[] = {"ai", "balance", "beginners", "bugs", "casual", "coop", "design", "duel",
+                                 "espanol", "francais", "help", "lua", "linux", "modding", "music", "nederlands",
+                                 "polska", "replays", "sandbox", "scripting", "skirmish", "teamgames",
+                                 "tournaments", "trade", "translation", "widgets", "offtopic", "mapping", "stats",
+                                 "streams", "events", "league", "music-lounge"};
+    for (size_t i = 0; i < sizeof(quiet) / sizeof(quiet[0]); ++i) {
+        const DemoUser& host = m_users[(i * 5) % m_users.size()];
+        const DemoUser& guest = m_users[(i * 5 + 3) % m_users.size()];
+        m_channels.push_back({quiet[i], std::string("All about ") + quiet[i] + ".", host.nick, {host.nick, guest.nick}});
+    }
+    for (const DemoUser& user : DemoBattleUsers())
+        m_users.push_back(user);
+    m_battles = DemoBattles(content.maps, content.games);
+    if (!content.maps.empty() && !content.games.empty()) {
+        m_passing_battle.id = kPassingBattle;
+        m_passing_battle.founder = "Yorick";
+        m_passing_battle.title = "Quick game, back in a minute";
+        m_passing_battle.map = content.maps[content.maps.size() > 1 ? 1 : 0].first;
+        m_passing_battle.map_hash = content.maps[content.maps.size() > 1 ? 1 : 0].second;
+        m_passing_battle.game = content.games[0];
     }
 }
 
@@ -122,12 +148,132 @@ DemoChannel* DemoLobby::FindChannel(const std::string& name)
     return nullptr;
 }
 
+DemoLobby::~DemoLobby()
+{
+    StopHeartbeat();
+}
+
+void DemoLobby::StopHeartbeat()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_heartbeat.joinable())
+        m_heartbeat.join();
+}
+
+void DemoLobby::RunHeartbeat(FakeLobbyServer& server)
+{
+    m_heartbeat = std::thread([this, &server] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The lines go out under the lobby's lock, so no answer comes between them.
+        while (!m_wake.wait_for(lock, m_period, [this] { return m_stopping; }))
+            for (const std::string& line : BeatLocked())
+                server.SendLine(line);
+    });
+}
+
+std::vector<std::string> DemoLobby::Beat()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return BeatLocked();
+}
+
+std::vector<std::string> DemoLobby::BeatLocked()
+{
+    std::vector<std::string> lines;
+    if (m_nick.empty())
+        return lines;
+    const unsigned beat = m_beat++;
+    if (beat % 6 == 2) {
+        m_away_user_online = false;
+        lines.push_back(std::string("REMOVEUSER ") + kComingAndGoingUser);
+    } else if (beat % 6 == 5) {
+        m_away_user_online = true;
+        if (const DemoUser* user = FindUser(kComingAndGoingUser))
+            for (const std::string& line : ComeOnline(*user))
+                lines.push_back(line);
+    }
+    if (beat % 3 == 1) {
+        if (DemoUser* user = FindUser(kGamingUser)) {
+            user->status ^= kInGame;
+            lines.push_back("CLIENTSTATUS " + user->nick + " " + std::to_string(user->status));
+        }
+    }
+    if (beat % 2 == 0 && m_joined.count("main") > 0) {
+        static const char* const kChatter[] = {
+            "anyone up for a game?", "gg all", "has someone seen the new map?", "brb", "wb", "nice one",
+            "who hosts next?", "lag again...",
+        };
+        const DemoChannel* main = FindChannel("main");
+        const std::string& speaker = main->members[(beat / 2 * 7) % main->members.size()];
+        if (FindUser(speaker) != nullptr && (speaker != kComingAndGoingUser || m_away_user_online))
+            lines.push_back("SAID main " + speaker + " " + kChatter[(beat / 2) % 8]);
+    }
+    return lines;
+}
+
+DemoUser* DemoLobby::FindUser(const std::string& nick)
+{
+    for (DemoUser& user : m_users)
+        if (user.nick == nick)
+            return &user;
+    return nullptr;
+}
+
+std::vector<std::string> DemoLobby::ComeOnline(const DemoUser& user)
+{
+    std::vector<std::string> lines{"ADDUSER " + user.nick + " " + user.country + " 2400"};
+    if (user.status != 0)
+        lines.push_back("CLIENTSTATUS " + user.nick + " " + std::to_string(user.status));
+    for (const DemoChannel& channel : m_channels) {
+        const bool member =
+            std::find(channel.members.begin(), channel.members.end(), user.nick) != channel.members.end();
+        if (member && m_joined.count(channel.name) > 0)
+            lines.push_back("JOINED " + channel.name + " " + user.nick);
+    }
+    return lines;
+}
+
+void DemoLobby::Serve(FakeLobbyServer& server)
+{
+    server.SetResponder([this, &server](const FakeLobbyLine& line) {
+        // Sent under the lock, so no beat comes between a line and its answers.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::size_t blank = line.text.find(' ');
+        const std::string prefix = !line.text.empty() && line.text[0] == '#' && blank != std::string::npos
+                                       ? line.text.substr(0, blank + 1)
+                                       : std::string();
+        for (const std::string& answer : AnswerLocked(line))
+            server.SendLine(prefix + answer);
+        return std::vector<std::string>();
+    });
+    RunHeartbeat(server);
+}
+
+std::vector<std::string> DemoLobby::LockedBattleTraffic(int second)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return BattleTraffic(second);
+}
+
 std::vector<std::string> DemoLobby::Answer(const FakeLobbyLine& line)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return AnswerLocked(line);
+}
+
+std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
 {
     if (line.connection != m_connection) {
         // A new client: nothing of the one before stays.
         m_connection = line.connection;
         m_nick.clear();
+        m_joined.clear();
+        m_away_user_online = true;
+        m_beat = 0;
     }
     std::string command, rest;
     SplitLine(line.text, command, rest);
@@ -151,7 +297,11 @@ std::vector<std::string> DemoLobby::Answer(const FakeLobbyLine& line)
     if (m_nick.empty())
         return {};
     if (command == "JOIN")
-        return Join(first);
+        return Join(first, TakeWord(params));
+    if (command == "LEAVE") {
+        m_joined.erase(first);
+        return {};
+    }
     if (command == "SAY")
         return {"SAID " + first + " " + m_nick + " " + params};
     if (command == "SAYEX")
@@ -188,45 +338,55 @@ std::vector<std::string> DemoLobby::Login(const std::string& nick)
     if (IsDemoUser(nick))
         return {"DENIED The nick " + nick + " belongs to a demo user; please choose another."};
     m_nick = nick;
+    m_joined.clear();
     std::vector<std::string> lines{
         "ACCEPTED " + nick,
         "MOTD Welcome to the local demo lobby server, " + nick + ".",
         "MOTD It runs on this machine only: its users, channels and battles are made up.",
     };
     for (const DemoUser& user : m_users)
-        lines.push_back("ADDUSER " + user.nick + " " + user.country + " 2400");
+        if (IsOnline(user.nick))
+            lines.push_back("ADDUSER " + user.nick + " " + user.country + " 2400");
     lines.push_back("ADDUSER " + nick + " XX 2400");
     for (const DemoUser& user : m_users)
-        if (user.status != 0)
+        if (user.status != 0 && IsOnline(user.nick))
             lines.push_back("CLIENTSTATUS " + user.nick + " " + std::to_string(user.status));
     for (const DemoBattle& battle : m_battles) {
-        std::ostringstream opened;
-        opened << "BATTLEOPENED " << battle.id << " 0 0 " << battle.founder << " 127.0.0.1 8452 "
-               << battle.max_players << " " << (battle.passworded ? 1 : 0) << " 0 "
-               << static_cast<int32_t>(battle.map_hash) << " " << battle.map << "\t" << battle.title << "\t"
-               << battle.game;
-        lines.push_back(opened.str());
-        for (const std::string& player : battle.players)
-            lines.push_back("JOINEDBATTLE " + std::to_string(battle.id) + " " + player);
-        lines.push_back("UPDATEBATTLEINFO " + std::to_string(battle.id) + " 0 0 " +
-                        std::to_string(static_cast<int32_t>(battle.map_hash)) + " " + battle.map);
+        const std::vector<std::string> announced = DemoBattleLines(battle);
+        lines.insert(lines.end(), announced.begin(), announced.end());
     }
+    if (m_passing_open) {
+        const std::vector<std::string> announced = DemoBattleLines(m_passing_battle);
+        lines.insert(lines.end(), announced.begin(), announced.end());
+    }
+    if (m_passing_user_in)
+        lines.push_back("JOINEDBATTLE 3 " + std::string(kPassingUser));
     lines.push_back("LOGININFOEND");
     return lines;
 }
 
-std::vector<std::string> DemoLobby::Join(const std::string& name)
+bool DemoLobby::IsOnline(const std::string& nick) const
+{
+    return m_away_user_online || nick != kComingAndGoingUser;
+}
+
+std::vector<std::string> DemoLobby::Join(const std::string& name, const std::string& key)
 {
     if (name.empty())
         return {};
+    const DemoChannel* channel = FindChannel(name);
+    if (channel != nullptr && !channel->key.empty() && key != channel->key)
+        return {"JOINFAILED " + name + " Wrong key: this channel takes a key."};
+    m_joined.insert(name);
     std::vector<std::string> lines{"JOIN " + name};
     std::string clients = "CLIENTS " + name;
-    if (const DemoChannel* channel = FindChannel(name)) {
+    if (channel != nullptr) {
         if (!channel->topic.empty())
             lines.push_back("CHANNELTOPIC " + name + " " + channel->topic_author + " " + MillisecondsNow() + " " +
                             channel->topic);
         for (const std::string& member : channel->members)
-            clients += " " + member;
+            if (IsOnline(member))
+                clients += " " + member;
     }
     lines.push_back(clients + " " + m_nick);
     return lines;

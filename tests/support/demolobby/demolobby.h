@@ -3,18 +3,27 @@
 
 // The local demo lobby: a small made-up lobby world answered over the fake lobby server,
 // so that the program can be tried without the internet. It takes any nick and password
-// (registration too, with no agreement), lists a handful of demo users, the channels
-// "main", "newbies" and "vossmere" and two battles on the stand-in's maps and games,
-// echoes every channel line back as said by its sender and lets one demo user answer
-// private messages. It serves one client after another; what one client did is gone when
-// the next one connects. A development convenience, not part of the program.
+// (registration too, with no agreement), lists about thirty demo users, about forty
+// channels ("main" with 25 members among them, one that takes the key "demo") and a dozen
+// battles of every kind, which change as time passes, echoes every channel line back as
+// said by its sender and lets one demo user answer private messages. Its heartbeat keeps
+// the world moving: a user leaves and comes back every six beats, another one goes in and
+// out of game, and the members of "main" say a line now and then. It serves one client
+// after another; what one client did is gone when the next one connects. A development
+// convenience, not part of the program. Every member is safe to call from any thread,
+// except BattleTraffic (LockedBattleTraffic is).
 
 #include "support/fakelobby/fakelobbyserver.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct DemoUser
@@ -30,6 +39,15 @@ struct DemoChannel
     std::string topic;
     std::string topic_author;
     std::vector<std::string> members;
+    // Empty for a channel anyone may join.
+    std::string key;
+};
+
+struct DemoBot
+{
+    std::string nick;
+    std::string owner;
+    std::string ai;
 };
 
 struct DemoBattle
@@ -41,9 +59,22 @@ struct DemoBattle
     uint32_t map_hash = 0;
     std::string game;
     bool passworded = false;
+    bool locked = false;
+    int rank = 0;  // the rank index a player needs, 0 to 6
     int max_players = 8;
+    int spectators = 0;
     std::vector<std::string> players;  // besides the founder
+    std::vector<DemoBot> bots;
 };
+
+// The battles' own demo users (their founders and players) and the battles themselves.
+// Every stand-in map and game has a battle; one battle's map and another's game are not
+// installed anywhere.
+std::vector<DemoUser> DemoBattleUsers();
+std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uint32_t>>& maps,
+                                    const std::vector<std::string>& games);
+// The lines that announce a battle as it stands.
+std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
 
 // The stand-in's maps and games, by name with their checksums, in the content's order.
 struct DemoContent
@@ -62,8 +93,17 @@ public:
     static constexpr const char* kEngineVersion = "0.82.6";
     // The demo user who answers private messages.
     static constexpr const char* kTalkativeUser = "Brannoch";
+    // The demo user who goes offline and comes back, and the one in and out of game.
+    static constexpr const char* kComingAndGoingUser = "Wystan";
+    static constexpr const char* kGamingUser = "Joramund";
+    // The channel that takes a key, and its key.
+    static constexpr const char* kKeyedChannel = "clubhouse";
+    static constexpr const char* kChannelKey = "demo";
 
-    explicit DemoLobby(const DemoContent& content);
+    // The heartbeat beats at that period once RunHeartbeat starts it.
+    explicit DemoLobby(const DemoContent& content,
+                       std::chrono::milliseconds heartbeat = std::chrono::milliseconds(10000));
+    ~DemoLobby();
 
     // The greeting of the demo server.
     static FakeLobbyGreeting Greeting();
@@ -75,24 +115,60 @@ public:
     // commands that name a nick, channel or battle, that name).
     void SetLog(std::function<void(const std::string&)> log) { m_log = std::move(log); }
 
+    // Answers the server's client and runs the heartbeat.
+    void Serve(FakeLobbyServer& server);
+    // Sends each beat's lines to the client of the server until the lobby goes.
+    void RunHeartbeat(FakeLobbyServer& server);
+    // Before the server goes.
+    void StopHeartbeat();
+    // The lines of the next beat, for the client logged in now (none without one).
+    std::vector<std::string> Beat();
+
     const std::vector<DemoUser>& Users() const { return m_users; }
     const std::vector<DemoChannel>& Channels() const { return m_channels; }
     const std::vector<DemoBattle>& Battles() const { return m_battles; }
 
+    // The battle traffic of that second of the server's run, for the logged-in client:
+    // a user joins and leaves battle 3 every four seconds, a battle's spectators change
+    // every seven, and a battle opens for a minute every two. Nothing before a login.
+    std::vector<std::string> BattleTraffic(int second);
+    std::vector<std::string> LockedBattleTraffic(int second);
+    // The battle that comes and goes, and the user who walks in and out of battle 3.
+    static constexpr int kPassingBattle = 13;
+    static constexpr const char* kPassingUser = "Xenia";
+
 private:
     std::vector<std::string> Login(const std::string& nick);
-    std::vector<std::string> Join(const std::string& channel);
+    std::vector<std::string> Join(const std::string& channel, const std::string& key);
+    DemoUser* FindUser(const std::string& nick);
+    // The lines of a demo user coming online: the user, his status, his channels.
+    std::vector<std::string> ComeOnline(const DemoUser& user);
     DemoChannel* FindChannel(const std::string& name);
     bool IsDemoUser(const std::string& nick) const;
+    bool IsOnline(const std::string& nick) const;
+    std::vector<std::string> BeatLocked();
+    std::vector<std::string> AnswerLocked(const FakeLobbyLine& line);
 
     std::vector<DemoUser> m_users;
     std::vector<DemoChannel> m_channels;
     std::vector<DemoBattle> m_battles;
+    DemoBattle m_passing_battle;
+    bool m_passing_open = false;
+    bool m_passing_user_in = false;
     std::function<void(const std::string&)> m_log;
 
     // The client of the current connection.
     int m_connection = 0;
     std::string m_nick;
+    std::set<std::string> m_joined;
+    bool m_away_user_online = true;
+    unsigned m_beat = 0;
+
+    std::mutex m_mutex;
+    std::chrono::milliseconds m_period;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::thread m_heartbeat;
 };
 
 #endif

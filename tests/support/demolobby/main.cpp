@@ -9,8 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,7 +67,23 @@ int main(int argc, char** argv)
                      errno == EADDRINUSE ? "the port is in use" : std::strerror(errno));
         return 3;
     }
-    server.SetResponder([&lobby](const FakeLobbyLine& line) { return lobby.Answer(line); });
+    lobby.Serve(server);
+    // The battles change on a thread of their own, beside the heartbeat.
+    std::mutex stopping;
+    std::condition_variable stop_traffic;
+    bool stopped = false;
+    std::thread traffic([&] {
+        std::unique_lock<std::mutex> wait(stopping);
+        for (int second = 1; !stop_traffic.wait_for(wait, std::chrono::seconds(1), [&] { return stopped; });
+             ++second) {
+            const std::vector<std::string> lines = lobby.LockedBattleTraffic(second);
+            // Output queued without a client would greet the next one before its login.
+            if (!server.HasClient())
+                continue;
+            for (const std::string& line : lines)
+                server.SendLine(line);
+        }
+    });
     {
         std::lock_guard<std::mutex> lock(output);
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
@@ -71,6 +91,13 @@ int main(int argc, char** argv)
     }
     int received = 0;
     sigwait(&stop, &received);
+    {
+        std::lock_guard<std::mutex> lock(stopping);
+        stopped = true;
+    }
+    stop_traffic.notify_all();
+    traffic.join();
+    lobby.StopHeartbeat();
     server.Stop();
     std::printf("demo server: stopped\n");
     return 0;

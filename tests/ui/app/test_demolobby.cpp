@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -33,18 +41,108 @@ protected:
     std::vector<std::string> m_log;
 };
 
-TEST_F(DemoLobbyTest, TheBattlesAreOnTheStandInsContent)
+const DemoBattle& BattleOf(const DemoLobby& lobby, int id)
+{
+    for (const DemoBattle& battle : lobby.Battles())
+        if (battle.id == id)
+            return battle;
+    throw std::runtime_error("no battle " + std::to_string(id));
+}
+
+bool IsDemoUser(const DemoLobby& lobby, const std::string& nick)
+{
+    return std::any_of(lobby.Users().begin(), lobby.Users().end(), [&](const DemoUser& u) { return u.nick == nick; });
+}
+
+TEST_F(DemoLobbyTest, ADozenBattlesOfEveryKindOnEveryStandInMapAndGame)
 {
     const DemoContent content = LoadDemoContent(VX_STANDIN_DIR);
     ASSERT_GE(content.maps.size(), 2u);
     ASSERT_GE(content.games.size(), 2u);
-    ASSERT_EQ(m_lobby.Battles().size(), 2u);
-    EXPECT_EQ(m_lobby.Battles()[0].map, content.maps[0].first);
+    ASSERT_EQ(m_lobby.Battles().size(), 12u);
+    std::set<std::string> maps, games, countries;
+    std::set<int> ranks;
+    for (const DemoBattle& battle : m_lobby.Battles()) {
+        maps.insert(battle.map);
+        games.insert(battle.game);
+        EXPECT_TRUE(IsDemoUser(m_lobby, battle.founder)) << battle.founder;
+        for (const std::string& player : battle.players)
+            EXPECT_TRUE(IsDemoUser(m_lobby, player)) << player;
+        for (const DemoUser& user : m_lobby.Users())
+            if (user.nick == battle.founder) {
+                countries.insert(user.country);
+                ranks.insert(user.status >> 2 & 7);
+            }
+    }
+    for (const auto& [map, hash] : content.maps)
+        EXPECT_EQ(maps.count(map), 1u) << map;
+    for (const std::string& game : content.games)
+        EXPECT_EQ(games.count(game), 1u) << game;
+    EXPECT_GE(countries.size(), 8u);
+    EXPECT_GE(ranks.size(), 4u);
     EXPECT_EQ(m_lobby.Battles()[0].map_hash, content.maps[0].second);
-    EXPECT_NE(m_lobby.Battles()[0].map_hash, 0u);
-    EXPECT_FALSE(m_lobby.Battles()[0].passworded);
-    EXPECT_TRUE(m_lobby.Battles()[1].passworded);
+
+    // Open, passworded, full, locked, in game, rank-limited, with spectators, with bots,
+    // locked and passworded; one on a map and one on a game that nobody has.
+    EXPECT_FALSE(BattleOf(m_lobby, 1).passworded || BattleOf(m_lobby, 1).locked);
+    EXPECT_TRUE(BattleOf(m_lobby, 2).passworded);
+    EXPECT_EQ(BattleOf(m_lobby, 4).players.size() + 1, static_cast<size_t>(BattleOf(m_lobby, 4).max_players));
+    EXPECT_TRUE(BattleOf(m_lobby, 5).locked);
+    EXPECT_EQ(BattleOf(m_lobby, 6).founder, "Dunmore");
+    EXPECT_EQ(BattleOf(m_lobby, 7).rank, 4);
+    EXPECT_EQ(BattleOf(m_lobby, 8).spectators, 2);
+    EXPECT_EQ(BattleOf(m_lobby, 9).bots.size(), 2u);
+    EXPECT_EQ(maps.count(BattleOf(m_lobby, 10).map), 1u);
+    EXPECT_EQ(std::count_if(content.maps.begin(), content.maps.end(),
+                            [&](const auto& m) { return m.first == BattleOf(m_lobby, 10).map; }),
+              0);
+    EXPECT_NE(BattleOf(m_lobby, 10).map_hash, 0u);
+    EXPECT_EQ(std::count(content.games.begin(), content.games.end(), BattleOf(m_lobby, 11).game), 0);
+    EXPECT_TRUE(BattleOf(m_lobby, 12).locked && BattleOf(m_lobby, 12).passworded);
     EXPECT_EQ(DemoLobby::Greeting().Line(), "NaxServer 0.37 0.82.6 8201 0");
+}
+
+TEST_F(DemoLobbyTest, TheLoginAnnouncesEachBattleWithItsMembersBotsAndState)
+{
+    const std::vector<std::string> login = Say("LOGIN somebody x 0 *");
+    EXPECT_EQ(std::count_if(login.begin(), login.end(),
+                            [](const std::string& l) { return l.rfind("BATTLEOPENED ", 0) == 0; }),
+              12);
+    EXPECT_TRUE(Has(login, "CLIENTSTATUS Dunmore " + std::to_string((4 << 2) | 1)));
+    const DemoBattle& veterans = BattleOf(m_lobby, 7);
+    EXPECT_TRUE(Has(login, "BATTLEOPENED 7 0 0 Ansgar 127.0.0.1 8452 8 0 4 " +
+                               std::to_string(static_cast<int32_t>(veterans.map_hash)) + " " + veterans.map +
+                               "\tExperienced players only\t" + veterans.game));
+    EXPECT_TRUE(Has(login, "JOINEDBATTLE 8 Rowan"));
+    EXPECT_TRUE(Has(login, "ADDBOT 9 Ironclad Brannoch 4195398 11829830 DemoAI"));
+    const DemoBattle& clan = BattleOf(m_lobby, 5);
+    EXPECT_TRUE(Has(login, "UPDATEBATTLEINFO 5 0 1 " + std::to_string(static_cast<int32_t>(clan.map_hash)) + " " +
+                               clan.map));
+    EXPECT_EQ(login.back(), "LOGININFOEND");
+}
+
+TEST_F(DemoLobbyTest, TheBattleTrafficComesAndGoesForALoggedInClient)
+{
+    EXPECT_TRUE(m_lobby.BattleTraffic(4).empty());
+    Say("LOGIN somebody x 0 *");
+    const std::string xenia = DemoLobby::kPassingUser;
+    EXPECT_EQ(m_lobby.BattleTraffic(4), std::vector<std::string>{"JOINEDBATTLE 3 " + xenia});
+    EXPECT_TRUE(m_lobby.BattleTraffic(5).empty());
+    const std::vector<std::string> seventh = m_lobby.BattleTraffic(7);
+    ASSERT_EQ(seventh.size(), 1u);
+    EXPECT_EQ(seventh[0].rfind("UPDATEBATTLEINFO 8 1 0 ", 0), 0u);
+    EXPECT_EQ(m_lobby.BattleTraffic(8), std::vector<std::string>{"LEFTBATTLE 3 " + xenia});
+    // The passing battle opens at half a minute and closes a minute later; a client
+    // logging in meanwhile sees it.
+    const std::vector<std::string> opening = m_lobby.BattleTraffic(30);
+    ASSERT_FALSE(opening.empty());
+    EXPECT_EQ(opening.front().rfind("BATTLEOPENED 13 0 0 Yorick ", 0), 0u);
+    const std::vector<std::string> again = Say("LOGIN another x 0 *", 2);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const std::string& l) { return l.rfind("BATTLEOPENED ", 0) == 0; }),
+              13);
+    EXPECT_TRUE(Has(m_lobby.BattleTraffic(90), "BATTLECLOSED 13"));
+    EXPECT_FALSE(Has(m_lobby.BattleTraffic(210), "BATTLECLOSED 13"));
 }
 
 TEST_F(DemoLobbyTest, AnyNickLogsInAndSeesTheWorld)
@@ -58,23 +156,21 @@ TEST_F(DemoLobbyTest, AnyNickLogsInAndSeesTheWorld)
     for (const DemoUser& user : m_lobby.Users())
         EXPECT_TRUE(Has(login, "ADDUSER " + user.nick + " " + user.country + " 2400")) << user.nick;
     EXPECT_TRUE(Has(login, "CLIENTSTATUS Ansgar " + std::to_string((6 << 2) | 32)));
-    EXPECT_EQ(std::count_if(login.begin(), login.end(),
-                            [](const std::string& l) { return l.rfind("BATTLEOPENED ", 0) == 0; }),
-              2);
 
     const std::vector<std::string> join = Say("JOIN main secretkey");
     ASSERT_EQ(join.size(), 3u);
     EXPECT_EQ(join[0], "JOIN main");
     EXPECT_EQ(join[1].rfind("CHANNELTOPIC main Ansgar ", 0), 0u);
-    EXPECT_EQ(join[2], "CLIENTS main Ansgar Brannoch Cirila Dunmore Marshal somebody");
+    EXPECT_EQ(join[2].rfind("CLIENTS main Ansgar Brannoch Cirila Dunmore Marshal [XY]Pilot ", 0), 0u);
+    EXPECT_EQ(join[2].substr(join[2].size() - 9), " somebody");
     EXPECT_EQ(Say("#4 SAY main hello there"), std::vector<std::string>{"SAID main somebody hello there"});
     EXPECT_EQ(Say("SAYEX main waves"), std::vector<std::string>{"SAIDEX main somebody waves"});
     EXPECT_EQ(Say("JOIN elsewhere"), (std::vector<std::string>{"JOIN elsewhere", "CLIENTS elsewhere somebody"}));
 
     const std::vector<std::string> channels = Say("CHANNELS");
-    ASSERT_EQ(channels.size(), 4u);
-    EXPECT_EQ(channels[0].rfind("CHANNEL main 5 Welcome", 0), 0u);
-    EXPECT_EQ(channels[3], "ENDOFCHANNELS");
+    ASSERT_EQ(channels.size(), 41u);
+    EXPECT_EQ(channels[0].rfind("CHANNEL main 25 Welcome", 0), 0u);
+    EXPECT_EQ(channels[40], "ENDOFCHANNELS");
     EXPECT_EQ(Say("MYSTATUS 3"), std::vector<std::string>{"CLIENTSTATUS somebody 3"});
 
     // One demo user answers in private; the others keep quiet.
@@ -105,6 +201,117 @@ TEST_F(DemoLobbyTest, ADemoUsersNickIsRefusedAndTheNextClientStartsAfresh)
     EXPECT_TRUE(Say("SAY main hi", 2).empty());
     EXPECT_EQ(Say("LOGIN second x 0 *", 2).front(), "ACCEPTED second");
     EXPECT_EQ(Say("SAY main hi", 2), std::vector<std::string>{"SAID main second hi"});
+}
+
+TEST_F(DemoLobbyTest, MainIsCrowdedAndTheChannelListHasThreeDevRooms)
+{
+    ASSERT_EQ(m_lobby.Channels().size(), 40u);
+    EXPECT_EQ(std::count_if(m_lobby.Channels().begin(), m_lobby.Channels().end(),
+                            [](const DemoChannel& c) { return c.name.find("dev") != std::string::npos; }),
+              3);
+    const DemoChannel& main = m_lobby.Channels().front();
+    ASSERT_EQ(main.name, "main");
+    EXPECT_EQ(main.members.size(), 25u);
+    // Every status, a nick with brackets for completion.
+    int bots = 0, moderators = 0, in_game = 0, away = 0;
+    std::set<int> ranks;
+    std::set<std::string> countries;
+    for (const DemoUser& user : m_lobby.Users()) {
+        if (std::find(main.members.begin(), main.members.end(), user.nick) == main.members.end())
+            continue;
+        bots += (user.status & 64) != 0;
+        moderators += (user.status & 32) != 0;
+        in_game += (user.status & 1) != 0;
+        away += (user.status & 2) != 0;
+        ranks.insert((user.status >> 2) & 7);
+        countries.insert(user.country);
+    }
+    EXPECT_GE(bots, 2);
+    EXPECT_GE(moderators, 1);
+    EXPECT_GE(in_game, 2);
+    EXPECT_GE(away, 2);
+    EXPECT_EQ(ranks.size(), 8u);
+    EXPECT_GE(countries.size(), 20u);
+    EXPECT_NE(std::find(main.members.begin(), main.members.end(), "[XY]Pilot"), main.members.end());
+}
+
+TEST_F(DemoLobbyTest, TheClubhouseTakesOnlyItsKey)
+{
+    Say("LOGIN somebody x 0 *");
+    for (const char* join : {"JOIN clubhouse", "JOIN clubhouse wrong", "JOIN clubhouse Demo"}) {
+        const std::vector<std::string> refused = Say(join);
+        ASSERT_EQ(refused.size(), 1u) << join;
+        EXPECT_EQ(refused[0].rfind("JOINFAILED clubhouse ", 0), 0u) << join;
+    }
+    const std::vector<std::string> joined = Say("JOIN clubhouse demo");
+    ASSERT_FALSE(joined.empty());
+    EXPECT_EQ(joined[0], "JOIN clubhouse");
+}
+
+TEST_F(DemoLobbyTest, TheHeartbeatMovesTheWorld)
+{
+    EXPECT_TRUE(m_lobby.Beat().empty()); // nobody logged in
+    Say("LOGIN somebody x 0 *");
+    Say("JOIN main");
+    std::vector<std::string> turn;
+    for (int beat = 0; beat < 6; ++beat)
+        for (const std::string& line : m_lobby.Beat())
+            turn.push_back(line);
+    const auto at = [&](const std::string& line) {
+        return std::find(turn.begin(), turn.end(), line) - turn.begin();
+    };
+    const auto starting = [&](const std::string& start) {
+        return std::count_if(turn.begin(), turn.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    ASSERT_TRUE(Has(turn, "REMOVEUSER Wystan"));
+    ASSERT_TRUE(Has(turn, "ADDUSER Wystan US 2400"));
+    EXPECT_LT(at("REMOVEUSER Wystan"), at("ADDUSER Wystan US 2400"));
+    EXPECT_LT(at("ADDUSER Wystan US 2400"), at("JOINED main Wystan"));
+    // Joramund goes into a game and out of it again.
+    EXPECT_TRUE(Has(turn, "CLIENTSTATUS Joramund " + std::to_string(2 << 2)));
+    EXPECT_TRUE(Has(turn, "CLIENTSTATUS Joramund " + std::to_string((2 << 2) | 1)));
+    EXPECT_GE(starting("SAID main "), 2);
+
+    // While Wystan is away the channel does not list him; a new client starts afresh.
+    for (int beat = 0; beat < 3; ++beat)
+        m_lobby.Beat();
+    EXPECT_EQ(Say("JOIN main").back().find(" Wystan "), std::string::npos);
+    EXPECT_FALSE(Has(Say("LOGIN somebody x 0 *"), "ADDUSER Wystan US 2400"));
+    EXPECT_TRUE(Has(Say("LOGIN again x 0 *", 2), "ADDUSER Wystan US 2400"));
+}
+
+TEST_F(DemoLobbyTest, TheHeartbeatSendsThroughTheServer)
+{
+    FakeLobbyServer server(DemoLobby::Greeting());
+    DemoLobby lobby(LoadDemoContent(VX_STANDIN_DIR), std::chrono::milliseconds(5));
+    lobby.Serve(server);
+
+    const int client = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(server.Port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const std::string login = "LOGIN somebody x 0 *\n#7 JOIN main\n";
+    ASSERT_EQ(send(client, login.data(), login.size(), 0), static_cast<ssize_t>(login.size()));
+    timeval timeout{5, 0};
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    std::string received;
+    char buffer[4096];
+    while (received.find("REMOVEUSER Wystan\n") == std::string::npos ||
+           received.find("SAID main ") == std::string::npos) {
+        const ssize_t got = recv(client, buffer, sizeof(buffer), 0);
+        if (got <= 0)
+            break;
+        received.append(buffer, static_cast<size_t>(got));
+    }
+    close(client);
+    lobby.StopHeartbeat();
+    EXPECT_NE(received.find("REMOVEUSER Wystan\n"), std::string::npos);
+    EXPECT_NE(received.find("SAID main "), std::string::npos);
+    EXPECT_LT(received.find("LOGININFOEND"), received.find("REMOVEUSER Wystan"));
+    EXPECT_NE(received.find("#7 JOIN main\n"), std::string::npos);
 }
 
 } // namespace

@@ -471,19 +471,23 @@ TEST_F(Session, TheLanguageChoiceAsksForARestartOnlyWhenChosen)
     ShutDownAndCheck();
 }
 
+// A first start answered as a new user answers it: the welcome box, the wizard's first choice.
+void StartUpAsANewUser()
+{
+    DialogAnswerer answer(20000);
+    AnswerWelcome(answer);
+    AnswerWizard(answer, 0);
+    ASSERT_TRUE(App().StartUp());
+    EXPECT_TRUE(answer.Done());
+}
+
 // The build's own defaults file beside the program (its port moved to the demo server's of
 // this run) and the demo server program listening: what `make run` gives a new user.
 TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
 {
     long port = 0;
     ASSERT_TRUE(Env("VX_DEMO_PORT").ToLong(&port));
-    {
-        DialogAnswerer answer(20000);
-        AnswerWelcome(answer);
-        AnswerWizard(answer, 0);
-        ASSERT_TRUE(App().StartUp());
-        EXPECT_TRUE(answer.Done());
-    }
+    ASSERT_NO_FATAL_FAILURE(StartUpAsANewUser());
     EXPECT_TRUE(corvane().IsLoaded());
     Settings& store = settings();
     EXPECT_EQ(store.GetServers(), wxArrayString(1, "Local demo server"));
@@ -608,6 +612,22 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
         PumpFor(200);
     });
     ShutDownAndCheck();
+}
+
+// Logs on to the demo server, with its log going to whatever standard output is, then
+// leaves the file VX_LOGGED_ON_MARKER and waits to be killed.
+TEST_F(Session, LogsOnAndWaitsToBeKilled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpAsANewUser());
+    RunMainLoop([] {
+        Ui& controller = ui();
+        controller.DoConnect("Local demo server", "newplayer", "any password");
+        ASSERT_TRUE(PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+        // Logged on: the auto-join channels are joined.
+        ASSERT_TRUE(PumpUntil([&] { return controller.GetServer().GetNumChannels() == 2; }, 10000));
+        wxFFile(Env("VX_LOGGED_ON_MARKER"), "w").Write("logged on\n");
+        PumpUntil([] { return false; }, 100000);
+    });
 }
 
 } // namespace

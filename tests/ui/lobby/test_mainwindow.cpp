@@ -9,6 +9,7 @@
 #include "chat/channelchooserdialog.h"
 #include "chat/mainchattab.h"
 #include "core/settings.h"
+#include "core/vx_winconf.h"
 #include "downloads/maintorrenttab.h"
 #include "engine-settings/enginevalues.h"
 #include "engine-settings/settings_frame.h"
@@ -174,8 +175,10 @@ TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesWithItsFourLine
     LogCapture log;
     Window().OnCorvaneReloaded();
     std::vector<wxString> messages;
+    // The content worker, which the minimap's first request object starts, says so from its
+    // own thread whenever it gets there.
     for (const LogLine& line : log.Lines())
-        if (line.level == wxLOG_Message)
+        if (line.level == wxLOG_Message && line.text != "WorkerThread started")
             messages.push_back(line.text);
     EXPECT_EQ(messages, (std::vector<wxString>{"Reloading join tab", "Join tab updated", "Reloading Singleplayer tab",
                                                "Singleplayer tab updated"}));
@@ -426,6 +429,57 @@ TEST_F(MainWindowTest, EveryBoxAndDialogOpensOverTheMainWindow)
     GetSingleChoiceIndex("Which one?", "A choice", choices, 0, &Window());
     EXPECT_TRUE(answer.Done());
     EXPECT_EQ(complaints.Lines(), std::vector<std::string>{});
+}
+
+TEST_F(MainWindowTest, TheAutojoinDialogKeepsPasswordsProtectedAndItsCloseBoxCancels)
+{
+    Settings& store = settings();
+    store.RemoveAllChannelsJoin();
+    store.AddChannelJoin("main", "");
+    store.AddChannelJoin("clan", "key one");
+    Start();
+    Show();
+    const auto stored = [&] {
+        std::vector<wxString> entries;
+        for (const ChannelJoinInfo& entry : store.GetChannelsJoin())
+            entries.push_back(entry.name + "|" + entry.password);
+        return entries;
+    };
+    const auto open = [&] {
+        ChooseMenu(Window(), MainWindow::ID_MENU_AUTOJOIN);
+        AutojoinChannelDialog* dialog = FindTopLevel<AutojoinChannelDialog>();
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    };
+
+    // OK unchanged stores the same entries again, numbered from 0; the file has no password.
+    AutojoinChannelDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(PressButton(dialog, wxID_OK));
+    EXPECT_EQ(stored(), (std::vector<wxString>{"main|", "clan|key one"}));
+    store.SaveSettings();
+    wxString name, password;
+    ASSERT_TRUE(store.Config().Read("/Channels/AutoJoin/Channel1/Name", &name));
+    ASSERT_TRUE(store.Config().Read("/Channels/AutoJoin/Channel1/Password", &password));
+    EXPECT_EQ(name, "clan");
+    EXPECT_TRUE(password.StartsWith("enc1:")) << password;
+    EXPECT_FALSE(password.Contains("key one"));
+
+    // The close box after an edit changes nothing, and the next dialog shows the stored list.
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetEditBox().SetValue("other\n");
+    dialog->Close();
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsShown(); }));
+    EXPECT_EQ(stored(), (std::vector<wxString>{"main|", "clan|key one"}));
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetEditBox().GetValue(), "main\nclan\n");
+
+    // OK with an empty box removes every entry.
+    dialog->GetEditBox().SetValue(wxEmptyString);
+    ASSERT_TRUE(PressButton(dialog, wxID_OK));
+    EXPECT_TRUE(store.GetChannelsJoin().empty());
 }
 
 // The settings editor's frames opened from the Tools menu.

@@ -1,0 +1,133 @@
+#ifndef VX_BATTLELIST_BATTLELISTFILTER_H
+#define VX_BATTLELIST_BATTLELISTFILTER_H
+
+// The battle list's filter: a panel of texts, state boxes, count choices with their
+// comparison buttons and three "only" boxes, and the test whether one battle passes. While
+// it is on, every change has the page filter its list again; while off, a change only
+// updates the panel, so that switching on applies the controls at once.
+
+#include <wx/panel.h>
+#include <wx/regex.h>
+
+#include <memory>
+
+class BattleListTab;
+class IBattle;
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxStaticText;
+class wxTextCtrl;
+
+class BattleListFilter : public wxPanel
+{
+public:
+    enum CompareMode { CompareEqual = 0, CompareGreater = 1, CompareLess = 2 };
+
+    // The panel's own control ids.
+    enum {
+        kHostText = 0,
+        kDescriptionText,
+        kMapText,
+        kModText,
+        kLockedBox,
+        kOpenBox,
+        kPassworded,
+        kFullBox,
+        kStartedBox,
+        kRankChoice,
+        kRankButton,
+        kPlayerChoice,
+        kMaxPlayerChoice,
+        kSpectatorChoice,
+        kMapShowBox,
+        kModShowBox,
+        kPlayerButton,
+        kMaxPlayerButton,
+        kSpectatorButton,
+        kHighlightedBox
+    };
+
+    BattleListFilter(wxWindow* parent, wxWindowID id, BattleListTab* parentBattleListTab,
+                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
+                     long style = wxTAB_TRAVERSAL);
+    ~BattleListFilter() override;
+
+    bool GetActiv() const { return m_active; }
+    // Either way the page lists its battles again.
+    void SetActiv(bool state);
+    bool FilterBattle(IBattle& battle);
+    // The controls' values, always as the profile "default".
+    void SaveFilterValues();
+    void OnChange();
+
+    static CompareMode NextMode(CompareMode mode);
+    static wxString ModeToSign(CompareMode mode);
+    static CompareMode SignToMode(const wxString& sign);
+    static bool CompareValue(int battle_value, int filter_value, CompareMode mode);
+
+    // Each field passes when its text is in the battle's, ignoring case, or else when its
+    // expression (ignoring case) is found there; an expression that did not compile finds
+    // nothing.
+    static bool TextPasses(const wxString& field, const wxRegEx* expr, const wxString& battle_text);
+
+protected:
+    void OnChangeHost(wxCommandEvent& event);
+    void OnChangeDescription(wxCommandEvent& event);
+    void OnChangeMap(wxCommandEvent& event);
+    void OnChangeMod(wxCommandEvent& event);
+    void OnCheckChange(wxCommandEvent& event);
+    void OnRankChange(wxCommandEvent& event);
+    void OnPlayerChange(wxCommandEvent& event);
+    void OnMaxPlayerChange(wxCommandEvent& event);
+    void OnSpectatorChange(wxCommandEvent& event);
+    void OnRankButton(wxCommandEvent& event);
+    void OnPlayerButton(wxCommandEvent& event);
+    void OnMaxPlayerButton(wxCommandEvent& event);
+    void OnSpectatorButton(wxCommandEvent& event);
+
+private:
+    // A field's expression follows its text; none before the control exists.
+    void Rebuild(wxTextCtrl* text, std::unique_ptr<wxRegEx>& expr);
+    void NextButtonMode(wxButton* button, CompareMode& mode);
+
+    bool m_active = false;
+    BattleListTab* m_parent;
+
+    wxTextCtrl* m_host_text = nullptr;
+    std::unique_ptr<wxRegEx> m_host_expr;
+    wxCheckBox* m_locked_box = nullptr;
+    wxCheckBox* m_passworded_box = nullptr;
+    wxCheckBox* m_started_box = nullptr;
+    wxCheckBox* m_full_box = nullptr;
+    wxCheckBox* m_open_box = nullptr;
+    CompareMode m_rank_mode = CompareEqual;
+    wxButton* m_rank_button = nullptr;
+    wxChoice* m_rank_choice = nullptr;
+    int m_rank_value = -1;
+    wxTextCtrl* m_description_text = nullptr;
+    std::unique_ptr<wxRegEx> m_description_expr;
+    wxButton* m_player_button = nullptr;
+    CompareMode m_player_mode = CompareEqual;
+    wxChoice* m_player_choice = nullptr;
+    int m_player_value = -1;
+    wxTextCtrl* m_map_text = nullptr;
+    wxCheckBox* m_map_show_box = nullptr;
+    std::unique_ptr<wxRegEx> m_map_expr;
+    wxButton* m_maxplayer_button = nullptr;
+    CompareMode m_maxplayer_mode = CompareEqual;
+    wxChoice* m_maxplayer_choice = nullptr;
+    int m_maxplayer_value = -1;
+    wxTextCtrl* m_mod_text = nullptr;
+    wxCheckBox* m_mod_show_box = nullptr;
+    std::unique_ptr<wxRegEx> m_mod_expr;
+    wxButton* m_spectator_button = nullptr;
+    CompareMode m_spectator_mode = CompareEqual;
+    wxChoice* m_spectator_choice = nullptr;
+    int m_spectator_value = -1;
+    wxCheckBox* m_highlighted_box = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,156 @@
+#ifndef VX_MAPVIEW_MAPCTRL_H
+#define VX_MAPVIEW_MAPCTRL_H
+
+// The minimap of a battle: the map's picture (or its metal or height map) scaled to the
+// control, and over it the battle's start layout by its "startpostype": the ally teams'
+// start boxes (2) or the map's own start positions (0 fixed, 1 random). A map that is
+// not here shows the map-missing picture with Download and Refresh. The pictures come
+// from the content access in the background, in a chain: minimap, then (with the start
+// layer and info-map support) metal map, then height map.
+
+#include "content/corvaneasyncops.h"
+#include "content/icorvane.h"
+#include "mapview/metalsums.h"
+#include "model/ibattle.h"
+
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+
+#include <memory>
+
+class Ui;
+class User;
+class wxDC;
+
+// The control's own pictures, drawn by scripts/art/make-minimapicons.
+enum class MapCtrlPictureId {
+    Close,
+    CloseHighlighted,
+    StartFree,
+    StartRandom,
+    Player,
+    Bot,
+    NotFound,
+    Reload,
+    Download
+};
+wxBitmap MapCtrlPicture(MapCtrlPictureId id);
+
+class MapCtrl : public wxPanel
+{
+public:
+    enum InfoMap { IM_Minimap = 0, IM_Metalmap = 1, IM_Heightmap = 2 };
+
+    // The reserved flag is kept as the pages pass it; nothing depends on it.
+    MapCtrl(wxWindow* parent, int size, IBattle* battle, Ui& ui, bool readonly, bool reserved,
+            bool draw_start_layer, bool singleplayer);
+    ~MapCtrl() override;
+
+    void SetBattle(IBattle* battle);
+    IBattle* GetBattle() const { return m_battle; }
+    // The pictures follow the battle's map and the client size; then a repaint.
+    void UpdateMinimap();
+    void LoadMinimap();
+    void FreeMinimap();
+
+    wxRect GetDrawableRect() const;
+    // Where the minimap is drawn: scaled to fit, centred along the side it does not fill.
+    wxRect GetMinimapRect() const;
+    // A box in pixels; the empty rectangle for one that is not shown.
+    wxRect GetStartRect(const BattleStartRect& sr) const;
+    wxRect GetStartRect(int index) const;
+    // Pixels to a box record for that ally, each edge clamped to 0..200.
+    BattleStartRect GetBattleRect(int x1, int y1, int x2, int y2, int ally = -1) const;
+    wxRect GetRefreshRect() const;
+    wxRect GetDownloadRect() const;
+    // The share of the map's metal inside the ally's box.
+    double GetMetalFraction(int index) const;
+
+    InfoMap GetCurrentInfoMap() const { return m_current_infomap; }
+    void SetCurrentInfoMap(InfoMap kind) { m_current_infomap = kind; }
+
+    // For the tests and the pages: what is loaded.
+    const wxString& GetMapName() const { return m_mapname; }
+    wxSize GetLastSize() const { return m_lastsize; }
+    bool HasMinimap() const { return m_minimap != nullptr; }
+    bool HasMetalmap() const { return m_metalmap != nullptr; }
+    bool HasHeightmap() const { return m_heightmap != nullptr; }
+    const MetalSums& GetMetalSums() const { return m_metal_sums; }
+    bool IsReadOnly() const { return m_readonly; }
+    bool IsReserved() const { return m_reserved; }
+    bool DrawsStartLayer() const { return m_draw_start_layer; }
+    bool IsSinglePlayer() const { return m_singleplayer; }
+
+    void OnGetMapImageAsyncCompleted(wxCommandEvent& event);
+
+protected:
+    void OnPaint(wxPaintEvent& event);
+    void OnResize(wxSizeEvent& event);
+
+    void DrawOutlinedText(wxDC& dc, const wxString& str, int x, int y, const wxColour& outline,
+                          const wxColour& font);
+    void DrawBackground(wxDC& dc);
+    void DrawStartRects(wxDC& dc);
+    // Cuts rect to the minimap when clip is set (and writes the cut back).
+    void DrawStartRect(wxDC& dc, int index, wxRect& sr, const wxColour& col, bool mouseover, int alphalevel,
+                       bool clip);
+    void DrawStartPositions(wxDC& dc);
+    void RequireMarkerImages();
+    // Editing and the cursor's shapes come with the map page; until then the arrow.
+    void UpdateCursor();
+
+private:
+    // The battle's "startpostype", 0 when it has none.
+    long GetStartPosType() const;
+    void RefreshMap();
+    // The chain's next picture from the content caches; what fails to read is logged.
+    void TakeMinimap(ICorvane& content, int w, int h);
+    void TakeMetalmap(ICorvane& content, int w, int h);
+    void TakeHeightmap(ICorvane& content, int w, int h);
+
+    IBattle* m_battle;
+    Ui& m_ui;
+    bool m_readonly;
+    bool m_reserved;
+    bool m_draw_start_layer;
+    bool m_singleplayer;
+    CorvaneAsyncOps m_async;
+
+    std::unique_ptr<wxBitmap> m_minimap;
+    std::unique_ptr<wxBitmap> m_metalmap;
+    std::unique_ptr<wxBitmap> m_heightmap;
+    MetalSums m_metal_sums;
+    wxString m_mapname;
+    wxSize m_lastsize = wxSize(-1, -1);
+    CorvaneMap m_map;
+    InfoMap m_current_infomap = IM_Minimap;
+
+    // The hover and drag state of the start-box editing.
+    int m_rect = -2;
+    int m_rect_area = -1;
+    int m_last_rect_area = -1;
+    int m_mdown_rect = -1;
+    int m_mdown_area = -1;
+    int m_maction = 0;
+    int m_mdown_x = 0;
+    int m_mdown_y = 0;
+    BattleStartRect m_tmp_brect;
+    User* m_user = nullptr;
+
+    std::unique_ptr<wxBitmap> m_close_img;
+    std::unique_ptr<wxBitmap> m_close_hi_img;
+    std::unique_ptr<wxBitmap> m_start_free_img;
+    std::unique_ptr<wxBitmap> m_start_random_img;
+    std::unique_ptr<wxBitmap> m_player_img;
+    std::unique_ptr<wxBitmap> m_bot_img;
+    std::unique_ptr<wxBitmap> m_nfound_img;
+    std::unique_ptr<wxBitmap> m_reload_img;
+    std::unique_ptr<wxBitmap> m_download_img;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// The light tint of a start box's colour: per channel, above 100 becomes 200, else + 100.
+wxColour StartRectTint(const wxColour& col);
+
+#endif

@@ -1,0 +1,285 @@
+// The battle list control over model battles: the comparator, the cells and tooltips,
+// the row colours, its own bookkeeping and what it keeps under its name.
+#include "battlelist/battlelistctrl.h"
+
+#include "battlelist/battlelisttest.h"
+#include "core/settings.h"
+#include "support/eventloop.h"
+#include "support/logcapture.h"
+#include "support/screenshot.h"
+#include "ui/iconimagelist.h"
+#include "ui/ui.h"
+
+
+namespace {
+
+class BattleListCtrlTest : public BattleListTest
+{
+protected:
+    BattleListCtrl& MakeList()
+    {
+        m_list = static_cast<BattleListCtrl*>(
+            &Framed([](wxFrame* frame) { return new BattleListCtrl(frame, ui()); }, wxSize(900, 300)));
+        return *m_list;
+    }
+
+    static int Count(LogCapture& log, const wxString& text)
+    {
+        int n = 0;
+        for (const LogLine& line : log.Lines())
+            n += line.text == text ? 1 : 0;
+        return n;
+    }
+
+    static int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+    BattleListCtrl* m_list = nullptr;
+};
+
+TEST_F(BattleListCtrlTest, BattlesCompareColumnByColumnAndADirectionOfMinusOneInvertsEach)
+{
+    const auto spec = [](auto change) {
+        BattleSpec s;
+        change(s);
+        return s;
+    };
+    struct Case
+    {
+        const char* what;
+        BattleSpec a;
+        BattleSpec b;
+        int column;
+        int expected;
+    };
+    const Case cases[] = {
+        // Status weights: open 0, full 25, passworded 50, locked 100, in game 1000.
+        {"open before full", {}, spec([](BattleSpec& s) { s.players = 1, s.max_players = 2; }), 0, -1},
+        {"full before passworded", spec([](BattleSpec& s) { s.players = 1, s.max_players = 2; }),
+         spec([](BattleSpec& s) { s.passworded = true; }), 0, -1},
+        {"passworded before locked", spec([](BattleSpec& s) { s.passworded = true; }),
+         spec([](BattleSpec& s) { s.locked = true; }), 0, -1},
+        {"locked and passworded before in game", spec([](BattleSpec& s) { s.locked = s.passworded = true; }),
+         spec([](BattleSpec& s) { s.ingame = true; }), 0, -1},
+        {"locked before locked and passworded", spec([](BattleSpec& s) { s.locked = true; }),
+         spec([](BattleSpec& s) { s.locked = s.passworded = true; }), 0, -1},
+        {"two open battles", {}, {}, 0, 0},
+        {"countries ignore case", spec([](BattleSpec& s) { s.country = "de"; }),
+         spec([](BattleSpec& s) { s.country = "DE"; }), 1, 0},
+        {"countries in order", spec([](BattleSpec& s) { s.country = "AT"; }), {}, 1, -1},
+        {"rank signed", spec([](BattleSpec& s) { s.rank = -1; }), spec([](BattleSpec& s) { s.rank = 1; }), 2, -1},
+        {"descriptions ignore case", spec([](BattleSpec& s) { s.description = "ALPHA"; }),
+         spec([](BattleSpec& s) { s.description = "beta"; }), 3, -1},
+        {"maps by refined name", spec([](BattleSpec& s) { s.map = "Twin_Lakes-2.smf"; }),
+         spec([](BattleSpec& s) { s.map = "twin lakes 2.sd7"; }), 4, 0},
+        {"games by short name", spec([](BattleSpec& s) { s.game = "Veldt Wars 3.1"; }),
+         spec([](BattleSpec& s) { s.game = "VW 3.1"; }), 5, 0},
+        {"hosts ignore case", spec([](BattleSpec& s) { s.founder = "Zed"; }),
+         spec([](BattleSpec& s) { s.founder = "alf"; }), 6, 1},
+        {"spectators", spec([](BattleSpec& s) { s.spectators = 2; }), spec([](BattleSpec& s) { s.spectators = 1; }),
+         7, 1},
+        {"players are users less spectators", spec([](BattleSpec& s) { s.players = 3, s.spectators = 3; }),
+         spec([](BattleSpec& s) { s.players = 4; }), 8, -1},
+        {"maximum players unsigned", spec([](BattleSpec& s) { s.max_players = 0x80000000u; }),
+         spec([](BattleSpec& s) { s.max_players = 16; }), 9, 1},
+        {"no such column", {}, spec([](BattleSpec& s) { s.locked = true; }), 10, 0},
+    };
+    for (const Case& c : cases) {
+        IBattle& a = m_battles.Make(c.a);
+        IBattle& b = m_battles.Make(c.b);
+        EXPECT_EQ(Sign(BattleListCtrl::CompareBattles(&a, &b, c.column, 1)), c.expected) << c.what;
+        EXPECT_EQ(Sign(BattleListCtrl::CompareBattles(&a, &b, c.column, -1)), -c.expected) << c.what;
+    }
+}
+
+TEST_F(BattleListCtrlTest, WithoutAStoredOrderStatusThenGameThenMaximumPlayersAndNeverTheMap)
+{
+    BattleListCtrl& list = MakeList();
+    BattleSpec open_big;
+    open_big.id = 1;
+    open_big.max_players = 10;
+    open_big.map = "Hollow Spire v1";
+    BattleSpec open_small = open_big;
+    open_small.id = 2;
+    open_small.max_players = 4;
+    open_small.map = "Korrigan Steppe";
+    BattleSpec open_iron = open_big;
+    open_iron.id = 3;
+    open_iron.game = "Iron Tide 1.4";
+    BattleSpec locked = open_small;
+    locked.id = 4;
+    locked.locked = true;
+    // Equal but for the map, in both orders.
+    BattleSpec twin_a = open_small;
+    twin_a.id = 5;
+    twin_a.map = "Glasswater Basin 1.3";
+    for (const BattleSpec& s : {locked, open_big, twin_a, open_small, open_iron})
+        list.AddBattle(m_battles.Make(s));
+    list.SortList(true);
+    std::vector<int> order;
+    for (long row = 0; row < list.GetBattleCount(); ++row)
+        order.push_back(list.GetDataFromIndex(row)->GetBattleId());
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[0], 3);  // Iron Tide before Veldt Wars
+    EXPECT_EQ(order[3], 1);  // the larger battle after the two small ones
+    EXPECT_EQ(order[4], 4);  // locked last
+    EXPECT_TRUE((order[1] == 2 && order[2] == 5) || (order[1] == 5 && order[2] == 2));
+    for (long row = 0; row < list.GetBattleCount(); ++row)
+        EXPECT_EQ(list.GetIndexFromData(list.GetDataFromIndex(row)), row);
+}
+
+TEST_F(BattleListCtrlTest, CellsShowCountsFlagsRanksAndThePresentOrMissingContent)
+{
+    BattleListCtrl& list = MakeList();
+    BattleSpec spec;
+    spec.founder = "Hester";
+    spec.country = "SE";
+    spec.players = 3;
+    spec.spectators = 2;
+    spec.rank = 3;
+    spec.description = "Evening 2v2";
+    spec.max_players = 6;
+    IBattle& here = m_battles.Make(spec);
+    spec.id = 2;
+    spec.map = "Thornwood Vale v2";
+    IBattle& missing = m_battles.Make(spec);
+    list.AddBattle(here);
+    list.AddBattle(missing);
+    ASSERT_EQ(here.GetNumUsers(), 6);
+    const IconImageList& icons_ = icons();
+    struct Cell
+    {
+        long column;
+        wxString text;
+        int image;
+    };
+    const Cell cells[] = {
+        {0, "", icons_.GetBattleStatusIcon(here)},
+        {1, "", icons_.GetFlagIcon("SE")},
+        {2, "", icons_.GetRankIcon(3, false)},
+        {3, "Evening 2v2", -1},
+        {4, kStandinMap, icons_.IconPresent},
+        {5, kStandinGame, icons_.IconPresent},
+        {6, "Hester", -1},
+        {7, "2", -1},
+        {8, "4", -1},
+        {9, "6", -1},
+    };
+    for (const Cell& c : cells) {
+        EXPECT_EQ(list.OnGetItemText(0, c.column), c.text) << c.column;
+        EXPECT_EQ(list.OnGetItemColumnImage(0, c.column), c.image) << c.column;
+    }
+    EXPECT_EQ(list.OnGetItemImage(0), icons_.GetBattleStatusIcon(here));
+    EXPECT_EQ(list.OnGetItemColumnImage(1, 4), icons_.IconMissing);
+    EXPECT_EQ(list.OnGetItemColumnImage(1, 5), icons_.IconPresent);
+    // Outside the rows nothing.
+    EXPECT_EQ(list.OnGetItemText(2, 3), "");
+    EXPECT_EQ(list.OnGetItemImage(2), -1);
+    EXPECT_EQ(list.OnGetItemColumnImage(2, 0), -1);
+    SaveScreenshot(m_frame, "battlelistctrl");
+}
+
+TEST_F(BattleListCtrlTest, TooltipsNameTheSpectatorsAndPlayersAndTheCountry)
+{
+    BattleListCtrl& list = MakeList();
+    BattleSpec spec;
+    spec.founder = "Hester";
+    spec.country = "QQ";
+    spec.players = 1;
+    spec.spectators = 2;
+    spec.bots = 1;
+    spec.map = "Twin_Lakes-2.smf";
+    spec.game = "Veldt Wars 3.1";
+    IBattle& battle = m_battles.Make(spec);
+    list.AddBattle(battle);
+    EXPECT_EQ(list.GetTipText(0, 7), "Spectators:\nHester-s1\nHester-s2");
+    EXPECT_EQ(list.GetTipText(0, 8), "Active Players:\nHester\nHester-b1\nHester-p1");
+    EXPECT_EQ(list.GetTipText(0, 1), "QQ (Full country name not found)");
+    EXPECT_EQ(list.GetTipText(0, 2), "Minimum rank to join");
+    EXPECT_EQ(list.GetTipText(0, 9), "Maximum number of Players that can join");
+    EXPECT_EQ(list.GetTipText(0, 0), "Game is open for players");
+    EXPECT_EQ(list.GetTipText(0, 4), "Twin Lakes 2");
+    EXPECT_EQ(list.GetTipText(0, 5), "VW 3.1");
+    EXPECT_EQ(list.GetTipText(0, 6), "Hester");
+    EXPECT_EQ(list.GetTipText(0, 11), "");
+    EXPECT_EQ(list.GetTipText(1, 3), "");
+}
+
+TEST_F(BattleListCtrlTest, RowsTakeTheFoundersGroupColourElseTheFirstHighlightedMember)
+{
+    BattleListCtrl& list = MakeList();
+    BattleSpec spec;
+    spec.founder = "boss";
+    spec.players = 2;
+    list.AddBattle(m_battles.Make(spec));
+    EXPECT_EQ(list.OnGetItemAttr(0), nullptr);
+    SetGroup("members", wxArrayString(1, "boss-p2"), wxColour(10, 120, 30));
+    ASSERT_NE(list.OnGetItemAttr(0), nullptr);
+    EXPECT_EQ(list.OnGetItemAttr(0)->GetBackgroundColour(), wxColour(10, 120, 30));
+    SetGroup("bosses", wxArrayString(1, "boss"), wxColour(200, 30, 40));
+    ASSERT_NE(list.OnGetItemAttr(0), nullptr);
+    EXPECT_EQ(list.OnGetItemAttr(0)->GetBackgroundColour(), wxColour(200, 30, 40));
+    EXPECT_EQ(list.OnGetItemAttr(1), nullptr);
+}
+
+TEST_F(BattleListCtrlTest, AddingTwiceKeepsOneRowAndRemovingAnAbsentBattleSaysSo)
+{
+    BattleListCtrl& list = MakeList();
+    IBattle& battle = m_battles.Make(BattleSpec());
+    LogCapture log;
+    list.AddBattle(battle);
+    list.AddBattle(battle);
+    EXPECT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(Count(log, "Battle already in list."), 1);
+    list.RemoveBattle(battle);
+    EXPECT_EQ(list.GetItemCount(), 0);
+    list.RemoveBattle(battle);
+    EXPECT_EQ(Count(log, "didn't find the battle."), 1);
+    EXPECT_EQ(Count(log, "Didn't find the battle to remove."), 1);
+}
+
+TEST_F(BattleListCtrlTest, RemovingARowKeepsTheSelectionOnItsBattle)
+{
+    BattleListCtrl& list = MakeList();
+    std::vector<IBattle*> battles;
+    for (int id = 1; id <= 3; ++id) {
+        BattleSpec spec;
+        spec.id = id;
+        battles.push_back(&m_battles.Make(spec));
+        list.AddBattle(*battles.back());
+    }
+    list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_TRUE(PumpUntil([&] { return list.GetSelectedIndex() == 2; }));
+    list.RemoveBattle(*battles[0]);
+    EXPECT_EQ(list.GetSelectedIndex(), 1);
+    EXPECT_EQ(list.GetSelectedData(), battles[2]);
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+    list.RemoveBattle(*battles[2]);
+    EXPECT_EQ(list.GetSelectedIndex(), -1);
+    EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), -1);
+    EXPECT_EQ(list.GetIndexFromData(battles[1]), 0);
+}
+
+TEST_F(BattleListCtrlTest, WidthsAndTheSortOrderComeBackInANewList)
+{
+    {
+        BattleListCtrl& list = MakeList();
+        // As the user's drag leaves it.
+        list.wxListCtrl::SetColumnWidth(3, 222);
+        wxListEvent dragged(wxEVT_LIST_COL_END_DRAG, list.GetId());
+        dragged.m_col = 3;
+        dragged.SetEventObject(&list);
+        list.GetEventHandler()->ProcessEvent(dragged);
+        wxListEvent click(wxEVT_LIST_COL_CLICK, list.GetId());
+        click.m_col = 6;
+        click.SetEventObject(&list);
+        list.GetEventHandler()->ProcessEvent(click);
+        Unframe();
+    }
+    const SortOrder stored = settings().GetSortOrder("BattleListCtrl");
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.at(0).col, 6);
+    BattleListCtrl& again = MakeList();
+    EXPECT_EQ(again.GetColumnWidth(3), 222);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The demo lobby's battles: one of every kind the battle list shows, on every stand-in
+// map and game, and two on content nobody has.
+#include "support/demolobby/demolobby.h"
+
+#include <sstream>
+
+namespace {
+
+constexpr int kInGame = 1;
+constexpr int Rank(int rank) { return rank << 2; }
+
+// The content that is installed nowhere, for the missing icons and the download menu.
+const std::pair<std::string, uint32_t> kMissingMap{"Thornwood Vale v2", 0x5EEDB0A7u};
+const char* const kMissingGame = "Skyforge 0.9";
+
+} // namespace
+
+std::vector<DemoUser> DemoBattleUsers()
+{
+    return {
+        {"Galvan", "FR", Rank(5)},  {"Hesper", "IT", Rank(3)},  {"Iskra", "RU", Rank(2)},
+        {"Jorund", "NO", Rank(4)},  {"Kestrel", "CA", Rank(1)}, {"Liora", "BR", Rank(0)},
+        {"Mirek", "CZ", Rank(3)},   {"Nadira", "ES", Rank(2) | kInGame}, {"Oswin", "AU", Rank(5) | kInGame},
+        {"Petra", "JP", Rank(4)},   {"Quill", "KR", Rank(0)},   {"Rowan", "IE", Rank(2)},
+        {"Sabel", "AR", Rank(3)},   {"Tamsin", "NZ", Rank(1)},  {"Ulric", "DK", Rank(2)},
+        {"Vesna", "HR", Rank(4)},   {"Wynn", "BE", Rank(1)},    {"Xenia", "GR", Rank(3)},
+        {"Yorick", "AT", Rank(0)},
+    };
+}
+
+std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uint32_t>>& maps,
+                                    const std::vector<std::string>& games)
+{
+    std::vector<DemoBattle> battles;
+    if (maps.empty() || games.empty())
+        return battles;
+    const auto add = [&](int id, const std::string& founder, const std::string& title, std::size_t map,
+                         std::size_t game) -> DemoBattle& {
+        DemoBattle battle;
+        battle.id = id;
+        battle.founder = founder;
+        battle.title = title;
+        battle.map = maps[map % maps.size()].first;
+        battle.map_hash = maps[map % maps.size()].second;
+        battle.game = games[game % games.size()];
+        battles.push_back(battle);
+        return battles.back();
+    };
+    add(1, "Marshal", "Demo battle: all welcome", 0, 0).players = {"Eskel"};
+    DemoBattle& friends = add(2, "Galvan", "Friends only", 1, 1);
+    friends.passworded = true;
+    friends.max_players = 4;
+    friends.players = {"Fennick"};
+    add(3, "Hesper", "Newcomers' 2v2", 2, 0).players = {"Kestrel"};
+    DemoBattle& duel = add(4, "Iskra", "Duel: first to three", 3, 1);
+    duel.max_players = 2;
+    duel.players = {"Liora"};
+    DemoBattle& clan = add(5, "Jorund", "Waiting for the clan", 4, 0);
+    clan.locked = true;
+    clan.players = {"Mirek"};
+    // Its founder's in-game bit says the game runs.
+    DemoBattle& running = add(6, "Dunmore", "Long game, come and watch", 0, 1);
+    running.players = {"Nadira", "Oswin"};
+    DemoBattle& veterans = add(7, "Ansgar", "Experienced players only", 1, 0);
+    veterans.rank = 4;
+    veterans.players = {"Petra"};
+    DemoBattle& watched = add(8, "Sabel", "Spectators welcome", 2, 1);
+    watched.players = {"Quill", "Rowan", "Tamsin"};
+    watched.spectators = 2;
+    DemoBattle& bots = add(9, "Brannoch", "Bots against humans", 3, 0);
+    bots.max_players = 6;
+    bots.bots = {{"Ironclad", "Brannoch", "DemoAI"}, {"Rustbucket", "Brannoch", "DemoAI"}};
+    DemoBattle& missing_map = add(10, "Ulric", "New map: fetch it first", 4, 0);
+    missing_map.map = kMissingMap.first;
+    missing_map.map_hash = kMissingMap.second;
+    add(11, "Vesna", "Trying a new game", 4, 1).game = kMissingGame;
+    DemoBattle& closed = add(12, "Wynn", "Closed and passworded", 0, 0);
+    closed.locked = true;
+    closed.passworded = true;
+    closed.max_players = 3;
+    return battles;
+}
+
+std::vector<std::string> DemoBattleLines(const DemoBattle& battle)
+{
+    const std::string id = std::to_string(battle.id);
+    const std::string hash = std::to_string(static_cast<int32_t>(battle.map_hash));
+    std::ostringstream opened;
+    opened << "BATTLEOPENED " << id << " 0 0 " << battle.founder << " 127.0.0.1 8452 " << battle.max_players << " "
+           << (battle.passworded ? 1 : 0) << " " << battle.rank << " " << hash << " " << battle.map << "\t"
+           << battle.title << "\t" << battle.game;
+    std::vector<std::string> lines{opened.str()};
+    for (const std::string& player : battle.players)
+        lines.push_back("JOINEDBATTLE " + id + " " + player);
+    // A bot plays on team 1, ally 1, ready and synced, in steel blue.
+    for (const DemoBot& bot : battle.bots)
+        lines.push_back("ADDBOT " + id + " " + bot.nick + " " + bot.owner + " 4195398 11829830 " + bot.ai);
+    lines.push_back("UPDATEBATTLEINFO " + id + " " + std::to_string(battle.spectators) + " " +
+                    (battle.locked ? "1" : "0") + " " + hash + " " + battle.map);
+    return lines;
+}
+
+std::vector<std::string> DemoLobby::BattleTraffic(int second)
+{
+    std::vector<std::string> lines;
+    if (m_nick.empty())
+        return lines;
+    if (second % 4 == 0) {
+        m_passing_user_in = !m_passing_user_in;
+        lines.push_back(std::string(m_passing_user_in ? "JOINEDBATTLE" : "LEFTBATTLE") + " 3 " + kPassingUser);
+    }
+    if (second % 7 == 0) {
+        for (DemoBattle& battle : m_battles) {
+            if (battle.id != 8)
+                continue;
+            // One of the players sits out now and then.
+            battle.spectators = battle.spectators == 2 ? 1 : 2;
+            lines.push_back("UPDATEBATTLEINFO 8 " + std::to_string(battle.spectators) + " 0 " +
+                            std::to_string(static_cast<int32_t>(battle.map_hash)) + " " + battle.map);
+        }
+    }
+    if (second % 120 == 30 && !m_passing_open && !m_passing_battle.founder.empty()) {
+        m_passing_open = true;
+        const std::vector<std::string> opened = DemoBattleLines(m_passing_battle);
+        lines.insert(lines.end(), opened.begin(), opened.end());
+    } else if (second % 120 == 90 && m_passing_open) {
+        m_passing_open = false;
+        lines.push_back("BATTLECLOSED " + std::to_string(kPassingBattle));
+    }
+    return lines;
+}
