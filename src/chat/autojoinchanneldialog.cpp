@@ -49,6 +49,7 @@ AutojoinChannelDialog::AutojoinChannelDialog(wxWindow* parent)
     outer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
     SetSizer(outer);
     Layout();
+    CentreOnParent();
 
     wxString text;
     for (const ChannelJoinInfo& entry : settings().GetChannelsJoin()) {

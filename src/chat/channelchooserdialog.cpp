@@ -23,6 +23,16 @@ ChannelChooserDialog::ChannelChooserDialog(wxWindow* parent, wxWindowID id, cons
     const wxSize size = store.GetWindowSize(kGeometryName, wxSize(470, 400));
     SetSize(pos.x, pos.y, size.x, size.y, wxSIZE_AUTO);
     Layout();
+    m_placed = pos != wxDefaultPosition;
+}
+
+bool ChannelChooserDialog::Show(bool show)
+{
+    if (show && !m_placed) {
+        CentreOnParent();
+        m_placed = true;
+    }
+    return wxDialog::Show(show);
 }
 
 ChannelChooserDialog::~ChannelChooserDialog()

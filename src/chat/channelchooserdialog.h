@@ -20,8 +20,12 @@ public:
 
     ChannelChooserPanel& GetPanel() { return *m_panel; }
 
+    // Shown for the first time without a remembered place, it opens over its parent.
+    bool Show(bool show = true) override;
+
 private:
     ChannelChooserPanel* m_panel;
+    bool m_placed = false;
 };
 
 #endif

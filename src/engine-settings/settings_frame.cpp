@@ -14,12 +14,15 @@
 #include "engine-settings/tab_ui.h"
 #include "ui/customdialogs.h"
 #include "ui/programicons.h"
+#include "ui/windowplacement.h"
 
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 #include <wx/weakref.h>
 
 namespace {
@@ -84,8 +87,17 @@ settings_frame::settings_frame(wxWindow* parent, wxWindowID id, const wxString& 
 
     Settings& store = settings();
     SetSize(wxRect(store.GetWindowPos(kGeometryName, kDefaultPosition), store.GetWindowSize(kGeometryName, kDefaultSize)));
+    FitToPages();
     Layout();
     Centre(wxBOTH);
+
+    // The editor's boxes sit over the editor frame the user works in.
+    SetEditorBoxParent(this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive())
+            SetEditorBoxParent(this);
+    });
 }
 
 settings_frame::~settings_frame() = default;
@@ -167,6 +179,27 @@ void settings_frame::AddPathPage()
     m_notebook->AddPage(new PathOptionPanel(m_notebook, this), "Error!", false);
 }
 
+void settings_frame::FitToPages()
+{
+    // The pages are scrolled windows, whose best size is not their sizer's: the sizers say
+    // what each page needs.
+    wxSize largest;
+    for (size_t index = 0; index < m_notebook->GetPageCount(); ++index) {
+        wxWindow* page = m_notebook->GetPage(index);
+        largest.IncTo(page->GetSizer() != nullptr ? page->GetSizer()->GetMinSize() : page->GetEffectiveMinSize());
+    }
+    wxSize needed = m_notebook->CalcSizeFromPage(largest);
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    needed.DecTo(area.GetSize());
+    SetMinClientSize(needed);
+    wxSize client = GetClientSize();
+    if (client.x < needed.x || client.y < needed.y) {
+        client.IncTo(needed);
+        SetClientSize(client);
+    }
+}
+
 void settings_frame::RemovePageLater(size_t index)
 {
     wxWindow* page = m_notebook->GetPage(index);
@@ -198,6 +231,7 @@ void settings_frame::SwitchToExpertMode()
     RemovePageLater(0);
     m_simple_tab = nullptr;
     SetTitle("Kelvane (expert mode)");
+    FitToPages();
     RefreshPage(m_ui_tab);
     RefreshPage(m_detail_tab);
     RefreshPage(m_quality_tab);
@@ -222,6 +256,7 @@ void settings_frame::SwitchToSimpleMode()
     m_detail_tab = nullptr;
     m_quality_tab = nullptr;
     SetTitle("Kelvane (simple mode)");
+    FitToPages();
     if (!store.GetKelvaneDisableWarning())
         ShowCustomMessageBox(BOX_KIND_EDITOR, kSimpleModeHint, _("Hint"), wxOK);
 }
@@ -253,6 +288,7 @@ void settings_frame::RebuildAfterPathChange()
     } else {
         AddPathPage();
     }
+    FitToPages();
 }
 
 bool settings_frame::CloseWithConfirmation()
@@ -293,7 +329,7 @@ void settings_frame::OnClose(wxCloseEvent& event)
     if (!m_exit_handled) {
         Settings& store = settings();
         store.SetWindowSize(kGeometryName, GetSize());
-        store.SetWindowPos(kGeometryName, GetPosition());
+        store.SetWindowPos(kGeometryName, OuterPosition(*this));
         store.SaveSettings();
         if (CloseWithConfirmation())
             return;

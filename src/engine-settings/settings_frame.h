@@ -77,6 +77,9 @@ private:
     // True when the frame is on its way out.
     bool CloseWithConfirmation();
     void AddPathPage();
+    // Keeps the frame at least as large as its largest page needs, as far as the screen
+    // allows, so no control of a page is cut off or squeezed.
+    void FitToPages();
     // Takes the page out of the notebook now and destroys it once the event being handled,
     // possibly that page's own button click, is done.
     void RemovePageLater(size_t index);

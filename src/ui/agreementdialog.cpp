@@ -38,6 +38,7 @@ AgreementDialog::AgreementDialog(wxWindow* parent, const wxString& agreement)
 
     SetSizer(main_sizer);
     Layout();
+    CentreOnParent();
 }
 
 void AgreementDialog::OnYes(wxCommandEvent&)

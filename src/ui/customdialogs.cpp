@@ -5,7 +5,13 @@
 #include "ui/servermessagebox.h"
 
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
 #include <wx/weakref.h>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +74,44 @@ void ShowRowBox(wxWeakRef<ServerMessageBox>& slot, int kind, const wxString& mes
     box->Centre(wxBOTH); // the first row sets its width
     slot = box;
     ShowNonModal(box);
+}
+
+// GTK's list rows are taller than the toolkit reckons a list's best height, which then
+// cuts the last choice short. The list is made as tall as its rows (ten at most, then it
+// scrolls) and as wide as its widest choice: a horizontal scroll bar, which GTK would
+// otherwise show while it lays the list out, then gets squeezed below its own length.
+void FitListToChoices(wxListBox& list)
+{
+    GtkTreeView* view = list.m_treeview;
+    GtkTreeViewColumn* column = view ? gtk_tree_view_get_column(view, 0) : nullptr;
+    GtkTreeModel* model = view ? gtk_tree_view_get_model(view) : nullptr;
+    GtkWidget* scrolled = static_cast<GtkWidget*>(list.GetHandle());
+    if (!column || !model || !GTK_IS_SCROLLED_WINDOW(scrolled))
+        return;
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    int separator = 0;
+    gtk_widget_style_get(GTK_WIDGET(view), "vertical-separator", &separator, nullptr);
+    int rows = 0;
+    int counted = 0;
+    GtkTreeIter row;
+    for (bool more = gtk_tree_model_get_iter_first(model, &row); more && counted < 10;
+         more = gtk_tree_model_iter_next(model, &row), ++counted) {
+        gtk_tree_view_column_cell_set_cell_data(column, model, &row, FALSE, FALSE);
+        int height = 0;
+        gtk_tree_view_column_cell_get_size(column, nullptr, nullptr, nullptr, nullptr, &height);
+        rows += height + separator;
+    }
+    // Never shorter than the scrolled window itself asks for when not held to a size (its
+    // vertical scroll bar); the list's frame takes a pixel or two a side.
+    int held_width = -1, held_height = -1;
+    gtk_widget_get_size_request(scrolled, &held_width, &held_height);
+    gtk_widget_set_size_request(scrolled, -1, -1);
+    int least = 0;
+    gtk_widget_get_preferred_height(scrolled, &least, nullptr);
+    gtk_widget_set_size_request(scrolled, held_width, held_height);
+    const int height = std::max(rows + 4, least);
+    if (height > list.GetBestSize().y)
+        list.SetMinSize(wxSize(-1, height));
 }
 
 void CloseSlot(wxWindow* box)
@@ -155,6 +199,12 @@ int ShowSingleChoiceDialog(const wxString& message, const wxString& caption, con
 {
     wxSingleChoiceDialog dialog(parent, message, caption, choices, static_cast<void**>(nullptr),
                                 wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxOK | wxCANCEL | wxCENTRE);
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* list = dynamic_cast<wxListBox*>(child)) {
+            FitListToChoices(*list);
+            dialog.GetSizer()->SetSizeHints(&dialog);
+            dialog.Centre(wxBOTH);
+        }
     // The list refuses an index it does not have.
     if (selection >= 0 && static_cast<size_t>(selection) < choices.size())
         dialog.SetSelection(selection);

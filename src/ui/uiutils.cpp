@@ -1,11 +1,13 @@
 #include "ui/uiutils.h"
 
 #include "core/settings.h"
+#include "ui/windowplacement.h"
 
 #include <wx/colordlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -328,7 +330,9 @@ void SaveWindowGeometry(const wxString& name, const wxWindow& window)
     try {
         Settings& store = settings();
         store.SetWindowSize(name, window.GetSize());
-        store.SetWindowPos(name, window.GetPosition());
+        // The frame's corner, which the window manager puts back where it was.
+        const auto* top = dynamic_cast<const wxTopLevelWindow*>(&window);
+        store.SetWindowPos(name, top != nullptr ? OuterPosition(*top) : window.GetPosition());
         store.SaveSettings();
     } catch (const std::exception& e) {
         wxLogWarning("Could not store the geometry of %s: %s", name, e.what());

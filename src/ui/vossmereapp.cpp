@@ -13,6 +13,7 @@
 #include "replays/replaytab.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
+#include "ui/windowplacement.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -112,6 +113,9 @@ bool VossmereApp::OnInit()
     Ui& controller = ui();
     controller.ReloadCorvane();
     controller.ShowMainWindow();
+    // On the screen before anything is laid out in it or shown over it: the first start's
+    // boxes sit over the main window.
+    WaitUntilOnScreen(controller.mw());
 
     if (first_start)
         FirstStartSetUp();

@@ -96,10 +96,11 @@ void VossmereApp::FirstTimeWizard()
     choices.Add(_("Do nothing"));
     choices.Add(_("Create a folder in a custom path (you'll get prompted for the path)"));
     choices.Add(_("I have already a TarnelData folder, i want to browse manually for it"));
-    const int choice = wxGetSingleChoiceIndex(
+    // Sized to show every choice whole.
+    const int choice = GetSingleChoiceIndex(
         _("Looks like you don't have yet a user TarnelData folder structure\nWhat would you like to do? (leave "
           "default choice if you don't know what this is for)"),
-        _("First time wizard"), choices, nullptr, wxDefaultCoord, wxDefaultCoord, true, 200, 150);
+        _("First time wizard"), choices, 0);
 
     wxString folder;
     bool create = true;

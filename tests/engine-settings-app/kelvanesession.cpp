@@ -14,11 +14,13 @@
 #include "engine-settings/settingtables.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
+#include "support/screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/toplevel.h>
@@ -29,7 +31,12 @@ namespace {
 class KelvaneUnderTest : public Kelvane
 {
 public:
-    bool OnInit() override { return true; }
+    // The screenshots are PNG files; the program itself writes none.
+    bool OnInit() override
+    {
+        wxImage::AddHandler(new wxPNGHandler);
+        return true;
+    }
     bool StartUp() { return Kelvane::OnInit(); }
 };
 
@@ -159,6 +166,100 @@ TEST_F(Session, AFatalErrorIsReported)
         EXPECT_EQ(box->GetParent(), nullptr);
     });
     wxTheApp->OnFatalException();
+    EXPECT_TRUE(answer.Done());
+}
+
+wxString RectText(const wxRect& rect)
+{
+    return wxString::Format("%d,%d %dx%d", rect.x, rect.y, rect.width, rect.height);
+}
+
+// Whether the rectangle's centre lies inside the other one.
+bool CentredIn(const wxRect& inner, const wxRect& outer)
+{
+    return outer.Contains(inner.GetLeft() + inner.GetWidth() / 2, inner.GetTop() + inner.GetHeight() / 2);
+}
+
+// The controls below a page that are cut off: outside the part of the page that shows, or
+// smaller than they need.
+void CollectClipped(wxWindow& window, const wxRect& visible, std::vector<wxString>& clipped)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (!child->IsShown() || child->IsTopLevel())
+            continue;
+        const wxRect rect = child->GetScreenRect();
+        const wxSize needed = child->GetEffectiveMinSize();
+        const wxString name = child->GetClassInfo()->GetClassName() + wxString(" ") +
+                              (child->GetLabel().empty() ? wxString::Format("#%d", child->GetId()) : child->GetLabel());
+        if (!visible.Contains(rect))
+            clipped.push_back(name + wxString::Format(" at %d,%d %dx%d", rect.x, rect.y, rect.width, rect.height));
+        else if (rect.width < needed.x || rect.height < needed.y)
+            clipped.push_back(name + wxString::Format(" %dx%d, needs %dx%d", rect.width, rect.height, needed.x,
+                                                      needed.y));
+        // A control's own parts are its own affair.
+        if (!dynamic_cast<wxControl*>(child))
+            CollectClipped(*child, visible, clipped);
+    }
+}
+
+// Every page of the frame shown in turn, each in a screenshot and none clipping a control.
+void CheckEveryPageFits(settings_frame* frame, const wxString& mode)
+{
+    wxNotebook* book = EditorNotebook(frame);
+    ASSERT_NE(book, nullptr);
+    for (size_t index = 0; index < book->GetPageCount(); ++index) {
+        book->SetSelection(index);
+        wxWindow* page = book->GetPage(index);
+        ASSERT_TRUE(PumpUntil([page] { return page->IsShownOnScreen(); }));
+        PumpFor(100);
+        const wxString label = book->GetPageText(index);
+        SaveScreenshot(frame, "kelvane_" + mode + "_page_" + wxString::Format("%zu", index));
+        wxRect visible(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+        // A page larger than the notebook shows only as far as the notebook and the frame.
+        for (wxWindow* outer = page->GetParent(); outer != nullptr; outer = outer->GetParent()) {
+            visible.Intersect(wxRect(outer->ClientToScreen(wxPoint(0, 0)), outer->GetClientSize()));
+            if (outer->IsTopLevel())
+                break;
+        }
+        std::vector<wxString> clipped;
+        CollectClipped(*page, visible, clipped);
+        EXPECT_TRUE(clipped.empty()) << label << " at " << frame->GetSize().x << "x" << frame->GetSize().y << ": "
+                                     << wxJoin(wxArrayString(clipped.size(), clipped.data()), '\n', 0);
+    }
+}
+
+// The whole editor on a fresh settings store: every page of both modes at the default
+// frame size, the mode switches and the closing question; the boxes sit over the frame.
+TEST_F(Session, ShowsEveryPageOfBothModesWhole)
+{
+    settings_frame* frame = StartProgram();
+    ASSERT_NE(frame, nullptr);
+    CheckEveryPageFits(frame, "simple");
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuExpertMode));
+    PumpFor(100);
+    CheckEveryPageFits(frame, "expert");
+    {
+        DialogAnswerer answer;
+        answer.Press(wxID_OK, [frame](wxDialog& box) {
+            EXPECT_EQ(box.GetTitle(), "Hint");
+            EXPECT_EQ(box.GetParent(), frame);
+            EXPECT_TRUE(CentredIn(box.GetScreenRect(), frame->GetScreenRect()))
+                << RectText(box.GetScreenRect()) << " over " << RectText(frame->GetScreenRect());
+            SaveScreenshot(&box, "kelvane_hint");
+        });
+        ASSERT_TRUE(ChooseMenuItem(frame, kMenuSimpleMode));
+        EXPECT_TRUE(answer.Done());
+    }
+    PumpFor(100);
+    CheckEveryPageFits(frame, "simple_again");
+    ASSERT_TRUE(ChooseMenuItem(frame, kMenuExpertMode));
+    DialogAnswerer answer;
+    answer.Press(wxID_NO, [frame](wxDialog& box) {
+        EXPECT_EQ(box.GetTitle(), "Confirmation needed");
+        EXPECT_TRUE(CentredIn(box.GetScreenRect(), frame->GetScreenRect()))
+            << RectText(box.GetScreenRect()) << " over " << RectText(frame->GetScreenRect());
+    });
+    QuitProgram(frame, m_calls);
     EXPECT_TRUE(answer.Done());
 }
 

@@ -182,6 +182,23 @@ TEST_F(ProgramTest, TheSimpleLevelsComeBackFromTheSettingsFile)
     ASSERT_TRUE(RunSession("ShowsTheSavedLevels")) << Output();
 }
 
+// Every page of both modes on a fresh store, with a window manager where one is installed
+// and without: nothing clipped, the boxes over the frame, and GTK has nothing to say.
+TEST_F(ProgramTest, EveryPageOfBothModesShowsWholeAndQuietly)
+{
+    UseLibrary(CORVANE_STANDIN_FULL);
+    ASSERT_TRUE(RunSession("ShowsEveryPageOfBothModesWhole")) << Output();
+    EXPECT_EQ(ToolkitComplaints(Output()), std::vector<std::string>{});
+    WindowManager manager;
+    if (!manager.Running())
+        return;
+    fs::remove_all(m_home + "/.kelvane");
+    fs::remove_all(m_root + "/engine");
+    UseLibrary(CORVANE_STANDIN_FULL);
+    ASSERT_TRUE(RunSession("ShowsEveryPageOfBothModesWhole")) << Output();
+    EXPECT_EQ(ToolkitComplaints(Output()), std::vector<std::string>{});
+}
+
 TEST_F(ProgramTest, AFatalErrorIsReportedInABox)
 {
     ASSERT_TRUE(RunSession("AFatalErrorIsReported")) << Output();

@@ -5,7 +5,15 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 XWindows::XWindows() : m_display(XOpenDisplay(nullptr)) {}
 
@@ -40,6 +48,45 @@ wxString XWindows::Title(unsigned long window)
     return title;
 }
 
+namespace {
+
+bool HasProperty(Display* display, Window window, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False,
+                                        AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                     type != None;
+    if (data)
+        XFree(data);
+    return has;
+}
+
+// Windows with a WM_STATE at or below the window, a few levels down: the client windows
+// a window manager put into its frame.
+void FindClients(Display* display, Window window, int depth, std::vector<unsigned long>& clients)
+{
+    if (HasProperty(display, window, "WM_STATE")) {
+        clients.push_back(window);
+        return;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (depth == 0 || !XQueryTree(display, window, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i)
+        FindClients(display, children[i], depth - 1, clients);
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+// The shown top-level windows: the root's children, or, where a window manager framed
+// them, the client windows inside its frames.
 void XWindows::Collect(unsigned long window, std::vector<unsigned long>& found)
 {
     Window root = 0, parent = 0;
@@ -49,8 +96,14 @@ void XWindows::Collect(unsigned long window, std::vector<unsigned long>& found)
         return;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
+        if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        std::vector<unsigned long> clients;
+        FindClients(m_display, children[i], 3, clients);
+        if (clients.empty())
             found.push_back(children[i]);
+        else
+            found.insert(found.end(), clients.begin(), clients.end());
     }
     if (children)
         XFree(children);
@@ -89,6 +142,25 @@ wxRect XWindows::Geometry(unsigned long window)
     Window child = 0;
     XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
     return wxRect(x, y, attributes.width, attributes.height);
+}
+
+wxRect XWindows::OuterGeometry(unsigned long window)
+{
+    // The frame is the window's ancestor just below the root.
+    Window outer = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(m_display, outer, &root, &parent, &children, &count))
+            return wxRect();
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        outer = parent;
+    }
+    return Geometry(outer);
 }
 
 void XWindows::RequestClose(unsigned long window)
@@ -135,4 +207,55 @@ wxImage XWindows::Grab(unsigned long window)
     }
     XDestroyImage(pixels);
     return image;
+}
+
+WindowManager::WindowManager()
+{
+    const char* path = std::getenv("PATH");
+    std::string program;
+    for (std::string folders = path ? path : ""; !folders.empty();) {
+        const size_t colon = folders.find(':');
+        const std::string folder = folders.substr(0, colon);
+        folders = colon == std::string::npos ? std::string() : folders.substr(colon + 1);
+        if (!folder.empty() && access((folder + "/openbox").c_str(), X_OK) == 0) {
+            program = folder + "/openbox";
+            break;
+        }
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (program.empty() || !display) {
+        if (display)
+            XCloseDisplay(display);
+        return;
+    }
+    m_pid = fork();
+    if (m_pid == 0) {
+        // Its own settings and no session: nothing of the user's is read or written.
+        setenv("XDG_CONFIG_HOME", "/nonexistent", 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+        }
+        execl(program.c_str(), program.c_str(), "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Running once it names itself on the root window and has worked out the desktop's work
+    // area, the last of its start-up.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_pid > 0 && !m_running && std::chrono::steady_clock::now() < end) {
+        m_running = HasProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK") &&
+                    HasProperty(display, DefaultRootWindow(display), "_NET_WORKAREA");
+        if (!m_running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(display);
+}
+
+WindowManager::~WindowManager()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
 }

@@ -68,6 +68,13 @@ wxPoint CentredOnScreen(const wxSize& size)
     return wxPoint(screen.x + (screen.width - size.x) / 2, screen.y + (screen.height - size.y) / 2);
 }
 
+// The size, each side grown to the least one where it is smaller.
+wxSize GrownTo(wxSize size, const wxSize& least)
+{
+    size.IncTo(least);
+    return size;
+}
+
 class SettingsFrameTest : public EditorFrameTest
 {
 };
@@ -101,8 +108,9 @@ TEST_F(SettingsFrameTest, BuildsThePagesOfTheStoredMode)
         EXPECT_EQ(SelectedPageLabel(frame), c.labels.empty() ? wxString() : c.labels[0]);
         EXPECT_EQ(frame->GetTitle(), c.title);
         EXPECT_FALSE(engine_settings_changed);
-        EXPECT_EQ(frame->GetSize(), wxSize(640, 480));
-        EXPECT_EQ(frame->GetPosition(), CentredOnScreen(wxSize(640, 480)));
+        // A stored size too small for the pages grows to what they need.
+        EXPECT_EQ(frame->GetSize(), GrownTo(wxSize(640, 480), frame->GetMinSize()));
+        EXPECT_EQ(frame->GetPosition(), CentredOnScreen(frame->GetSize()));
         ASSERT_NE(frame->GetMenuBar(), nullptr);
         if (c.mode == kKelvaneExpertMode) {
             EXPECT_TRUE(MenuItemChecked(frame, kMenuExpertMode));
@@ -120,14 +128,29 @@ TEST_F(SettingsFrameTest, BuildsThePagesOfTheStoredMode)
     }
 }
 
+TEST_F(SettingsFrameTest, TheFrameNeverGetsSmallerThanItsLargestPage)
+{
+    settings().SetKelvaneMode(kKelvaneExpertMode);
+    settings().SetWindowSize("SETTINGSFRAME", wxSize(1100, 900));
+    settings_frame* frame = Open();
+    // A size that holds the pages stays as stored.
+    EXPECT_EQ(frame->GetSize(), wxSize(1100, 900));
+    const wxSize least = frame->GetMinSize();
+    EXPECT_GT(least.x, 770);
+    EXPECT_GT(least.y, 580);
+    frame->SetSize(400, 300);
+    EXPECT_EQ(frame->GetSize(), least);
+    Close(frame);
+}
+
 TEST_F(SettingsFrameTest, AFirstStartOpensInSimpleModeWithTheDefaultSizeCentred)
 {
     settings_frame* frame = Open();
     EXPECT_EQ(PageLabels(frame), kSimpleLabels);
     EXPECT_EQ(frame->GetTitle(), "Kelvane (simple mode)");
     EXPECT_TRUE(MenuItemChecked(frame, kMenuSimpleMode));
-    EXPECT_EQ(frame->GetSize(), wxSize(770, 580));
-    EXPECT_EQ(frame->GetPosition(), CentredOnScreen(wxSize(770, 580)));
+    EXPECT_EQ(frame->GetSize(), GrownTo(wxSize(770, 580), frame->GetMinSize()));
+    EXPECT_EQ(frame->GetPosition(), CentredOnScreen(frame->GetSize()));
     EXPECT_EQ(settings().GetKelvaneMode(), kKelvaneSimpleMode);
 
     // The menus in their order, with the items of each.
@@ -456,7 +479,7 @@ TEST_F(SettingsFrameTest, PendingChangesAskBeforeClosing)
             wxRemoveFile(EngineFilePath());
         settings().DeleteGroupAt("/GUI/SETTINGSFRAME");
         settings_frame* frame = Open();
-        frame->SetSize(wxRect(30, 40, 700, 520));
+        frame->SetSize(wxRect(30, 40, 900, 720));
         PumpFor(30);
         wxWeakRef<settings_frame> alive(frame);
         SlideTo(SoundSlider(frame, kSimplePageId), 37);
@@ -485,7 +508,7 @@ TEST_F(SettingsFrameTest, PendingChangesAskBeforeClosing)
             EXPECT_EQ(EngineFile()["SoundVolume"], "37");
         }
         // The close box stores the geometry before it asks, also when the user cancels.
-        EXPECT_EQ(settings().GetWindowSize("SETTINGSFRAME", wxSize()) == wxSize(700, 520), c.from_close_box);
+        EXPECT_EQ(settings().GetWindowSize("SETTINGSFRAME", wxSize()) == wxSize(900, 720), c.from_close_box);
     }
 }
 

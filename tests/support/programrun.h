@@ -83,4 +83,18 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const Environmen
     _exit(127);
 }
 
+// The lines GTK writes about faults in how a program uses it, from a program's output.
+inline std::vector<std::string> ToolkitComplaints(const std::string& output)
+{
+    std::vector<std::string> complaints;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* mark : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-GObject-CRITICAL", "GLib-GObject-WARNING"})
+            if (line.find(mark) != std::string::npos) {
+                complaints.push_back(line);
+                break;
+            }
+    return complaints;
+}
+
 #endif

@@ -242,6 +242,16 @@ protected:
         return passed;
     }
 
+    // The shown top-level window with the title, 0 when none comes within a minute.
+    static unsigned long WaitForWindow(XWindows& x, const wxString& title)
+    {
+        unsigned long window = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while ((window = x.Find(title)) == 0 && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return window;
+    }
+
     // The program beside the build's defaults, their port moved to a free one; the demo
     // server listening there; the session environment naming the port.
     void StartDemoServer(Process& demo, Environment& env)
@@ -355,7 +365,12 @@ TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
     Process demo;
     Environment env;
     ASSERT_NO_FATAL_FAILURE(StartDemoServer(demo, env));
+    // Framed and placed as on a desktop where a window manager is installed; GTK says
+    // nothing about how the program uses it, on any page or dialog of the run.
+    WindowManager manager;
     EXPECT_TRUE(RunSession("TheBuildDefaultsReachTheDemoServer", env));
+    const std::string session = ReadFile(m_root + "/session-TheBuildDefaultsReachTheDemoServer.txt");
+    EXPECT_EQ(ToolkitComplaints(session), std::vector<std::string>{}) << session;
     EXPECT_TRUE(demo.WaitForOutput("demo server: received EXIT")) << demo.Output();
     const std::string log = demo.Output();
     EXPECT_NE(log.find("received LOGIN newplayer\n"), std::string::npos) << log;
@@ -489,6 +504,46 @@ TEST_F(RunFolder, TheBuildDefaultsLinkTheDownloadSystemToTheDemosTracker)
     EXPECT_NE(store.find("LoopbackOnly=1"), std::string::npos) << store;
     kill(demo.Pid(), SIGTERM);
     EXPECT_EQ(demo.Finish(10000), 0);
+}
+
+// Started again, the program's main window comes back where the user left it: its frame's
+// corner is what it stores, and what it asks for next time. With a window manager where
+// one is installed (which may place a window by its own rules, the same each time); GTK
+// has nothing to say about either start.
+TEST_F(RunFolder, TheMainWindowComesBackWhereItWas)
+{
+    PlaceProgram(false);
+    WindowManager manager;
+    XWindows x;
+    ASSERT_TRUE(x.IsOpen());
+    WriteStore("[General]\nfirstrun=0\nCacheVersion=9\nSettingsVersion=12\n"
+               "[GUI/MAINWINDOW]\nleft=210\ntop=160\nwidth=800\nheight=560\n");
+    std::vector<wxRect> seen;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Process program;
+        program.Start({VOSSMERE_PROGRAM}, SessionEnvironment(), m_root + "/vossmere-" + std::to_string(run) + ".txt");
+        const unsigned long frame = WaitForWindow(x, "Vossmere");
+        ASSERT_NE(frame, 0u) << program.Output();
+        // Placed once two looks a while apart agree.
+        wxRect outer;
+        for (int look = 0; look < 50 && (outer.IsEmpty() || outer != x.OuterGeometry(frame)); ++look) {
+            outer = x.OuterGeometry(frame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!manager.Running()) {
+            EXPECT_EQ(outer.GetPosition(), wxPoint(210, 160));
+        }
+        seen.push_back(outer);
+        x.RequestClose(frame);
+        EXPECT_EQ(program.Finish(60000), 0) << program.Output();
+        EXPECT_EQ(ToolkitComplaints(program.Output()), std::vector<std::string>{});
+        const std::string store = ReadFile(m_home + "/.vossmere/vossmere.conf");
+        EXPECT_NE(store.find("left=" + std::to_string(outer.x) + "\n"), std::string::npos) << store;
+        EXPECT_NE(store.find("top=" + std::to_string(outer.y) + "\n"), std::string::npos) << store;
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].GetPosition(), seen[1].GetPosition());
 }
 
 // --- The run script.

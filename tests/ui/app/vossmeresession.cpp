@@ -4,6 +4,8 @@
 // defaults file when the run has one; a HOME of its own. The environment tells a run what
 // else the driver prepared (VX_DEMO_PORT, the demo server's port, and the like).
 
+#include "chat/autojoinchanneldialog.h"
+#include "chat/channelchooserdialog.h"
 #include "chat/chatpanel.h"
 #include "content/icorvane.h"
 #include "content/tarnelcorvanelib.h"
@@ -38,6 +40,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/ffile.h>
+#include <wx/listbox.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -168,6 +171,54 @@ void SaveScreen(const wxString& name)
     g_object_unref(shot);
 }
 
+template <class Window>
+Window* ShownTopLevel()
+{
+    for (wxWindow* top : wxTopLevelWindows)
+        if (auto* window = dynamic_cast<Window*>(top); window != nullptr && window->IsShown())
+            return window;
+    return nullptr;
+}
+
+// Where the window is on the screen with its frame, once the X server shows it (a window
+// manager maps a window only after placing it); an empty rectangle when it does not.
+wxRect PlacedRect(wxWindow& window)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(window.GetHandle());
+    GdkWindow* shown = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    if (shown == nullptr)
+        return wxRect();
+    // Mapped, at its own size, inside a frame (if any) that holds it, and there two looks
+    // apart: a window manager frames and moves a window in steps.
+    GdkRectangle frame{};
+    const auto placed = [&] {
+        if (gdk_window_get_state(shown) & GDK_WINDOW_STATE_WITHDRAWN)
+            return false;
+        const GdkRectangle before = frame;
+        gdk_window_get_frame_extents(shown, &frame);
+        const int width = gtk_widget_get_allocated_width(widget);
+        const int height = gtk_widget_get_allocated_height(widget);
+        return width > 1 && frame.width >= width && frame.height >= height && frame.x == before.x &&
+               frame.y == before.y && frame.width == before.width && frame.height == before.height;
+    };
+    if (!PumpUntil([&] {
+            PumpFor(50);
+            return placed();
+        }))
+        return wxRect();
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+// Whether the box shows with its centre over the window.
+void ExpectOver(wxWindow& box, wxWindow& window)
+{
+    const wxRect rect = PlacedRect(box);
+    const wxRect under = PlacedRect(window);
+    EXPECT_TRUE(!rect.IsEmpty() && under.Contains(rect.x + rect.width / 2, rect.y + rect.height / 2))
+        << box.GetLabel() << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height << " over "
+        << under.x << "," << under.y << " " << under.width << "x" << under.height;
+}
+
 // The welcome box of a first start, answered with OK.
 void AnswerWelcome(DialogAnswerer& answer)
 {
@@ -180,6 +231,7 @@ void AnswerWelcome(DialogAnswerer& answer)
             << box->GetMessage();
         EXPECT_TRUE(box->GetMessageDialogStyle() & wxICON_INFORMATION);
         EXPECT_EQ(box->GetParent(), &ui().mw());
+        ExpectOver(*box, ui().mw());
         SaveScreen("first_start_welcome");
     });
 }
@@ -192,6 +244,13 @@ void AnswerWizard(DialogAnswerer& answer, int choice)
         ASSERT_NE(wizard, nullptr);
         EXPECT_EQ(wizard->GetTitle(), "First time wizard");
         EXPECT_EQ(wizard->GetSelection(), 0);
+        // Every choice shows whole.
+        wxListBox* list = nullptr;
+        for (wxWindow* child : wizard->GetChildren())
+            if ((list = dynamic_cast<wxListBox*>(child)) != nullptr)
+                break;
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->GetCountPerPage(), 3);
         if (choice == 1)
             SaveScreenshot(wizard, "first_start_wizard");
         if (choice >= 0)
@@ -519,6 +578,41 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
         EXPECT_TRUE(PumpUntil([&] { return !controller.IsTarnelRunning(); }, 15000));
         TarnelRecord run;
         EXPECT_TRUE(ReadTarnelRecord(record, run));
+
+        // The channel list and the auto-join list from the Tools menu, over the main window.
+        MainWindow& main_window = ui().mw();
+        const auto choose = [&main_window](int item) {
+            wxCommandEvent menu(wxEVT_MENU, item);
+            main_window.ProcessWindowEvent(menu);
+        };
+        const std::pair<int, std::function<wxDialog*()>> lists[] = {
+            {MainWindow::ID_MENU_CHANNEL_LIST, [] { return ShownTopLevel<ChannelChooserDialog>(); }},
+            {MainWindow::ID_MENU_AUTOJOIN, [] { return ShownTopLevel<AutojoinChannelDialog>(); }},
+        };
+        for (const auto& [item, find] : lists) {
+            choose(item);
+            wxDialog* list = nullptr;
+            ASSERT_TRUE(PumpUntil([&] { return (list = find()) != nullptr; })) << item;
+            ExpectOver(*list, main_window);
+            SaveScreenshot(list, wxString::Format("demo_dialog_%d", item));
+            list->Hide();
+        }
+
+        // Every page of the main window in turn.
+        auto* book = dynamic_cast<wxAuiNotebook*>(main_window.FindWindow(MainWindow::ID_NOTEBOOK));
+        ASSERT_NE(book, nullptr);
+        for (size_t page = 0; page < book->GetPageCount(); ++page) {
+            book->SetSelection(page);
+            wxWindow* shown = book->GetPage(page);
+            EXPECT_TRUE(PumpUntil([shown] { return shown->IsShownOnScreen(); })) << page;
+            PumpFor(100);
+            SaveScreenshot(&main_window, wxString::Format("mainwindow_demo_page_%zu", page));
+        }
+
+        // Disconnected from the File menu, the lobby goes on offline.
+        choose(MainWindow::ID_MENU_DISCONNECT);
+        EXPECT_TRUE(PumpUntil([&] { return !controller.IsConnected(); }, 10000));
+        PumpFor(200);
     });
     ShutDownAndCheck();
 }

@@ -27,6 +27,7 @@
 #include "ui/customdialogs.h"
 #include "ui/lobby/lobbytest.h"
 #include "ui/programicons.h"
+#include "ui/agreementdialog.h"
 #include "ui/tabicons.h"
 #include "ui/ui.h"
 #include "ui/uitick.h"
@@ -40,9 +41,12 @@
 #include <wx/uiaction.h>
 
 #include <SDL_mixer.h>
+#include <glib.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -356,6 +360,75 @@ TEST_F(MainWindowTest, TheAutojoinDialogEditsTheStoredChannelsAsText)
     ASSERT_TRUE(PressButton(dialog, wxID_CANCEL));
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(store.GetChannelsJoin().size(), 3u);
+}
+
+// GTK's complaints about how the program uses it, counted while the object lives.
+class ToolkitComplaintCount
+{
+public:
+    ToolkitComplaintCount()
+        : m_handler(g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), Count, this))
+    {
+    }
+    ~ToolkitComplaintCount() { g_log_remove_handler("Gtk", m_handler); }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
+private:
+    static void Count(const gchar*, GLogLevelFlags, const gchar* message, gpointer self)
+    {
+        static_cast<ToolkitComplaintCount*>(self)->m_lines.push_back(message);
+    }
+
+    guint m_handler;
+    std::vector<std::string> m_lines;
+};
+
+// Every box and dialog of the lobby opens over the main window, wherever that is, and
+// whole (GTK finds nothing squeezed): the channel lists, the agreement, the message boxes
+// and the choice dialog.
+TEST_F(MainWindowTest, EveryBoxAndDialogOpensOverTheMainWindow)
+{
+    ToolkitComplaintCount complaints;
+    settings().DeleteGroupAt("/GUI/CHANNELCHOOSER");
+    Start();
+    Show();
+    Window().SetSize(wxRect(480, 330, 760, 560));
+    ASSERT_TRUE(PumpUntil([this] { return Window().GetPosition() == wxPoint(480, 330); }));
+    const wxRect main = Window().GetScreenRect();
+    const auto over = [main](wxWindow& box) {
+        const wxRect rect = box.GetScreenRect();
+        EXPECT_TRUE(main.Contains(rect.x + rect.width / 2, rect.y + rect.height / 2))
+            << box.GetLabel() << " at " << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+    };
+
+    ChooseMenu(Window(), MainWindow::ID_MENU_AUTOJOIN);
+    auto* autojoin = FindTopLevel<AutojoinChannelDialog>();
+    ASSERT_NE(autojoin, nullptr);
+    over(*autojoin);
+    ASSERT_TRUE(PressButton(autojoin, wxID_CANCEL));
+    // The channel list, shown for the first time with no place of its own remembered.
+    auto* chooser = FindTopLevel<ChannelChooserDialog>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->Show();
+    ASSERT_TRUE(PumpUntil([chooser] { return chooser->IsShownOnScreen(); }));
+    over(*chooser);
+    SaveScreenshot(chooser, "channel_chooser_over_main_window");
+    chooser->Hide();
+
+    DialogAnswerer answer;
+    const auto inspect = [over](wxDialog& dialog) { over(dialog); };
+    answer.Press(AgreementDialog::ID_NO, inspect).Press(wxID_OK, inspect).Press(wxID_CANCEL, inspect);
+    {
+        AgreementDialog agreement(&Window(), "{\\rtf1 The terms.}");
+        agreement.ShowModal();
+    }
+    ShowCustomMessageBox(BOX_KIND_LOBBY, "A message.", "A box", wxOK);
+    wxArrayString choices;
+    choices.Add("one");
+    choices.Add("two");
+    GetSingleChoiceIndex("Which one?", "A choice", choices, 0, &Window());
+    EXPECT_TRUE(answer.Done());
+    EXPECT_EQ(complaints.Lines(), std::vector<std::string>{});
 }
 
 TEST_F(MainWindowTest, TheAutojoinDialogKeepsPasswordsProtectedAndItsCloseBoxCancels)
