@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include <wx/fileconf.h>
+#include <wx/wfstream.h>
+
+#include "core/platform.h"
 #include "core/settings.h"
 #include "options/useractions.h"
 #include "support/temporaryhome.h"
@@ -269,4 +273,77 @@ TEST(UserActions, TheEmptyNameIsRefusedAndOtherNamesAreGroupsOfTheirOwn)
     EXPECT_EQ(groups.GetGroupNames(), Names({"kept"}));
     EXPECT_EQ(settings().GetGroupMembers("kept"), Names({"ann"}));
     EXPECT_EQ(groups.GetGroupActions("kept"), UserActions::ActionNone);
+}
+
+TEST(UserActions, SavedGroupsKeepTheirLayoutAndAreReadBackAfterARestart)
+{
+    UserActions& groups = NoGroups();
+    groups.AddGroup("Allies");
+    for (const char* nick : {"Yuri", "bea", "Carl"})
+        groups.AddUserToGroup("Allies", nick);
+    groups.ChangeAction("Allies", UserActions::ActionHighlight, true);
+    groups.ChangeAction("Allies", UserActions::ActionNotifyStatus, true);
+    groups.SetGroupColor("Allies", wxColour(10, 20, 30));
+    for (const char* name : {"a/b", ".", ".."}) {
+        groups.AddGroup(name);
+        groups.AddUserToGroup(name, wxString("member of ") + name);
+        groups.ChangeAction(name, UserActions::ActionAutokick, true);
+    }
+    settings().SaveSettings();
+
+    // The file itself, read as any program would.
+    wxFileInputStream in(settings().GetChosenPath());
+    ASSERT_TRUE(in.IsOk());
+    wxFileConfig file(in);
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } layout[] = {
+        {"/Groups/Allies/Opts/HLColor", "#0A141E"},
+        // "none" stays set beside the bits added to it, as the model changes one bit at a time.
+        {"/Groups/Allies/Opts/ActionsList/none", "1"},
+        {"/Groups/Allies/Opts/ActionsList/highlight", "1"},
+        {"/Groups/Allies/Opts/ActionsList/notify_status", "1"},
+        {"/Groups/Allies/Members/0", "Carl"},
+        {"/Groups/Allies/Members/1", "Yuri"},
+        {"/Groups/Allies/Members/2", "bea"},
+    };
+    for (const auto& entry : layout) {
+        wxString value;
+        EXPECT_TRUE(file.Read(entry.key, &value)) << entry.key;
+        EXPECT_EQ(value, entry.value) << entry.key;
+    }
+    // An unset action is absent, or a zero its reading recorded.
+    EXPECT_EQ(file.Read("/Groups/Allies/Opts/ActionsList/ignore_chat", "0"), "0");
+    EXPECT_FALSE(file.HasEntry("/Groups/Allies/Members/3"));
+    // The escaped names are groups below "/Groups" only; none reaches another key.
+    file.SetPath("/Groups");
+    EXPECT_EQ(file.GetNumberOfGroups(false), 4u);
+    file.SetPath("/");
+    EXPECT_FALSE(file.HasGroup("/a"));
+
+    // A second store over the same folders is what the next start reads.
+    Settings restarted(settings().GetUserDataDir(), GetExecutableFolder());
+    wxArrayString stored = restarted.GetGroups();
+    stored.Sort();
+    EXPECT_EQ(stored, Names({".", "..", "Allies", "a/b"}));
+    EXPECT_EQ(restarted.GetGroupMembers("Allies"), Names({"Carl", "Yuri", "bea"}));
+    EXPECT_EQ(restarted.GetGroupActions("Allies"),
+              UserActions::ActionNone | UserActions::ActionHighlight | UserActions::ActionNotifyStatus);
+    EXPECT_EQ(restarted.GetGroupHLColor("Allies"), wxColour(10, 20, 30));
+    for (const char* name : {"a/b", ".", ".."}) {
+        SCOPED_TRACE(name);
+        const wxArrayString members = restarted.GetGroupMembers(name);
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members[0], wxString("member of ") + name);
+        EXPECT_EQ(restarted.GetGroupActions(name), UserActions::ActionNone | UserActions::ActionAutokick);
+    }
+
+    // Deleting the odd names there leaves the plain group whole.
+    for (const char* name : {"a/b", ".", ".."})
+        restarted.DeleteGroup(name);
+    EXPECT_EQ(restarted.GetGroups(), Names({"Allies"}));
+    EXPECT_EQ(restarted.GetGroupMembers("Allies"), Names({"Carl", "Yuri", "bea"}));
+    NoGroups();
 }

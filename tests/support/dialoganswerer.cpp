@@ -213,6 +213,11 @@ DialogAnswerer& DialogAnswerer::EndWith(int code, Inspector inspect)
     return Queue({Answer::ByEnd, code, {}, std::move(inspect)});
 }
 
+DialogAnswerer& DialogAnswerer::Act(Inspector action, Inspector inspect)
+{
+    return Queue({Answer::ByAction, 0, {}, std::move(inspect), std::move(action)});
+}
+
 bool DialogAnswerer::WaitDone(int timeout_ms)
 {
     return PumpUntil([this] { return Done(); }, timeout_ms);
@@ -311,6 +316,11 @@ bool DialogAnswerer::Apply(Answer& answer, OpenDialog& open)
         if (native || !dialog->IsModal())
             return false;
         dialog->EndModal(answer.id);
+        return true;
+    case Answer::ByAction:
+        if (native)
+            return false;
+        answer.action(*dialog);
         return true;
     case Answer::ByPath:
         break;

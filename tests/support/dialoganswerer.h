@@ -22,6 +22,8 @@
 //   its folder and name), waits until the chooser holds it and presses the accept button.
 // - CloseWindow(): closes it from its frame, as the window's close box does.
 // - EndWith(code): ends one of the program's own dialogs with a code no button gives.
+// - Act(action): runs the action on the dialog, which answers it as a user's input other
+//   than a button would (a double click on a list entry, a key).
 // Each takes an optional inspector, run once on the shown dialog before the answer (take
 // a screenshot, read its title, text or controls; a native message box's text is
 // wxMessageDialog::GetMessage).
@@ -58,6 +60,7 @@ public:
     DialogAnswerer& Choose(const wxString& path, Inspector inspect = {});
     DialogAnswerer& CloseWindow(Inspector inspect = {});
     DialogAnswerer& EndWith(int code, Inspector inspect = {});
+    DialogAnswerer& Act(Inspector action, Inspector inspect = {});
 
     // The number of dialogs answered so far, and whether every queued answer is used.
     int Answered() const { return m_answered; }
@@ -67,10 +70,11 @@ public:
 private:
     struct Answer
     {
-        enum Kind { ById, ByLabel, ByPath, ByClose, ByEnd } kind;
+        enum Kind { ById, ByLabel, ByPath, ByClose, ByEnd, ByAction } kind;
         int id;
         wxString text;
         Inspector inspect;
+        Inspector action{};
     };
     struct OpenDialog
     {

@@ -13,6 +13,7 @@
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
+#include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
@@ -78,6 +79,31 @@ protected:
                 list.SetItemState(i, on ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     }
 
+    // A double click: the entry selected, then activated.
+    static void DoubleClick(wxListCtrl& list, const wxString& name)
+    {
+        Select(list, name, true);
+        for (long i = 0; i < list.GetItemCount(); ++i) {
+            if (list.GetItemText(i) != name)
+                continue;
+            wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list.GetId());
+            event.SetEventObject(&list);
+            event.m_itemIndex = i;
+            event.m_item.SetId(i);
+            list.ProcessWindowEvent(event);
+        }
+    }
+
+    // Escape pressed in the names field, as the toolkit delivers it to the dialog.
+    static void PressEscape(wxDialog& dialog)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        auto& field = dynamic_cast<SelectUsersDialog&>(dialog).GetNamesField();
+        key.SetEventObject(&field);
+        field.ProcessWindowEvent(key);
+    }
+
     FakeLobbyServer m_lobby{AnyEngineGreeting()};
 };
 
@@ -128,6 +154,7 @@ TEST_F(SelectUsersDialogTest, ListsTheOthersInNoGroupWithTheirFlagsAndFilters)
     EXPECT_EQ(Listed(list), (std::vector<wxString>{"barbara", "bob", "carol", "Dave", "erin"}));
     EXPECT_EQ(IconOf(list, "carol"), icons().GetFlagIcon("DE"));
     EXPECT_EQ(IconOf(list, "erin"), icons().GetFlagIcon("QQ"));
+    EXPECT_EQ(IconOf(list, "erin"), icons().IconUnknownFlag);  // no flag for the code
 
     dialog.Show();
     Select(list, "carol", true);
@@ -148,6 +175,16 @@ TEST_F(SelectUsersDialogTest, ListsTheOthersInNoGroupWithTheirFlagsAndFilters)
     dialog.GetNamesField().SetValue("Dave;carol;CAROL");
     Select(list, "carol", false);
     EXPECT_EQ(dialog.GetNamesField().GetValue(), "Dave;CAROL");
+
+    // A typed name equal to an entry but for case selects it at the next filter change, once.
+    dialog.GetNamesField().SetValue("Dave;CAROL;ERIN");
+    dialog.GetFilter().SetValue("e");
+    EXPECT_EQ(Listed(list), (std::vector<wxString>{"Dave", "erin"}));
+    EXPECT_TRUE(list.GetItemState(1, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED);
+    int erins = 0;
+    for (const wxString& name : dialog.GetSelectedUsers())
+        erins += name.CmpNoCase("erin") == 0;
+    EXPECT_EQ(erins, 1) << dialog.GetNamesField().GetValue();
     dialog.Hide();
 }
 
@@ -177,6 +214,32 @@ TEST_F(SelectUsersDialogTest, OkReturnsTheNamesAndCancellingNone)
             answer.CloseWindow(fill);
         else
             answer.Press(c.answer, fill);
+        EXPECT_EQ(SelectUsersDialog::GetUsers(&ui().mw()), c.users);
+        EXPECT_TRUE(answer.Done());
+    }
+}
+
+TEST_F(SelectUsersDialogTest, ADoubleClickEndsWithOkAndEverySelectedNameAndEscapeWithNone)
+{
+    LogInWithUsers();
+    const struct
+    {
+        const char* name;
+        void (*act)(wxDialog&);
+        wxArrayString users;
+    } cases[] = {
+        {"double click", [](wxDialog& box) { DoubleClick(dynamic_cast<SelectUsersDialog&>(box).GetUserList(), "erin"); },
+         Strings({"erin", "carol", "typed"})},
+        {"escape", &PressEscape, Strings({})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswerer answer;
+        answer.Act(c.act, [](wxDialog& box) {
+            auto& dialog = dynamic_cast<SelectUsersDialog&>(box);
+            dialog.GetNamesField().SetValue("typed");
+            Select(dialog.GetUserList(), "carol", true);
+        });
         EXPECT_EQ(SelectUsersDialog::GetUsers(&ui().mw()), c.users);
         EXPECT_TRUE(answer.Done());
     }

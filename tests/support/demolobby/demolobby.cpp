@@ -73,14 +73,14 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         {"Isolde", "CZ", Rank(7)},
         {"Joramund", "RU", Rank(2) | kInGame},
         {"Kestrel", "BR", Rank(4)},
-        {"Lyra", "CA", Rank(0)},
+        {"Lyra", "ZZ", Rank(0)},  // no flag
         {"Morwen", "AU", Rank(3)},
         {"Nilsa", "NO", Rank(2)},
         {"Oberon", "DK", Rank(5) | kInGame},
         {"Perrin", "AT", Rank(1)},
         {"Quill", "CH", Rank(0) | kBot},
         {"Rosalind", "BE", Rank(6) | kModerator | kInGame},
-        {"Sorrel", "PT", Rank(2)},
+        {"Sorrel", "QQ", Rank(2)},  // no flag
         {"Tamsin", "HU", Rank(3) | kAway},
         {"Ulric", "JP", Rank(1)},
         {"Vesna", "KR", Rank(4)},

@@ -232,6 +232,9 @@ TEST_F(DemoLobbyTest, MainIsCrowdedAndTheChannelListHasThreeDevRooms)
     EXPECT_GE(away, 2);
     EXPECT_EQ(ranks.size(), 8u);
     EXPECT_GE(countries.size(), 20u);
+    // Codes no flag is drawn for, so the lists show their fallback icon.
+    for (const char* code : {"QQ", "ZZ", "de"})
+        EXPECT_EQ(countries.count(code), 1u) << code;
     EXPECT_NE(std::find(main.members.begin(), main.members.end(), "[XY]Pilot"), main.members.end());
 }
 
