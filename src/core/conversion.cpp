@@ -198,6 +198,18 @@ long TakeIntParam(ParamCursor& params)
     size_t begin = 0;
     size_t end = 0;
     params.Take(wxChar(' '), begin, end);
+    // Most numbers a server sends are a few digits, perhaps negative: read at once. Any
+    // other word is read as StringToLong reads it.
+    const wchar_t* const text = params.m_text.wc_str();
+    const size_t first = begin < end && text[begin] == L'-' ? begin + 1 : begin;
+    if (first < end && end - first <= 9) {
+        long value = 0;
+        size_t i = first;
+        for (; i < end && text[i] >= L'0' && text[i] <= L'9'; ++i)
+            value = value * 10 + (text[i] - L'0');
+        if (i == end)
+            return first == begin ? value : -value;
+    }
     // A number's word is short: read from a copy on the stack, bounded by the word as
     // StringToLong of the word would read it.
     wchar_t word[64];

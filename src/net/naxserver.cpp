@@ -57,13 +57,12 @@ void NaxServer::OnDataReceived(Socket* sock)
 {
     if (sock == nullptr)
         return;
-    if (m_line_buffer.empty())
-        m_line_buffer = sock->Receive();
-    else
-        m_line_buffer += sock->Receive();
+    sock->ReceiveInto(m_line_buffer);
     // Lines are taken by position and what was taken goes once per read, so a read costs
     // what it holds. The positions live in the object and are read again after every line:
     // a handler that runs a nested event loop may receive (and take lines) meanwhile.
+    // Each line is copied into the room the one before left (a nested read has its own).
+    wxString line;
     for (;;) {
         const size_t lf = m_line_buffer.find('\n', std::max(m_line_start, m_line_scanned));
         if (lf == wxString::npos)
@@ -73,7 +72,7 @@ void NaxServer::OnDataReceived(Socket* sock)
         size_t end = lf;
         if (end > m_line_start && m_line_buffer[end - 1] == '\r')
             --end;
-        const wxString line = m_line_buffer.substr(m_line_start, end - m_line_start);
+        line.assign(m_line_buffer, m_line_start, end - m_line_start);
         m_line_start = lf + 1;
         m_line_scanned = m_line_start;
         ParseLine(line);

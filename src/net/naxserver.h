@@ -16,6 +16,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <deque>
 #include <functional>
 
 class ServerEvents;
@@ -190,6 +191,23 @@ protected:
     // no line feed after it.
     size_t m_line_start = 0;
     size_t m_line_scanned = 0;
+    // A text for a word that is only looked up or compared, held while one line is
+    // handled: its room is reused from line to line, each nesting of the handlers (a
+    // nested event loop taking lines) with a text of its own.
+    class WordLease
+    {
+    public:
+        explicit WordLease(NaxServer& server);
+        ~WordLease() { --m_server.m_words_leased; }
+        WordLease(const WordLease&) = delete;
+        WordLease& operator=(const WordLease&) = delete;
+        wxString& word;
+
+    private:
+        NaxServer& m_server;
+    };
+    std::deque<wxString> m_word_room;
+    size_t m_words_leased = 0;
     int m_udp_clock = 0;
     int m_udp_source_port = 0;
     int m_server_udp_port = 0;

@@ -136,6 +136,14 @@ void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, in
     ExecuteCommand(command, params, replyid);
 }
 
+NaxServer::WordLease::WordLease(NaxServer& server)
+    : word(server.m_words_leased < server.m_word_room.size() ? server.m_word_room[server.m_words_leased]
+                                                              : server.m_word_room.emplace_back()),
+      m_server(server)
+{
+    ++server.m_words_leased;
+}
+
 void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int replyid)
 {
     ServerEvents& events = *m_server_events;
@@ -164,7 +172,9 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
         break;
     }
     case CommandWord::ADDUSER: {
-        const wxString nick = TakeWordParam(params);
+        const WordLease lease(*this);
+        const wxString& nick = lease.word;
+        TakeWordParam(params, lease.word);
         const wxString country = TakeWordParam(params);
         const long cpu = TakeIntParam(params);
         events.OnNewUser(nick, country, int(cpu));
@@ -175,7 +185,9 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
         break;
     }
     case CommandWord::CLIENTSTATUS: {
-        const wxString nick = TakeWordParam(params);
+        const WordLease lease(*this);
+        const wxString& nick = lease.word;
+        TakeWordParam(params, lease.word);
         const long status = TakeIntParam(params);
         events.OnUserStatus(nick, ParseUserStatus(int(status)));
         break;
@@ -204,7 +216,9 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
     }
     case CommandWord::JOINEDBATTLE: {
         const int id = int(TakeIntParam(params));
-        const wxString nick = TakeWordParam(params);
+        const WordLease lease(*this);
+        const wxString& nick = lease.word;
+        TakeWordParam(params, lease.word);
         events.OnUserJoinedBattle(id, nick);
         break;
     }

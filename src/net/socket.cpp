@@ -11,6 +11,10 @@
 
 #include <sys/socket.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 
@@ -19,21 +23,60 @@ namespace {
 const int READ_CHUNK = 1337;
 const int CONNECT_TIMEOUT_SECONDS = 40;
 
-// What a server sends is mostly plain ASCII, which the toolkit's checked UTF-8 conversion
-// takes a few dozen instructions a byte to decode: such text is widened directly.
-wxString DecodeUtf8(const char* data, std::size_t size)
+// Widens the bytes to characters; false when one of them is beyond ASCII (what was
+// written is then meaningless). Sixteen bytes at a time where the processor can.
+bool WidenAscii(const char* from, std::size_t length, wchar_t* to)
 {
-    const char* const end = data + size;
-    if (std::find_if(data, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) != end) {
-        // The toolkit's decoder takes sequences beyond U+10FFFF: each becomes U+FFFD here,
-        // before any part of the program converts the text back.
-        wxString text = wxString::FromUTF8(data, size);
-        ReplaceInvalidCodePoints(text);
-        return text;
+    static_assert(sizeof(wchar_t) == 4, "wide characters of four bytes");
+    std::size_t i = 0;
+    unsigned high = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        high |= static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i upper = _mm_unpackhi_epi8(bytes, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 4), _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), _mm_unpacklo_epi16(upper, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 12), _mm_unpackhi_epi16(upper, zero));
     }
-    // Every byte is below 128 here: each widens to its own character, in one pass.
-    std::wstring wide(data, end);
-    return wxString(std::move(wide));
+#endif
+    for (; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(from[i]);
+        high |= c & 0x80u;
+        to[i] = static_cast<wchar_t>(c);
+    }
+    return high == 0;
+}
+
+// Appends the bytes decoded as UTF-8; false when they are not UTF-8 (the text is then as
+// it was). What a server sends is mostly plain ASCII, which the toolkit's checked
+// conversion takes a few dozen instructions a byte to decode: such text is widened
+// directly into the caller's text, through a small buffer, without a decoded copy.
+bool AppendUtf8(const char* data, std::size_t size, wxString& text)
+{
+    const std::size_t start = text.length();
+    text.reserve(start + size);
+    wchar_t wide[1024];
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t count = std::min(size - done, sizeof wide / sizeof wide[0]);
+        if (!WidenAscii(data + done, count, wide)) {
+            text.Truncate(start);
+            // The toolkit's decoder takes sequences beyond U+10FFFF: each becomes U+FFFD
+            // here, before any part of the program converts the text back.
+            wxString decoded = wxString::FromUTF8(data, size);
+            if (decoded.empty())
+                return false;
+            ReplaceInvalidCodePoints(decoded);
+            text += decoded;
+            return true;
+        }
+        text.append(wide, count);
+        done += count;
+    }
+    return true;
 }
 
 // Length of an unfinished multi-byte sequence at the end of the bytes: a lead byte
@@ -196,23 +239,29 @@ long Socket::WriteSome(const char* data, std::size_t count)
 
 wxString Socket::Receive()
 {
+    wxString text;
+    ReceiveInto(text);
+    return text;
+}
+
+bool Socket::ReceiveInto(wxString& text)
+{
     wxCriticalSectionLocker lock(m_lock);
     std::string bytes = m_incomplete_input;
     if (!ReadAvailable(bytes))
-        return wxString();
+        return false;
 
     // A character split between two reads is completed by the next one; only bytes
     // that are not UTF-8 at all go to the other encodings.
     const std::size_t tail = IncompleteUtf8Tail(bytes);
     const std::size_t body = bytes.size() - tail;
-    wxString text = DecodeUtf8(bytes.data(), body);
-    if (body > 0 && text.empty()) {
+    if (!AppendUtf8(bytes.data(), body, text)) {
         m_incomplete_input.clear();
-        text = DecodeFallback(bytes);
+        text += DecodeFallback(bytes);
     } else {
         m_incomplete_input.assign(bytes, body, tail);
     }
-    return text;
+    return true;
 }
 
 bool Socket::ReadAvailable(std::string& bytes)

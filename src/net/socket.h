@@ -39,6 +39,8 @@ public:
     bool Send(const wxString& text);
     // Everything waiting now, decoded; empty when nothing waits.
     wxString Receive();
+    // The same appended to text, which keeps its room; false when nothing waited.
+    bool ReceiveInto(wxString& text);
 
     int State();
 

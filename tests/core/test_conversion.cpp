@@ -73,6 +73,21 @@ TEST(Conversion, CursorCutsAsTheTextForms)
     EXPECT_EQ("b rest of it", text);
 }
 
+// The cursor reads plain digits at once: each word gives what the erasing form gives.
+TEST(Conversion, TakeIntParamWithACursorReadsEveryNumberAsTheErasingForm)
+{
+    const char* const words[] = {"0",          "7",         "-0",         "-",          "--5",        "-12",
+                                 "007",        "999999999", "-999999999", "1000000000", "2147483647", "2147483648",
+                                 "-2147483649", "12x",      "x12",        "+5",         "1-2",        "\u0663"};
+    for (const char* word : words) {
+        const wxString line = wxString::FromUTF8(word) + " 5";
+        wxString text = line;
+        ParamCursor cursor(line);
+        EXPECT_EQ(TakeIntParam(text), TakeIntParam(cursor)) << "word '" << word << "'";
+        EXPECT_EQ(TakeIntParam(text), TakeIntParam(cursor)) << "after '" << word << "'";
+    }
+}
+
 // Numbers are read as a classic-locale stream reads a 64-bit integer.
 TEST(Conversion, ReadLongLongReadsAsAStream)
 {

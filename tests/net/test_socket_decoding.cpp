@@ -23,6 +23,14 @@ wxString Utf8(const std::string& bytes)
     return wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
+// Plain text longer than the pieces the socket widens at a time, in one read.
+const std::string kLongPlain = [] {
+    std::string text;
+    for (int i = 0; i < 2500; ++i)
+        text += static_cast<char>('a' + i % 26);
+    return text;
+}();
+
 struct Case
 {
     const char* name;
@@ -68,6 +76,10 @@ TEST_F(SocketDecodingTest, CharacterSplitAcrossReadsArrivesIntact)
         {"four-byte byte by byte", {"\xF0", "\x9F", "\x98", "\x80\n"}, Utf8("\xF0\x9F\x98\x80\n")},
         {"several characters", {"gr\xC3\xBC\xC3", "\x9F" "e \xE2\x82", "\xAC\n"},
          Utf8("gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\n")},
+        // Long plain text is widened in pieces: a character far into the read, after them.
+        {"after long plain text", {kLongPlain + "x\xC3", "\xBC\n"}, Utf8(kLongPlain + "x\xC3\xBC\n")},
+        {"within long plain text", {kLongPlain + "\xC3\xBC" + kLongPlain + "\n"},
+         Utf8(kLongPlain + "\xC3\xBC" + kLongPlain + "\n")},
     };
     for (const Case& c : cases) {
         Deliver(c);
@@ -85,6 +97,8 @@ TEST_F(SocketDecodingTest, BytesThatAreNotUtf8FallBack)
         {"broken sequence", {"\xE2\x82", "A\n"}, NotUtf8("\xE2\x82" "A\n")},
         // Valid text after a fallback is UTF-8 again.
         {"valid afterwards", {"\xFF\n", "\xC3\xA9\n"}, NotUtf8("\xFF\n") + Utf8("\xC3\xA9\n")},
+        // What was widened of a read before its first byte beyond ASCII is not kept twice.
+        {"latin-1 after long plain text", {kLongPlain + "caf\xE9 ok\n"}, NotUtf8(kLongPlain + "caf\xE9 ok\n")},
     };
     for (const Case& c : cases) {
         Deliver(c);
