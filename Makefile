@@ -38,7 +38,7 @@ run-kelvane:
 test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVX_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --timeout 120 --repeat until-pass:2
+	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS) --timeout 120
 	FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) FUZZ_TIME=$(FUZZ_TIME) ./scripts/run-fuzz smoke
 
 fuzz: deps

@@ -1,6 +1,8 @@
 // Map images through the content binding against the stand-in library: every new map
 // in a list or a battle asks for its minimap, and the map views for its height map.
-// Beside each, the library's own share: the same export called directly.
+// The minimap is the library's picture converted to the toolkit's image; beside the height
+// map, the library's own share: the same exports called directly. (The stand-in hands out
+// its minimap from a cache, so the library's share of the minimap measures nothing.)
 #include "content/corvaneapi.h"
 #include "content/tarnelcorvanelib.h"
 
@@ -99,19 +101,6 @@ void BM_GetMinimap(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1024 * 1024);
 }
 BENCHMARK(BM_GetMinimap)->Unit(benchmark::kMillisecond);
-
-void BM_GetMinimapLibraryShare(benchmark::State& state)
-{
-    auto minimap = Standin().Export<corvane_GetMinimap_fn>("GetMinimap");
-    if (!minimap) {
-        state.SkipWithError("the stand-in has no GetMinimap");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(minimap(kMap, 0));
-    state.SetItemsProcessed(state.iterations() * 1024 * 1024);
-}
-BENCHMARK(BM_GetMinimapLibraryShare)->Unit(benchmark::kMillisecond);
 
 void BM_GetHeightmap(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
-// The digests run at every log-on and the edit distance once per completion candidate.
+// The digests run at every log-on, the edit distance once per completion candidate and the
+// parameter cutting for every received line.
 #include "core/base64.h"
 #include "core/conversion.h"
 #include "core/crc.h"
@@ -40,12 +41,29 @@ static void BM_LevenshteinNicknames(benchmark::State& state)
 }
 BENCHMARK(BM_LevenshteinNicknames);
 
-static void BM_TakeWordParams(benchmark::State& state)
+// The dispatcher's cutting of a received line: a cursor over the line, each word into one
+// reused text, numbers read in place.
+static void BM_TakeWordParamsWithACursor(benchmark::State& state)
 {
+    const wxString line = "CLIENTSTATUS SomePlayer 12 BATTLEOPENED 1 0 0 Host 127.0.0.1 8452 16";
+    wxString word;
     for (auto _ : state) {
-        wxString line = "CLIENTSTATUS SomePlayer 12 BATTLEOPENED 1 0 0 Host 127.0.0.1 8452 16";
-        while (!line.empty())
-            benchmark::DoNotOptimize(TakeWordParam(line));
+        ParamCursor params(line, 0);
+        while (!params.AtEnd()) {
+            TakeWordParam(params, word);
+            benchmark::DoNotOptimize(word.wx_str());
+        }
     }
 }
-BENCHMARK(BM_TakeWordParams);
+BENCHMARK(BM_TakeWordParamsWithACursor);
+
+static void BM_TakeIntParamsWithACursor(benchmark::State& state)
+{
+    const wxString line = "1234 0 1 -12345678 8452 16 2400 7 99 100000";
+    for (auto _ : state) {
+        ParamCursor params(line, 0);
+        while (!params.AtEnd())
+            benchmark::DoNotOptimize(TakeIntParam(params));
+    }
+}
+BENCHMARK(BM_TakeIntParamsWithACursor);

@@ -1,5 +1,6 @@
 // Sorting the rows of a big list by three levels (the nick list of a big channel, the
-// battle list): every join and every header click sorts the whole list.
+// battle list): every join and every header click sorts the whole list. The list's sort
+// reverses the rows and sorts them stably; the benchmarks are named for that.
 #include "widgets/listsort.h"
 
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ std::vector<Row> MakeRows(size_t count)
 
 } // namespace
 
-static void BM_SortRowsThreeLevels(benchmark::State& state)
+static void BM_SortRowsThreeLevelsReverseAndStableSort(benchmark::State& state)
 {
     const std::vector<Row> rows = MakeRows(static_cast<size_t>(state.range(0)));
     SortOrder order;
@@ -58,4 +59,4 @@ static void BM_SortRowsThreeLevels(benchmark::State& state)
         benchmark::DoNotOptimize(data.data());
     }
 }
-BENCHMARK(BM_SortRowsThreeLevels)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortRowsThreeLevelsReverseAndStableSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

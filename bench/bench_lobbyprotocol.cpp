@@ -1,11 +1,15 @@
 // The lobby protocol under load: what a server sends arrives through the real receive path
 // (Socket::Receive, the framing, the dispatcher, the server events and the lobby model)
-// from a socket fed from memory, with a user interface that does nothing. Beside it, the
-// bare cutting of the same bytes into lines and words, the least any receive path costs.
+// from a socket fed from memory, with a user interface that does nothing; quiet (warnings
+// only) and with the program's own log set-up writing every line to a real file. Beside
+// it, the bare cutting of the same bytes into lines and words, the least any receive path
+// costs, and that cutting after the toolkit's checked UTF-8 decode.
 //
-// Counters: lines per second, heap allocations per line, and the heap the model holds
-// after the burst (MB).
+// Counters: lines per second, heap allocations per line, the heap the model holds after
+// the burst (MB), the log a burst writes (MB) and the time as a multiple of the bare split
+// of the same bytes, measured in the same run (x_bare).
 #include "core/globalobjectholder.h"
+#include "core/logtargets.h"
 #include "model/channel.h"
 #include "net/naxserver.h"
 #include "support/fakeui/fakeui.h"
@@ -20,13 +24,20 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 // Every allocation of the program is counted. (The compiler takes the free of what this
 // operator new gave for a mismatch.)
@@ -55,14 +66,9 @@ void operator delete(void* p, std::size_t) noexcept
 
 namespace {
 
-class NullLog : public wxLog
-{
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
-};
-
-// The toolkit, a HOME of its own for the settings the server events read, the log
-// filtered as a release build filters messages, and a user interface that records nothing.
+// The toolkit, a HOME of its own for the settings the server events read, no log target
+// (as the program has before its own set-up) with only warnings and errors passing, and a
+// user interface that records nothing.
 // The global objects go before the toolkit, as at the program's exit: content access's
 // worker logs as it stops.
 class Environment
@@ -77,8 +83,10 @@ public:
         }
         wxInitialize();
         wxAppConsole::GetInstance()->SetAppName("vossmere");
-        delete wxLog::SetActiveTarget(new NullLog);
-        SetLogAll(false);
+        wxLog::DontCreateOnDemand();
+        delete wxLog::SetActiveTarget(nullptr);
+        wxLog::SetLogLevel(wxLOG_Warning);
+        wxLog::SetVerbose(false);
         FakeUi::SetRecording(false);
     }
     ~Environment()
@@ -91,16 +99,51 @@ public:
     Environment(const Environment&) = delete;
     Environment& operator=(const Environment&) = delete;
 
-    // All: every trace line formatted (into nothing), as the program's log level asks;
-    // otherwise only warnings and errors pass.
-    static void SetLogAll(bool all)
-    {
-        wxLog::SetLogLevel(all ? wxLOG_Max : wxLOG_Warning);
-        wxLog::SetVerbose(all);
-    }
+    const std::string& Home() const { return m_home; }
 
 private:
     std::string m_home;
+};
+
+Environment* g_environment = nullptr;
+
+// While it lives, the program's own log set-up (SetupLogTargets) writes every line to a
+// file of the benchmark's HOME in place of standard output; then the quiet log returns.
+class ProgramLog
+{
+public:
+    ProgramLog() : m_path(g_environment->Home() + "/vossmere-log.txt")
+    {
+        m_file.open(m_path, std::ios::out | std::ios::trunc | std::ios::binary);
+        m_stdout = std::cout.rdbuf(&m_file);
+        SetupLogTargets();
+    }
+    ~ProgramLog()
+    {
+        // The chain puts back the empty target and frees the program's own.
+        delete wxLog::GetActiveTarget();
+        std::cout.rdbuf(m_stdout);
+        m_file.close();
+        std::remove(m_path.c_str());
+        wxLog::SetLogLevel(wxLOG_Warning);
+        wxLog::SetVerbose(false);
+    }
+    ProgramLog(const ProgramLog&) = delete;
+    ProgramLog& operator=(const ProgramLog&) = delete;
+
+    // Everything logged so far, in the file.
+    std::string Written()
+    {
+        wxLog::FlushActive();
+        m_file.pubsync();
+        std::ifstream in(m_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string m_path;
+    std::filebuf m_file;
+    std::streambuf* m_stdout = nullptr;
 };
 
 std::string Nick(int i)
@@ -159,6 +202,49 @@ double HeapInUseMB()
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
+// The bare split: the bytes cut into lines and words as views, nothing decoded or kept.
+std::size_t BareSplit(std::string_view bytes)
+{
+    std::size_t words = 0;
+    const char* line = bytes.data();
+    const char* const end = line + bytes.size();
+    while (line < end) {
+        const void* found = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
+        const char* const stop = found != nullptr ? static_cast<const char*>(found) : end;
+        for (const char* word = line;; ++word) {
+            const char* gap = word;
+            while (gap < stop && *gap != ' ' && *gap != '\t')
+                ++gap;
+            benchmark::DoNotOptimize(std::string_view(word, static_cast<std::size_t>(gap - word)));
+            ++words;
+            if (gap >= stop)
+                break;
+            word = gap;
+        }
+        line = stop + 1;
+    }
+    return words;
+}
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The least CPU time of a bare split of the bytes, for the ratios.
+double BareSplitSeconds(const std::string& bytes)
+{
+    double best = 1e9;
+    for (int run = 0; run < 20; ++run) {
+        const double start = CpuSeconds();
+        benchmark::DoNotOptimize(BareSplit(bytes));
+        best = std::min(best, CpuSeconds() - start);
+    }
+    return best;
+}
+
 // The protocol client as the program makes it, with its socket.
 struct Client
 {
@@ -191,22 +277,30 @@ void SetCounters(benchmark::State& state, std::size_t lines, unsigned long long 
                                     static_cast<double>(state.iterations());
 }
 
-// Arguments: users, read size in bytes (0: the whole burst in one read).
-void LogOnBurstThroughTheClient(benchmark::State& state, bool logall)
+// Arguments: users, read size in bytes (0: the whole burst in one read). With the
+// program's log, the file must then hold the burst's last line as the receive path logs it.
+void LogOnBurstThroughTheClient(benchmark::State& state, bool logged)
 {
     const std::string burst = LogOnBurst(static_cast<int>(state.range(0)));
     const std::size_t read_size = static_cast<std::size_t>(state.range(1));
     unsigned long long allocations = 0;
     double heap = 0;
-    Environment::SetLogAll(logall);
+    double cpu = 0;
+    std::unique_ptr<ProgramLog> log;
+    if (logged)
+        log = std::make_unique<ProgramLog>();
     for (auto _ : state) {
         state.PauseTiming();
         auto client = std::make_unique<Client>();
         const double before = HeapInUseMB();
         const unsigned long long counted = Allocations();
+        const double started = CpuSeconds();
         state.ResumeTiming();
         client->Receive(burst, read_size);
+        if (logged)
+            wxLog::FlushActive();
         state.PauseTiming();
+        cpu += CpuSeconds() - started;
         allocations += Allocations() - counted;
         heap = HeapInUseMB() - before;
         if (client->server.GetUserList().GetNumUsers() != state.range(0))
@@ -214,9 +308,17 @@ void LogOnBurstThroughTheClient(benchmark::State& state, bool logall)
         client.reset();
         state.ResumeTiming();
     }
-    Environment::SetLogAll(false);
+    if (log) {
+        const std::string last = burst.substr(burst.rfind('\n', burst.size() - 2) + 1);
+        const std::string written = log->Written();
+        if (written.size() < burst.size() || written.find(last) == std::string::npos)
+            state.SkipWithError("the log file lacks the burst's lines");
+        state.counters["log_MB"] =
+            static_cast<double>(written.size()) / static_cast<double>(state.iterations()) / (1024.0 * 1024.0);
+    }
     SetCounters(state, CountLines(burst), allocations);
     state.counters["heap_MB"] = heap;
+    state.counters["x_bare"] = cpu / static_cast<double>(state.iterations()) / BareSplitSeconds(burst);
 }
 
 void BM_LogOnBurst(benchmark::State& state)
@@ -224,14 +326,25 @@ void BM_LogOnBurst(benchmark::State& state)
     LogOnBurstThroughTheClient(state, false);
 }
 
-// The same with every log line formatted, as the program's own log level has it.
+// The same with the program's own log set-up writing every line to a file.
 void BM_LogOnBurstLogged(benchmark::State& state)
 {
     LogOnBurstThroughTheClient(state, true);
 }
 
-// The baseline: the same bytes decoded and cut into lines and words, nothing more.
+// The baseline: the same bytes cut into lines and words, nothing more.
 void BM_LogOnBurstBareSplit(benchmark::State& state)
+{
+    const std::string burst = LogOnBurst(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BareSplit(burst));
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(CountLines(burst)), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same split after the toolkit's checked decode of the bytes from UTF-8, which the
+// receive path runs only for lines beyond ASCII.
+void BM_LogOnBurstDecodeAndSplit(benchmark::State& state)
 {
     const std::string burst = LogOnBurst(static_cast<int>(state.range(0)));
     std::size_t words = 0;
@@ -269,8 +382,14 @@ void BurstArguments(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_LogOnBurst)->Apply(BurstArguments);
-BENCHMARK(BM_LogOnBurstLogged)->ArgNames({"users", "read"})->Args({10000, 65536})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LogOnBurstBareSplit)
+BENCHMARK(BM_LogOnBurstLogged)
+    ->ArgNames({"users", "read"})
+    ->Args({10000, 1337})
+    ->Args({10000, 65536})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogOnBurstBareSplit)->ArgName("users")->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogOnBurstDecodeAndSplit)
     ->ArgName("users")
     ->Arg(1000)
     ->Arg(10000)
@@ -290,24 +409,29 @@ void BM_ClientsLine(benchmark::State& state)
     for (int i = 0; i < nicks; ++i)
         line += " " + Nick(i);
     line += "\n";
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto client = std::make_unique<Client>();
         client->Receive(users, 65536);
+        const double started = CpuSeconds();
         state.ResumeTiming();
         client->Receive(line, 0);
         state.PauseTiming();
+        cpu += CpuSeconds() - started;
         if (client->server.GetChannel("main").GetNumUsers() != nicks)
             state.SkipWithError("the channel did not list every nick");
         client.reset();
         state.ResumeTiming();
     }
+    state.counters["x_bare"] = cpu / static_cast<double>(state.iterations()) / BareSplitSeconds(line);
 }
 BENCHMARK(BM_ClientsLine)->ArgName("nicks")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// A channel flood of 10^6 lines from a hundred users, in 64 KiB reads: the heap in use
-// after the first tenth and at the end (MB) shows whether anything piles up.
-void BM_ChannelFlood(benchmark::State& state)
+// A channel flood of 10^6 lines from a hundred users, in 64 KiB reads, quiet or with the
+// program's own log writing every line to a file: the heap in use after the first tenth
+// and at the end (MB) shows whether anything piles up.
+void ChannelFlood(benchmark::State& state, bool logged)
 {
     const int lines = static_cast<int>(state.range(0));
     std::string logon = "ACCEPTED " + Nick(0) + "\n";
@@ -316,7 +440,11 @@ void BM_ChannelFlood(benchmark::State& state)
     logon += "JOIN main\n";
     double heap_tenth = 0;
     double heap_end = 0;
+    double cpu = 0;
     unsigned long long allocations = 0;
+    std::unique_ptr<ProgramLog> log;
+    if (logged)
+        log = std::make_unique<ProgramLog>();
     for (auto _ : state) {
         state.PauseTiming();
         auto client = std::make_unique<Client>();
@@ -330,9 +458,11 @@ void BM_ChannelFlood(benchmark::State& state)
             for (; n < lines && chunk.size() < 65000; ++n)
                 Append(chunk, "SAID main %s line %d of the flood, with a few words to read\n",
                        Nick(n % 100).c_str(), n);
+            const double started = CpuSeconds();
             state.ResumeTiming();
             client->Receive(chunk, 65536);
             state.PauseTiming();
+            cpu += CpuSeconds() - started;
             if (!tenth && n >= lines / 10) {
                 tenth = true;
                 heap_tenth = HeapInUseMB() - before;
@@ -346,14 +476,29 @@ void BM_ChannelFlood(benchmark::State& state)
     SetCounters(state, static_cast<std::size_t>(lines), allocations);
     state.counters["heap_tenth_MB"] = heap_tenth;
     state.counters["heap_end_MB"] = heap_end;
+    state.counters["us/line"] = cpu / static_cast<double>(state.iterations()) / lines * 1e6;
+    if (log && log->Written().find("line " + std::to_string(lines - 1) + " of the flood") == std::string::npos)
+        state.SkipWithError("the log file lacks the flood's last line");
+}
+
+void BM_ChannelFlood(benchmark::State& state)
+{
+    ChannelFlood(state, false);
 }
 BENCHMARK(BM_ChannelFlood)->ArgName("lines")->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ChannelFloodLogged(benchmark::State& state)
+{
+    ChannelFlood(state, true);
+}
+BENCHMARK(BM_ChannelFloodLogged)->ArgName("lines")->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     Environment environment;
+    g_environment = &environment;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

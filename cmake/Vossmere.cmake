@@ -58,6 +58,11 @@ function(vx_program name)
         VERBATIM)
     add_dependencies(${name}_standin vx_standin)
     add_dependencies(${name} ${name}_standin)
+    # The translation helper looks for the languages' catalogues in "locale" beside the
+    # program: the folder is there even while no catalogue is.
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${name}>/locale
+        VERBATIM)
 endfunction()
 
 # Leak detection is off for GUI tests: GTK and fontconfig keep allocations for the

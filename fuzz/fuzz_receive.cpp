@@ -4,70 +4,20 @@
 // and UTF-8 characters come split across reads. After the input every battle's members and
 // every channel's users are read, and the client is destroyed: a record left pointing at a
 // user already gone shows under the sanitizer.
-#include "core/globalobjectholder.h"
+#include "fuzzhome.h"
 #include "model/battle.h"
 #include "model/channel.h"
 #include "model/user.h"
 #include "net/naxserver.h"
-#include "support/fakeui/fakeui.h"
 #include "support/memorysocket/memorysocket.h"
 
 #include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/thread.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-std::string g_home;
-
-void RemoveHome()
-{
-    DestroyGlobals();
-    if (!g_home.empty())
-        wxFileName::Rmdir(g_home, wxPATH_RMDIR_RECURSIVE);
-}
-
-class LoggingThread : public wxThread
-{
-public:
-    LoggingThread() : wxThread(wxTHREAD_JOINABLE) {}
-
-protected:
-    ExitCode Entry() override
-    {
-        wxLogMessage("fuzzing the receive path");
-        return nullptr;
-    }
-};
-
-// A HOME of its own for the settings the server events read and write.
-void SetUpOnce()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    char pattern[] = "/tmp/vx-fuzz-home-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_home = pattern;
-    setenv("HOME", pattern, 1);
-    wxAppConsole::GetInstance()->SetAppName("vossmere");
-    FakeUi::SetRecording(false);
-    // The globals go at exit before the toolkit's statics, as at the program's exit: content
-    // access's worker logs as it stops. The toolkit makes its list of the threads' log
-    // states when a thread first logs; made here, it outlives the handler.
-    LoggingThread first;
-    first.Run();
-    first.Wait();
-    std::atexit(RemoveHome);
-}
 
 volatile std::size_t g_sink;
 
@@ -107,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    SetUpOnce();
+    UseOwnHomeOnce();
     const std::size_t read_size = (static_cast<std::size_t>(data[0]) << 8 | data[1]) % 257;
     const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
     {

@@ -61,6 +61,7 @@ public:
     void SelectBattle(IBattle* battle);
     void ShowExtendedInfos(bool show);
 
+
     bool IsListed(const IBattle& battle) const;
     int GetBattleCount() const;
     IBattle* GetSelectedBattle() const { return m_sel_battle; }

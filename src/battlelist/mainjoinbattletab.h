@@ -35,6 +35,8 @@ public:
     BattleListTab& GetBattleListTab();
     // The room of the joined battle; an assertion error "no battle joined" without one.
     BattleRoomTab& GetBattleRoomTab();
+    // The same, or null: whether a battle is joined is no fault.
+    BattleRoomTab* FindBattleRoomTab() { return m_room_tab; }
     // The battle of the room, or null.
     IBattle* GetCurrentBattle();
     // The battle's pages open (those of a battle joined before go first).

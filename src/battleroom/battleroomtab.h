@@ -79,6 +79,7 @@ public:
     void UpdateBattleInfo();
     void OnCorvaneReloaded();
     void SortPlayerList();
+    // The user groups changed: the players' group highlights are drawn anew.
     void UpdateHighlights();
 
     // The map choice holds the battle's map; the option list its rows.

@@ -21,11 +21,11 @@ ChatLine MakeChatLine(const wxString& text, const wxColour& colour, const wxFont
     return line;
 }
 
-int ChatLinesToTrim(int history_length, int view_lines)
+int ChatLinesToTrim(int history_length, int lines)
 {
     constexpr int kTrimLines = 20;
-    if (history_length <= 0 || view_lines <= history_length)
+    if (history_length <= 0 || lines <= history_length)
         return 0;
-    // The line just written and the empty one after it stay.
-    return std::min(kTrimLines, std::max(0, view_lines - 2));
+    // The line just written stays.
+    return std::min(kTrimLines, lines - 1);
 }

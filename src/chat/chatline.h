@@ -20,11 +20,10 @@ struct ChatLine
 // The stamp of a line shown at the given local time.
 wxString ChatLineStamp(const wxDateTime& when);
 
-// How many lines to remove from the start of a chat view that holds view_lines lines
-// (the toolkit's count: the empty line after the last line end included) once a line is
-// appended: 20 at once when it holds more than the history length (0 or less keeps all),
-// but never the line just written.
-int ChatLinesToTrim(int history_length, int view_lines);
+// How many lines to remove from the start of a chat view that holds `lines` lines, each
+// ended by a line end, once a line is appended: 20 at once when it holds more than the
+// history length (0 or less keeps all), but never the line just written.
+int ChatLinesToTrim(int history_length, int lines);
 
 // A line in the given colour and font, styled by the chat settings as they are now.
 ChatLine MakeChatLine(const wxString& text, const wxColour& colour, const wxFont& font,

@@ -27,19 +27,17 @@
 
 namespace {
 
-const char* const kChanServ = "ChanServ";
-
 // The channel service's user for a command on the channel: it must be in the channel, or
 // for the server-wide commands known on the server. Null after the notice that says so.
 User* ChanServFor(Ui& ui, Channel& channel, bool server_wide)
 {
     Server& server = channel.GetServer();
-    if (server_wide ? !server.UserExists(kChanServ) : !channel.UserExists(kChanServ)) {
+    if (server_wide ? !server.UserExists(kChannelServiceAccount) : !channel.UserExists(kChannelServiceAccount)) {
         ui.ShowMessage(_("ChanServ error"),
                        server_wide ? _("ChanServ is not on this server.") : _("ChanServ is not in this channel."));
         return nullptr;
     }
-    return server_wide ? &server.GetUser(kChanServ) : &channel.GetUser(kChanServ);
+    return server_wide ? &server.GetUser(kChannelServiceAccount) : &channel.GetUser(kChannelServiceAccount);
 }
 
 // One command to the channel service: the presence check, then `make` (its question, if

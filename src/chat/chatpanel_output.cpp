@@ -55,7 +55,11 @@ void ChatPanel::AppendLine(const ChatLine& line)
     m_chatlog_text->SetDefaultStyle(line.text_style);
     m_chatlog_text->AppendText(line.text + "\n");
 
-    const int removable = ChatLinesToTrim(settings().GetChatHistoryLenght(), m_chatlog_text->GetNumberOfLines());
+    // The toolkit counts the empty line after the last line end as one.
+    int lines = m_chatlog_text->GetNumberOfLines();
+    if (lines > 0 && m_chatlog_text->GetLineLength(lines - 1) == 0)
+        --lines;
+    const int removable = ChatLinesToTrim(settings().GetChatHistoryLenght(), lines);
     long end = 0;
     for (int i = 0; i < removable; ++i)
         end += m_chatlog_text->GetLineLength(i) + 1;

@@ -312,7 +312,9 @@ void MainChatTab::RejoinChannels()
             continue;
         const wxString name = m_chat_tabs->GetPageText(i);
         if (panel->GetPanelType() == PanelKindChannel) {
-            if (name != kNotRejoined)
+            // The log-on's auto-join may have asked for it already.
+            const bool sent = m_ui.HasServer() && m_ui.GetServer().IsJoinSent(name);
+            if (name != kNotRejoined && !sent)
                 m_ui.JoinChannel(name, wxEmptyString);
         } else if (panel->GetPanelType() == PanelKindPrivate && m_ui.IsConnected()) {
             Server& server = m_ui.GetServer();

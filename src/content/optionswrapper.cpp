@@ -64,7 +64,9 @@ std::shared_ptr<OptionGroup> BuiltInGroup(int group)
     static Built own;
     Built& built = group == EngineOptions ? engine : own;
     const wxTranslations* translations = wxTranslations::Get();
-    const wxString marker = _("Start Position Type");
+    // The caption's text made once: a narrow literal would be converted at every battle.
+    static const wxString caption = wxString::FromAscii("Start Position Type");
+    const wxString& marker = wxGetTranslation(caption);
     if (!built.group || built.translations != translations || built.marker != marker) {
         built.group = std::make_shared<OptionGroup>(group == EngineOptions ? EngineGroup() : PrivateGroup());
         built.translations = translations;

@@ -1,12 +1,16 @@
 #include "core/checks.h"
 
+#include "core/conversion.h"
+
 #include <wx/log.h>
 
 namespace {
 
-// The current multibyte conversion, with UTF-8 where it cannot represent the text.
-std::string Narrow(const wxString& message)
+// The current multibyte conversion, with UTF-8 where it cannot represent the text. Neither
+// may fail on the way to reporting a fault: characters no encoding holds go first.
+std::string Narrow(wxString message)
 {
+    ReplaceInvalidCodePoints(message);
     const wxScopedCharBuffer buffer = message.mb_str(wxConvLibc);
     if (buffer.length() == 0 && !message.empty())
         return message.utf8_string();

@@ -106,6 +106,15 @@ wxString HashToSignedText(const wxString& hash)
     return IntToString(StringToValue<int>(hash));
 }
 
+void ReplaceInvalidCodePoints(wxString& text)
+{
+    for (wxString::iterator it = text.begin(); it != text.end(); ++it) {
+        const wxUint32 c = (*it).GetValue();
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            *it = wxUniChar(0xFFFD);
+    }
+}
+
 wxString HashToUnsignedText(const wxString& hash)
 {
     return UnsignedToString(StringToValue<unsigned int>(hash));

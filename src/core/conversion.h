@@ -54,6 +54,11 @@ T StringToValue(const wxString& text)
 long StringToLong(const wxString& text);
 double StringToDouble(const wxString& text);
 
+// Every character that is no Unicode scalar value (beyond U+10FFFF, or a surrogate, which
+// a lax decoder lets through) becomes U+FFFD, so that no later conversion of the text can
+// fail on it.
+void ReplaceInvalidCodePoints(wxString& text);
+
 wxString HashToSignedText(const wxString& hash);
 wxString HashToUnsignedText(const wxString& hash);
 

@@ -7,7 +7,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/platinfo.h>
 #include <wx/stdpaths.h>
+
+#include <sys/utsname.h>
 
 #include <algorithm>
 #include <fstream>
@@ -55,6 +58,19 @@ wxString GetExecutableFolder()
     if (pos == wxNOT_FOUND)
         return wxString();
     return path.Left(pos);
+}
+
+wxString GetOperatingSystemName()
+{
+    // The toolkit's platform facts run uname and lsb_release some fifty times over a shell
+    // the first time they are asked for; the name alone is the kernel's, as uname -s gives it.
+    static const wxString name = [] {
+        utsname system{};
+        const wxOperatingSystemId id =
+            uname(&system) == 0 ? wxPlatformInfo::GetOperatingSystemId(system.sysname) : wxOS_UNKNOWN;
+        return wxPlatformInfo::GetOperatingSystemIdName(id);
+    }();
+    return name;
 }
 
 wxString GetLibraryExtension()

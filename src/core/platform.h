@@ -13,6 +13,9 @@ wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path);
 wxString GetProgramVersion();
 wxString GetExecutableFolder();
 wxString GetLibraryExtension();
+// The toolkit's name of the running operating system ("Linux"), found once per process
+// without starting a process.
+wxString GetOperatingSystemName();
 
 bool CopyDirectory(wxString from, wxString to, bool overwrite);
 

@@ -39,7 +39,7 @@ bool WriteFully(int fd, const void* data, size_t size)
     return true;
 }
 
-bool ReplaceFile(const wxString& path, const void* data, size_t size, wxString& error)
+bool ReplaceFile(const wxString& path, const void* data, size_t size, wxString& error, int mode)
 {
     // A symbolic link stays a link: the file it points at is the one replaced.
     std::string target = static_cast<const char*>(path.fn_str());
@@ -55,8 +55,9 @@ bool ReplaceFile(const wxString& path, const void* data, size_t size, wxString& 
     }
     // Keep the old file's permissions; without one, the temporary file's owner-only ones.
     struct stat old_stat;
-    const mode_t mode = stat(target.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : 0600;
-    bool ok = fchmod(fd, mode) == 0 && WriteFully(fd, data, size) && fsync(fd) == 0;
+    if (mode < 0)
+        mode = stat(target.c_str(), &old_stat) == 0 ? static_cast<int>(old_stat.st_mode & 07777) : 0600;
+    bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0 && WriteFully(fd, data, size) && fsync(fd) == 0;
     if (!ok)
         error = strerror(errno);
     if (close(fd) != 0 && ok) {

@@ -13,7 +13,8 @@ bool WriteFully(int fd, const void* data, size_t size);
 
 // Replaces the file at path by data: written to a temporary file in the same folder,
 // synced, then renamed over. On failure the old file stays and false is returned with
-// the reason in error.
-bool ReplaceFile(const wxString& path, const void* data, size_t size, wxString& error);
+// the reason in error. The new file gets the permission bits given, or (with -1) the old
+// file's, owner-only ones when there was none.
+bool ReplaceFile(const wxString& path, const void* data, size_t size, wxString& error, int mode = -1);
 
 #endif

@@ -120,8 +120,9 @@ void Settings::Open(const wxString& user_data_dir, const wxString& executable_di
         if (!portable && !wxFileName::DirExists(user_data_dir))
             mkdir(user_data_dir.fn_str().data(), 0700);
         // Neither step is tested: a failure leaves an empty tree, and the toolkit logs it.
+        // Owner-only, as every save keeps it: the file holds password hashes and channel keys.
         wxFile file;
-        file.Create(m_chosen_path, false);
+        file.Create(m_chosen_path, false, wxS_IRUSR | wxS_IWUSR);
         file.Close();
     }
 
@@ -166,7 +167,7 @@ void Settings::SaveSettings()
     if (!bytes.empty())
         buffer.CopyTo(bytes.data(), bytes.size());
     wxString error;
-    if (!ReplaceFile(m_chosen_path, bytes.data(), bytes.size(), error))
+    if (!ReplaceFile(m_chosen_path, bytes.data(), bytes.size(), error, 0600))
         wxLogError("cannot save the settings to %s: %s; the previous file is kept", m_chosen_path, error);
 }
 
@@ -227,6 +228,13 @@ wxArrayString Settings::GetEntryList(const wxString& path)
 
 wxArrayString Settings::GetGroupList(const wxString& path)
 {
+    // Moving to a path makes its missing groups: listing what is not there must not create
+    // it (a first start adds the default groups only while "/Groups" is absent).
+    wxString group = path;
+    while (group.length() > 1 && group.EndsWith("/"))
+        group.RemoveLast();
+    if (group != "/" && !group.empty() && !m_config->HasGroup(group))
+        return wxArrayString();
     const wxString old = m_config->GetPath();
     m_config->SetPath(path);
     wxArrayString list;

@@ -3,17 +3,15 @@
 #include <wx/log.h>
 
 #include "core/conversion.h"
+#include "core/useractionkeys.h"
 #include "core/vx_winconf.h"
 
 namespace {
 
 // Bit i of an action set is stored under action key i.
-const wxString kActionKeys[] = {
-    "none", "highlight", "notify_login", "ignore_chat",
-    "ignore_pm", "autokick", "notify_hosted", "notify_status",
-};
-constexpr int kActionCount = sizeof kActionKeys / sizeof kActionKeys[0];
-constexpr int kActionNone = 1;
+const auto& kActionKeys = UserActionBits::ActionKeys;
+constexpr int kActionCount = UserActionBits::ActionCount;
+constexpr int kActionNone = UserActionBits::ActionNone;
 
 const wxColour kNewGroupColour(255, 0, 0);
 

@@ -122,7 +122,7 @@ bool Tarnel::Run(Battle& battle)
 
 bool Tarnel::RunReplay(const wxString& filename)
 {
-    wxLogMessage("launching tarnel with replay: " + filename);
+    wxLogMessage("launching tarnel with replay: %s", filename);
     return LaunchEngine(wxArrayString(1, &filename), Quoted(filename));
 }
 

@@ -10,7 +10,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
-const wxString kChannelServiceAccount = "ChannelService";
+const wxString kChannelServiceAccount = "ChanServ";
 
 Channel::Channel(Server& serv, Ui& ui) : m_serv(serv), m_ui(ui)
 {

@@ -225,19 +225,26 @@ int IBattle::GetFreeAlly(bool excludeme)
 // The smallest number no member holds in the field; passes repeat while one raised it.
 int IBattle::FreeNumber(int UserBattleStatus::*field, bool excludeme)
 {
+    // The smallest number from 0 on that no member (but me, when asked) holds. It is never
+    // above the member count, so one pass marks the numbers from 0 to that count.
     const User* me = excludeme ? &GetMe() : nullptr;
-    int candidate = 0;
-    bool raised = true;
-    while (raised) {
-        raised = false;
-        for (int i = 0; i < GetNumUsers(); ++i) {
-            const User& member = GetUser(i);
-            if (&member != me && member.GetBattleStatus().*field == candidate) {
-                ++candidate;
-                raised = true;
-            }
-        }
+    const int members = GetNumUsers();
+    char on_stack[64] = {};
+    std::vector<char> on_heap;
+    char* taken = on_stack;
+    if (members + 1 > static_cast<int>(sizeof on_stack)) {
+        on_heap.assign(static_cast<std::size_t>(members) + 1, 0);
+        taken = on_heap.data();
     }
+    for (int i = 0; i < members; ++i) {
+        const User& member = GetUser(i);
+        const int number = member.GetBattleStatus().*field;
+        if (&member != me && number >= 0 && number <= members)
+            taken[number] = 1;
+    }
+    int candidate = 0;
+    while (taken[candidate] != 0)
+        ++candidate;
     return candidate;
 }
 

@@ -62,6 +62,39 @@ void ServerEvents::OnClientIPPort(const wxString& username, const wxString& ip, 
     }
 }
 
+namespace {
+
+// The saved server at that address, or an empty name: the address:port name first.
+wxString SavedServerAt(const wxString& address, unsigned int port, const wxString& name)
+{
+    Settings& store = settings();
+    if (store.ServerExists(name))
+        return name;
+    for (const wxString& saved : store.GetServers())
+        if (store.GetServerHost(saved).IsSameAs(address, false) && store.GetServerPort(saved) == int(port))
+            return saved;
+    return wxString();
+}
+
+// The user said No to a redirect: the connection that sent it ends, and says why.
+void RefuseRedirect(const wxString& name)
+{
+    Ui& controller = ui();
+    const wxString line = wxString::Format(_("Redirect to %s not followed."), name);
+    if (!controller.HasServer()) {
+        wxLogMessage("%s", line);
+        return;
+    }
+    Server& server = controller.GetServer();
+    if (server.m_ui.panel != nullptr)
+        controller.OnServerMessage(server, line);
+    else
+        wxLogMessage("%s", line);
+    server.Disconnect();
+}
+
+} // namespace
+
 void ServerEvents::OnRedirect(const wxString& address, unsigned int port, const wxString& CurrentNick,
                               const wxString& CurrentPassword)
 {
@@ -69,12 +102,26 @@ void ServerEvents::OnRedirect(const wxString& address, unsigned int port, const 
     if (address.empty() || port < 1 || port > 65535)
         return;
     const wxString name = address + ":" + UnsignedToString(port);
-    settings().SetServer(name, address, static_cast<int>(port));
     // The new connection replaces the client that is still reading this line (and whose
-    // account the arguments are): it is made once that client is done with it.
-    wxAppConsole::GetInstance()->CallAfter([name, nick = CurrentNick, password = CurrentPassword] {
+    // account the arguments are): it is made once that client is done with it. The account
+    // goes, its password hash included, to a server the user saved, or to another one
+    // only when he agrees.
+    wxAppConsole::GetInstance()->CallAfter([name, address, port, nick = CurrentNick, password = CurrentPassword] {
         try {
-            ui().DoConnect(name, nick, password);
+            wxString target = SavedServerAt(address, port, name);
+            if (target.empty()) {
+                const wxString question = wxString::Format(
+                    _("The server sends you on to %s, a server that is not saved.\n"
+                      "Log on there with your account?"),
+                    name);
+                if (!ui().Ask(_("Redirect"), question)) {
+                    RefuseRedirect(name);
+                    return;
+                }
+                settings().SetServer(name, address, static_cast<int>(port));
+                target = name;
+            }
+            ui().DoConnect(target, nick, password);
         } catch (const std::exception& e) {
             wxLogError("Redirect to %s: %s", name, e.what());
         }

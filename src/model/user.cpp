@@ -1,6 +1,7 @@
 #include "model/user.h"
 
 #include "chat/chatpanel.h"
+#include "core/globalobjectholder.h"
 #include "model/battle.h"
 #include "net/server.h"
 #include "ui/iconimagelist.h"
@@ -49,6 +50,21 @@ void User::InitIcons()
     m_flagicon_idx = list.GetFlagIcon(m_country);
     m_rankicon_idx = list.GetRankIcon(0, true);
     m_statusicon_idx = list.GetUserListStateIcon(m_status, false, false);
+}
+
+void User::UpdateStatusIcon()
+{
+    m_statusicon_idx = icons().GetUserListStateIcon(m_status, false, m_battle != nullptr);
+}
+
+void User::SetBattle(Battle* battle)
+{
+    m_battle = battle;
+    // A battle destroyed at exit lets go of its members after the icons are gone.
+    try {
+        UpdateStatusIcon();
+    } catch (const GlobalDestroyedError&) {
+    }
 }
 
 void User::Say(const wxString& message)
@@ -154,7 +170,6 @@ void User::SetStatus(const UserStatus& status)
     if (m_battle != nullptr && m_battle->UserExists(m_battle->GetBattleOptions().founder) &&
         m_battle->GetFounder().GetNick() == m_nick)
         m_battle->Update();
-    IconImageList& list = icons();
-    m_statusicon_idx = list.GetUserListStateIcon(m_status, false, m_battle != nullptr);
-    m_rankicon_idx = list.GetRankIcon(m_status.rank, true);
+    UpdateStatusIcon();
+    m_rankicon_idx = icons().GetRankIcon(m_status.rank, true);
 }

@@ -75,7 +75,8 @@ public:
 
     Server* GetServer() const { return m_serv; }
     Battle* GetBattle() const { return m_battle; }
-    void SetBattle(Battle* battle) { m_battle = battle; }
+    // Also the status icon, which shows whether he is in a battle.
+    void SetBattle(Battle* battle);
 
     int GetRank() const { return m_status.rank; }
     static wxString GetRankName(int rank);
@@ -104,6 +105,7 @@ public:
 
 private:
     void InitIcons();
+    void UpdateStatusIcon();
 
     Server* m_serv = nullptr;
     Battle* m_battle = nullptr;

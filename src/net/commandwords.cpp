@@ -61,8 +61,14 @@ CommandWord CommandWordOf(const wxString& word)
 
 CommandWord CommandWordOfUpper(const wxString& text, size_t begin, size_t end)
 {
-    return Find(end - begin, [&text, begin](size_t i) {
-        return static_cast<wint_t>(std::towupper(static_cast<wint_t>(text[begin + i].GetValue())));
+    const wchar_t* const chars = text.wc_str() + begin;
+    return Find(end - begin, [chars](size_t i) {
+        const wint_t c = static_cast<wint_t>(chars[i]);
+        // ASCII without the library call; beyond it the library's mapping, which takes a
+        // few letters (a dotless i, a long s) to ASCII ones.
+        if (c < 0x80)
+            return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+        return static_cast<wint_t>(std::towupper(c));
     });
 }
 

@@ -86,19 +86,35 @@ void NaxServer::OnDataReceived(Socket* sock)
         m_line_buffer.Shrink();
 }
 
+// Whether the line's first word, followed by a blank, is SAYPRIVATE (in any case, or its code).
+static bool IsPrivateEcho(const wxString& line)
+{
+    const size_t blank = line.find(' ');
+    if (blank == wxString::npos)
+        return false;
+    const CommandWord word = blank == 1 ? CommandWordOfCode(line[0]) : CommandWord::UNKNOWN;
+    return (word != CommandWord::UNKNOWN ? word : CommandWordOfUpper(line, 0, blank)) == CommandWord::SAYPRIVATE;
+}
+
 wxString NaxServer::MaskReceived(const wxString& line)
 {
     // The server echoes own private messages, a relayed battle opening with its password among them.
-    const wxString word = line.BeforeFirst(' ');
-    if (CodeToCommand(word).Upper() != "SAYPRIVATE" || line.Find(' ') == wxNOT_FOUND)
+    if (!IsPrivateEcho(line))
         return line;
+    const wxString word = line.BeforeFirst(' ');
     const wxString masked = MaskSecrets("SAYPRIVATE " + line.AfterFirst(' '));
     return word + masked.Mid(wxStrlen("SAYPRIVATE"));
 }
 
 bool NaxServer::ParseLine(const wxString& line)
 {
-    VX_LOG_MESSAGE("%s", MaskReceived(line));
+    // Most lines are logged as they came, without a copy; a quiet log looks at none.
+    if (VX_LOG_LEVEL_ENABLED(wxLOG_Message)) {
+        if (IsPrivateEcho(line))
+            VX_LOG_MESSAGE("%s", MaskReceived(line));
+        else
+            VX_LOG_MESSAGE("%s", line);
+    }
     if (line.empty())
         return false;
     try {

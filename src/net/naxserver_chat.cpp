@@ -29,6 +29,7 @@ wxString EscapeLineFeeds(wxString text)
 void NaxServer::JoinChannel(const wxString& channel, const wxString& key)
 {
     Trace("JoinChannel", channel);
+    m_joins_sent.insert(channel);
     m_channel_keys[channel] = key;
     SendCmd("JOIN", channel + " " + key);
 }
@@ -36,6 +37,7 @@ void NaxServer::JoinChannel(const wxString& channel, const wxString& key)
 void NaxServer::PartChannel(const wxString& channel)
 {
     Trace("PartChannel", channel);
+    m_joins_sent.erase(channel);
     SendCmd("LEAVE", channel);
 }
 

@@ -14,7 +14,6 @@
 #include "net/statusencoding.h"
 
 #include <wx/log.h>
-#include <wx/platinfo.h>
 #include <wx/version.h>
 
 #include <locale>
@@ -75,7 +74,7 @@ NatType NaxServer::IntToNatType(int nat)
 void NaxServer::SendStatsReport()
 {
     const wxString report = "stats.report " + GetProgramVersion() + " " + WithoutBlanks(wxVERSION_STRING) + " " +
-                            WithoutBlanks(wxPlatformInfo::Get().GetOperatingSystemIdName());
+                            WithoutBlanks(GetOperatingSystemName());
     for (const wxString& account : {kStatsAccountPrimary, kStatsAccountSecondary})
         if (UserExists(account))
             SayPrivate(account, report);
@@ -229,6 +228,9 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
         if (nick == m_username)
             return;
         events.OnUserQuit(nick);
+        // A founder who quits takes his battle along.
+        if (m_battle_id != -1 && !BattleExists(m_battle_id))
+            m_battle_id = -1;
         break;
     }
     case CommandWord::BATTLECLOSED: {
@@ -236,12 +238,17 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
         if (id == m_battle_id)
             m_relay_bot.clear();
         events.OnBattleClosed(id);
+        // Forgotten after the events, which still look at it.
+        if (id == m_battle_id)
+            m_battle_id = -1;
         break;
     }
     case CommandWord::LEFTBATTLE: {
         const int id = int(TakeIntParam(params));
         const wxString nick = TakeWordParam(params);
         events.OnUserLeftBattle(id, nick);
+        if (id == m_battle_id && nick == m_username)
+            m_battle_id = -1;
         break;
     }
     case CommandWord::PONG: {
@@ -445,6 +452,7 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
     case CommandWord::JOINFAILED: {
         const wxString channel = TakeWordParam(params);
         const wxString reason = TakeSentenceParam(params);
+        m_joins_sent.erase(channel);
         events.OnServerMessage("Failed to join channel #" + channel + ". " + reason);
         break;
     }
@@ -461,6 +469,7 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
         const wxString channel = TakeWordParam(params);
         const wxString by = TakeWordParam(params);
         const wxString reason = TakeSentenceParam(params);
+        m_joins_sent.erase(channel);
         events.OnChannelPart(channel, GetMe().GetNick(), "Kicked by <" + by + "> " + reason);
         break;
     }

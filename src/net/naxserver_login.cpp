@@ -69,6 +69,9 @@ void NaxServer::OnConnected(Socket* /*sock*/)
     m_online = false;
     m_code_mode = false;
     m_relay_managers.Clear();
+    // A new session: nothing joined yet.
+    m_joins_sent.clear();
+    m_battle_id = -1;
 }
 
 void NaxServer::OnDisconnected(Socket* /*sock*/)
@@ -79,6 +82,7 @@ void NaxServer::OnDisconnected(Socket* /*sock*/)
     m_online = false;
     m_code_mode = false;
     m_relay_managers.Clear();
+    m_joins_sent.clear();
     if (connected)
         m_server_events->OnDisconnected();
 }

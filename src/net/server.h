@@ -15,6 +15,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <set>
 
 class Battle;
 class BattleOptions;
@@ -80,6 +81,10 @@ public:
     virtual void Update(int mselapsed) = 0;
 
     virtual void JoinChannel(const wxString& channel, const wxString& key) = 0;
+    // Whether the channel's join went out in this session and was neither refused nor left
+    // since: the log-on's auto-join and the rejoin of the open channel pages name the same
+    // channels, and each is joined once.
+    bool IsJoinSent(const wxString& channel) const { return m_joins_sent.count(channel) != 0; }
     virtual void PartChannel(const wxString& channel) = 0;
 
     virtual void DoActionChannel(const wxString& channel, const wxString& msg) = 0;
@@ -160,6 +165,7 @@ protected:
 
     BattleList_Iter* m_battles_iter;
     std::map<wxString, wxString> m_channel_keys;
+    std::set<wxString> m_joins_sent;
     Socket* m_sock = nullptr;
     int m_keepalive = 15;
     wxString m_username;

@@ -1,5 +1,6 @@
 #include "net/socket.h"
 
+#include "core/conversion.h"
 #include "net/hardwareaddress.h"
 #include "net/inetclass.h"
 #include "net/pingthread.h"
@@ -23,8 +24,13 @@ const int CONNECT_TIMEOUT_SECONDS = 40;
 wxString DecodeUtf8(const char* data, std::size_t size)
 {
     const char* const end = data + size;
-    if (std::find_if(data, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) != end)
-        return wxString::FromUTF8(data, size);
+    if (std::find_if(data, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) != end) {
+        // The toolkit's decoder takes sequences beyond U+10FFFF: each becomes U+FFFD here,
+        // before any part of the program converts the text back.
+        wxString text = wxString::FromUTF8(data, size);
+        ReplaceInvalidCodePoints(text);
+        return text;
+    }
     // Every byte is below 128 here: each widens to its own character, in one pass.
     std::wstring wide(data, end);
     return wxString(std::move(wide));
@@ -56,6 +62,7 @@ wxString DecodeFallback(const std::string& bytes)
     wxString text(bytes.data(), wxConvLocal, bytes.size());
     if (text.empty())
         text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    ReplaceInvalidCodePoints(text);
     return text;
 }
 
@@ -201,9 +208,10 @@ wxString Socket::Receive()
     wxString text = DecodeUtf8(bytes.data(), body);
     if (body > 0 && text.empty()) {
         m_incomplete_input.clear();
-        return DecodeFallback(bytes);
+        text = DecodeFallback(bytes);
+    } else {
+        m_incomplete_input.assign(bytes, body, tail);
     }
-    m_incomplete_input.assign(bytes, body, tail);
     return text;
 }
 

@@ -1,12 +1,99 @@
 #include "options/mainoptionstab.h"
 
+#include "core/checks.h"
+#include "core/settings.h"
+#include "options/chatoptionstab.h"
+#include "options/groupoptionspanel.h"
+#include "options/groupviews.h"
+#include "options/lobbyoptionstab.h"
+#include "options/optionsicons.h"
+#include "options/tarneloptionstab.h"
+#include "options/useractions.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/pagenotebook.h"
 
-MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui) : wxPanel(parent, wxID_ANY), m_ui(ui)
+// The download system's page comes with the download subsystem; until that stands in the
+// tree an empty page keeps its place in the notebook.
+#if __has_include("downloads/torrentoptionspanel.h")
+#include "downloads/torrentoptionspanel.h"
+#define VX_HAVE_TORRENT_OPTIONS 1
+#endif
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+wxBEGIN_EVENT_TABLE(MainOptionsTab, wxScrolledWindow)
+    EVT_BUTTON(MainOptionsTab::ID_RESTORE, MainOptionsTab::OnRestore)
+    EVT_BUTTON(MainOptionsTab::ID_APPLY, MainOptionsTab::OnApply)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr long kOptionsNotebookStyle =
+    wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_EXTERNAL_MOVE | wxAUI_NB_SCROLL_BUTTONS;
+
+} // namespace
+
+MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL), m_ui(ui)
 {
     RegisterPane(this, "mainoptionstab");
-    m_tabs = AddPageNotebook(this);
+    UserActions::SetViewRefresh(RefreshGroupViews);
+    m_tabs = AddPageNotebook(this, kOptionsNotebookStyle);
+    m_tabs->SetId(ID_OPTIONS_NOTEBOOK);
+    // The pages scroll on their own: the notebook need not be as tall as the tallest,
+    // which would push the buttons below the window.
+    m_tabs->SetMinSize(wxSize(100, 100));
+    m_main_sizer = static_cast<wxBoxSizer*>(GetSizer());
+
+    // Each page is selected as it is added, so the last one, Groups, is in front until
+    // the main window picks another.
+    const wxBitmap chat_icon = ChatOptionsIcon();
+    m_tarnel_opts = new TarnelOptionsTab(m_tabs, m_ui);
+    m_tabs->AddPage(m_tarnel_opts, _("Tarnel"), true, TarnelOptionsIcon());
+#ifdef VX_HAVE_TORRENT_OPTIONS
+    m_torrent_opts = new TorrentOptionsPanel(m_tabs, m_ui);
+    m_tabs->AddPage(m_torrent_opts, _("P2P"), true, P2POptionsIcon());
+#else
+    m_tabs->AddPage(new wxPanel(m_tabs), _("P2P"), true, P2POptionsIcon());
+#endif
+    m_chat_opts = new ChatOptionsTab(m_tabs, m_ui);
+    m_tabs->AddPage(m_chat_opts, _("Chat"), true, chat_icon);
+    m_lobby_opts = new LobbyOptionsTab(m_tabs);
+    m_tabs->AddPage(m_lobby_opts, _("General"), true, GeneralOptionsIcon());
+    m_groups_opts = new GroupOptionsPanel(m_tabs, wxID_ANY, wxDefaultPosition, wxSize(656, 537), wxTAB_TRAVERSAL);
+    m_tabs->AddPage(m_groups_opts, _("Groups"), true, chat_icon);
+    // The groups are refreshed through the getter while the page lives; once it is gone
+    // the getter says so instead of handing out a dead page.
+    m_groups_opts->Bind(wxEVT_DESTROY, &MainOptionsTab::OnGroupsPageDestroyed, this);
+
+    m_restore_btn = new wxButton(this, ID_RESTORE, _("Restore"));
+    m_apply_btn = new wxButton(this, ID_APPLY, _("Apply"));
+    m_button_sizer = new wxBoxSizer(wxHORIZONTAL);
+    m_button_sizer->Add(m_restore_btn, 0, wxALL, 2);
+    m_button_sizer->AddStretchSpacer();
+    m_button_sizer->Add(m_apply_btn, 0, wxALL, 2);
+    m_main_sizer->Add(m_button_sizer, 0, wxEXPAND);
+
+    SetScrollRate(3, 3);
+    Layout();
+    Refresh();
+}
+
+MainOptionsTab::~MainOptionsTab()
+{
+    // The notebook deletes its pages after this page's own members are gone.
+    if (m_groups_opts != nullptr)
+        m_groups_opts->Unbind(wxEVT_DESTROY, &MainOptionsTab::OnGroupsPageDestroyed, this);
+}
+
+void MainOptionsTab::OnGroupsPageDestroyed(wxWindowDestroyEvent& event)
+{
+    if (event.GetEventObject() == m_groups_opts)
+        m_groups_opts = nullptr;
+    event.Skip();
 }
 
 void MainOptionsTab::SetSelection(int page)
@@ -15,4 +102,33 @@ void MainOptionsTab::SetSelection(int page)
     if (count == 0)
         return;
     m_tabs->SetSelection(page >= 0 && page < count ? page : 0);
+}
+
+GroupOptionsPanel& MainOptionsTab::GetGroupOptionsPanel()
+{
+    ASSERT_EXCEPTION(m_groups_opts != nullptr, "m_groups_opts == 0");
+    return *m_groups_opts;
+}
+
+void MainOptionsTab::OnRestore(wxCommandEvent& event)
+{
+    wxLogVerbose("MainOptionsTab::OnRestore (  )");
+    m_tarnel_opts->OnRestore(event);
+    m_chat_opts->OnRestore(event);
+#ifdef VX_HAVE_TORRENT_OPTIONS
+    m_torrent_opts->OnRestore(event);
+#endif
+    m_lobby_opts->OnRestore(event);
+}
+
+void MainOptionsTab::OnApply(wxCommandEvent& event)
+{
+    wxLogVerbose("MainOptionsTab::OnApply (  )");
+    m_tarnel_opts->OnApply(event);
+    m_chat_opts->OnApply(event);
+#ifdef VX_HAVE_TORRENT_OPTIONS
+    m_torrent_opts->OnApply(event);
+#endif
+    m_lobby_opts->OnApply(event);
+    settings().SaveSettings();
 }

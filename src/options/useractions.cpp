@@ -6,9 +6,19 @@
 #include "ui/ui.h"
 
 #include <wx/intl.h>
+#include <wx/log.h>
 
 namespace {
-constexpr int kActionCount = 8;
+
+// The empty name reaches the whole "/Groups/" subtree of the store.
+bool Refused(const wxString& group, const char* operation)
+{
+    if (!group.empty())
+        return false;
+    wxLogWarning("%s: the empty group name is refused", operation);
+    return true;
+}
+
 } // namespace
 
 UserActions& useractions()
@@ -46,6 +56,35 @@ bool UserActions::IsKnownUser(const wxString& nick, bool warn) const
     return known;
 }
 
+namespace {
+UserActions::ViewRefresh g_view_refresh = nullptr;
+} // namespace
+
+void UserActions::SetViewRefresh(ViewRefresh refresh)
+{
+    g_view_refresh = refresh;
+}
+
+void UserActions::UpdateUI()
+{
+    if (g_view_refresh != nullptr)
+        g_view_refresh();
+}
+
+int UserActions::GetGroupActions(const wxString& group) const
+{
+    const auto actions = m_groupActions.find(group);
+    return actions == m_groupActions.end() ? 0 : actions->second;
+}
+
+wxColour UserActions::GetGroupColor(const wxString& group) const
+{
+    // Reading records the default: for the empty name that would make a group "Opts".
+    if (group.empty())
+        return wxColour("#64648C");
+    return settings().GetGroupHLColor(group);
+}
+
 wxArrayString UserActions::GetGroupNames() const
 {
     wxArrayString names;
@@ -56,18 +95,50 @@ wxArrayString UserActions::GetGroupNames() const
 
 void UserActions::AddGroup(const wxString& group)
 {
+    if (Refused(group, "AddGroup"))
+        return;
     settings().AddGroup(group);
     Reload();
+    UpdateUI();
+}
+
+void UserActions::DeleteGroup(const wxString& group)
+{
+    if (Refused(group, "DeleteGroup"))
+        return;
+    settings().DeleteGroup(group);
+    Reload();
+    UpdateUI();
 }
 
 void UserActions::AddUserToGroup(const wxString& group, const wxString& nick)
 {
-    if (IsKnownUser(nick, false) || ui().IsThisMe(nick))
+    if (Refused(group, "AddUserToGroup") || IsKnownUser(nick, false) || ui().IsThisMe(nick))
         return;
     wxSortedArrayString& members = m_groupMap[group];
     members.Add(nick);
     settings().SetGroupMembers(members, group);
     Reload();
+    UpdateUI();
+}
+
+void UserActions::ChangeAction(const wxString& group, int action, bool add)
+{
+    if (Refused(group, "ChangeAction"))
+        return;
+    const int actions = GetGroupActions(group);
+    settings().SetGroupActions(group, add ? (actions | action) : (actions & ~action));
+    Reload();
+    UpdateUI();
+}
+
+void UserActions::SetGroupColor(const wxString& group, const wxColour& colour)
+{
+    if (Refused(group, "SetGroupColor"))
+        return;
+    settings().SetGroupHLColor(colour, group);
+    Reload();
+    UpdateUI();
 }
 
 void UserActions::RemoveUser(const wxString& nick)
@@ -79,6 +150,7 @@ void UserActions::RemoveUser(const wxString& nick)
     members.Remove(nick);
     settings().SetGroupMembers(members, group->second);
     Reload();
+    UpdateUI();
 }
 
 void UserActions::Reload()
@@ -107,7 +179,7 @@ void UserActions::Reload()
     }
 
     // Only single bits get an entry, so a combination of bits finds nobody.
-    for (int i = 0; i < kActionCount; ++i) {
+    for (int i = 0; i < ActionCount; ++i) {
         const int bit = 1 << i;
         wxArrayString& groups = m_actionsGroups[bit];
         wxArrayString& people = m_actionsPeople[bit];

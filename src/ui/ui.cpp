@@ -255,6 +255,9 @@ void Ui::Quit()
 
 void Ui::OnUpdate(int mselapsed)
 {
+    // The log's lines reach standard output by every tick at the latest, even while the
+    // event loop never runs out of events.
+    wxLog::FlushActive();
     if (m_serv != nullptr)
         m_serv->Update(mselapsed);
 

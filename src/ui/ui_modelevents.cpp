@@ -70,15 +70,16 @@ void WriteRelayScript(const wxString& script)
     }
 }
 
-// The steps that need the room of the battle run when the room shows it; an error on the
-// way (no room, above all) ends them silently.
+// The steps that need the room of the battle run when a room shows it; an error on the
+// way (already logged where it was raised) ends them silently.
 template <class Steps>
 void InRoomOf(MainJoinBattleTab& join, const IBattle& battle, Steps steps)
 {
+    BattleRoomTab* room = join.FindBattleRoomTab();
+    if (room == nullptr || &room->GetBattle() != &battle)
+        return;
     try {
-        BattleRoomTab& room = join.GetBattleRoomTab();
-        if (&room.GetBattle() == &battle)
-            steps(room);
+        steps(*room);
     } catch (...) {
     }
 }
@@ -169,7 +170,7 @@ void Ui::OnChannelTopic(Channel& channel, const wxString& user, const wxString& 
     if (ChatPanel* panel = channel.uidata.panel)
         panel->SetTopic(user, topic);
     else
-        wxLogError(kNoPanel);
+        wxLogError("%s", kNoPanel);
 }
 
 void Ui::OnChannelSaid(Channel& channel, User& user, const wxString& message)
@@ -178,7 +179,7 @@ void Ui::OnChannelSaid(Channel& channel, User& user, const wxString& message)
     if (ChatPanel* panel = channel.uidata.panel)
         panel->Said(user.GetNick(), message);
     else
-        wxLogError(kNoPanel);
+        wxLogError("%s", kNoPanel);
 }
 
 void Ui::OnChannelDidAction(Channel& channel, User& user, const wxString& action)
@@ -187,7 +188,7 @@ void Ui::OnChannelDidAction(Channel& channel, User& user, const wxString& action
     if (ChatPanel* panel = channel.uidata.panel)
         panel->DidAction(user.GetNick(), action);
     else
-        wxLogError(kNoPanel);
+        wxLogError("%s", kNoPanel);
 }
 
 void Ui::OnUserJoinedChannel(Channel& channel, User& user)
@@ -195,7 +196,7 @@ void Ui::OnUserJoinedChannel(Channel& channel, User& user)
     if (ChatPanel* panel = channel.uidata.panel)
         panel->Joined(user);
     else
-        wxLogError(kNoPanel);
+        wxLogError("%s", kNoPanel);
 }
 
 void Ui::OnChannelJoin(Channel& channel, User& user)
@@ -203,15 +204,16 @@ void Ui::OnChannelJoin(Channel& channel, User& user)
     if (ChatPanel* panel = channel.uidata.panel)
         panel->OnChannelJoin(user);
     else
-        wxLogError(kNoPanel);
+        wxLogError("%s", kNoPanel);
 }
 
 void Ui::OnUserLeftChannel(Channel& channel, User& user, const wxString& reason)
 {
     if (ChatPanel* panel = channel.uidata.panel)
         panel->Parted(user, reason);
-    else
-        wxLogError(kNoPanel);
+    else if (m_serv == nullptr || &user != &m_serv->GetMe())
+        wxLogError("%s", kNoPanel);
+    // else: the server confirms my own leaving, whose page let go of the channel already.
 }
 
 void Ui::OnUserSaid(User& user, const wxString& message, bool fromme)
@@ -377,20 +379,16 @@ void Ui::OnSaidBattle(IBattle& /*battle*/, const wxString& nick, const wxString&
 {
     if (m_main_win == nullptr)
         return;
-    try {
-        m_main_win->GetJoinTab().GetBattleRoomTab().GetChatPanel().Said(nick, msg);
-    } catch (...) {
-    }
+    if (BattleRoomTab* room = m_main_win->GetJoinTab().FindBattleRoomTab())
+        room->GetChatPanel().Said(nick, msg);
 }
 
 void Ui::OnBattleAction(IBattle& /*battle*/, const wxString& nick, const wxString& msg)
 {
     if (m_main_win == nullptr)
         return;
-    try {
-        m_main_win->GetJoinTab().GetBattleRoomTab().GetChatPanel().DidAction(nick, msg);
-    } catch (...) {
-    }
+    if (BattleRoomTab* room = m_main_win->GetJoinTab().FindBattleRoomTab())
+        room->GetChatPanel().DidAction(nick, msg);
 }
 
 // --- Services.
@@ -430,8 +428,10 @@ void Ui::DownloadMap(const wxString& hash, const wxString& name)
         if (!hash.empty()) {
             Settings& store = settings();
             wxArrayString resume = store.GetTorrentResumeList();
-            resume.Add(hash);
-            store.SetTorrentResumeList(resume);
+            if (resume.Index(hash) == wxNOT_FOUND) {
+                resume.Add(hash);
+                store.SetTorrentResumeList(resume);
+            }
         } else if (!name.empty() && m_pending_downloads.Index(name) == wxNOT_FOUND) {
             m_pending_downloads.Add(name);
         }

@@ -184,7 +184,7 @@ TEST(ChatHighlightTest, TabIconsOnlyRiseWithinTheirKind)
     }
 }
 
-// The view counts the empty line after the last line end: n lines written show n + 1.
+// The view trims once it holds more lines than the history length, not at the length.
 TEST(ChatTrim, TwentyLinesGoAtOnceButNeverTheLineJustWritten)
 {
     struct Case {
@@ -193,16 +193,17 @@ TEST(ChatTrim, TwentyLinesGoAtOnceButNeverTheLineJustWritten)
         int removed;
     };
     const Case cases[] = {
-        {100, 99, 0},  {100, 100, 20}, {100, 81, 0}, {100, 99 + 20, 20},
-        {5, 4, 0},     {5, 5, 4},      {5, 6, 5},    {5, 30, 20},
-        {1, 1, 0},     {1, 2, 1},      {0, 5000, 0}, {-3, 5000, 0},
+        {100, 99, 0},  {100, 100, 0}, {100, 101, 20}, {100, 81, 0}, {100, 100 + 20, 20},
+        {1000, 1000, 0}, {1000, 1001, 20},
+        {5, 5, 0},     {5, 6, 5},     {5, 30, 20},
+        {1, 1, 0},     {1, 2, 1},     {0, 5000, 0},  {-3, 5000, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.removed, ChatLinesToTrim(c.history, c.written + 1)) << c.history << " " << c.written;
+        EXPECT_EQ(c.removed, ChatLinesToTrim(c.history, c.written)) << c.history << " " << c.written;
         EXPECT_LT(c.removed, c.written) << "never the new line";
     }
-    // At 100: after the trim the next 19 appends trim nothing.
-    int lines = 100 + 1 - ChatLinesToTrim(100, 101);
+    // At 100: after the trim the next 19 appends trim nothing, the 20th trims again.
+    int lines = 101 - ChatLinesToTrim(100, 101);
     for (int i = 0; i < 19; ++i) {
         ++lines;
         EXPECT_EQ(0, ChatLinesToTrim(100, lines)) << i;

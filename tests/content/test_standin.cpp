@@ -234,7 +234,7 @@ TEST_F(StandinTest, GameContentFollowsTheAddedArchives)
     EXPECT_EQ(0, FN(m_lib, OpenFileVFS)("SidePics/NOBODY.bmp"));
     EXPECT_EQ((std::vector<std::string>{"AI/Bot-libs/Halberd.so", "AI/Bot-libs/Brackish.so"}),
               Search("AI/Bot-libs/*.so"));
-    EXPECT_EQ(3u, Search("demos/*.trp").size());
+    EXPECT_EQ(9u, Search("demos/*.trp").size());
 
     // Options of every type, read the way the option reader does.
     const int options = FN(m_lib, GetModOptionCount)();
@@ -357,8 +357,9 @@ TEST_F(StandinTest, WithoutAGivenFolderItWritesToTheUsersEngineFolder)
 TEST_F(StandinTest, ReplaysCarryScriptsThatMatchTheContent)
 {
     const std::vector<std::string> names = Search("demos/*.trp");
-    ASSERT_EQ("demos/20240312_201544_Cinder_Reach_v2_0.82.6.trp", names.at(0));
-    const std::string data = ReadFile(std::string(CORVANE_STANDIN_CONTENT) + "/" + names[0]);
+    const std::string cinder = "demos/20240312_201544_Cinder_Reach_v2_0.82.6.trp";
+    ASSERT_NE(std::find(names.begin(), names.end(), cinder), names.end());
+    const std::string data = ReadFile(std::string(CORVANE_STANDIN_CONTENT) + "/" + cinder);
     ASSERT_GT(data.size(), 112u);
     auto word = [&](size_t at) {
         uint32_t v;
@@ -466,9 +467,9 @@ TEST_F(StandinTest, SearchEndsWithTheLastNameAgain)
         handle = FN(m_lib, FindFilesVFS)(handle, buf, 1024);
         names.push_back(buf);
     } while (handle != 0);
-    ASSERT_EQ(4u, names.size());
-    EXPECT_EQ(names[2], names[3]);
-    EXPECT_EQ(3u, std::set<std::string>(names.begin(), names.end()).size());
+    ASSERT_EQ(10u, names.size());
+    EXPECT_EQ(names[8], names[9]);
+    EXPECT_EQ(9u, std::set<std::string>(names.begin(), names.end()).size());
 
     std::strcpy(buf, "left over");
     EXPECT_EQ(0, FN(m_lib, FindFilesVFS)(FN(m_lib, InitFindVFS)("nothing/*"), buf, 1024));

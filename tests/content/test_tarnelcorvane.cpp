@@ -246,9 +246,15 @@ TEST_F(ReplayList, TheStandinsReplaysSortedEachOnce)
     std::vector<wxString> replays;
     content->GetReplayList(replays);
     EXPECT_EQ(replays, (std::vector<wxString>{"demos/00000000_000000_Early_0.82.6.trp",
+                                              "demos/20240106_150000_Saltmarsh_Crossing_0.81.2.trp",
                                               "demos/20240312_201544_Cinder_Reach_v2_0.82.6.trp",
                                               "demos/20240405_183010_Glasswater_Basin_1.3_0.82.6.trp",
-                                              "demos/20240520_210233_Korrigan_Steppe_0.82.6.trp"}));
+                                              "demos/20240520_210233_Korrigan_Steppe_0.82.6.trp",
+                                              "demos/20240529_192200_Saltmarsh_Crossing_0.82.6.trp",
+                                              "demos/20240620_174500_Glasswater_Basin_1.3_0.82.6.trp",
+                                              "demos/20240629_180000_Hollow_Spire_v1_0.82.6.trp",
+                                              "demos/20240716_172500_Ashen_Gorge_v4_0.82.6.trp",
+                                              "demos/20240801_183000_Cinder_Reach_v2_0.82.6.trp"}));
     EXPECT_EQ(calls.LastArgs(kFull, "InitFindVFS"), "demos/*.trp");
 
     calls.FindResults(kFull, "demos/b.trp\ndemos/a.trp\ndemos/b.trp\ndemos/B.trp\n");

@@ -225,7 +225,7 @@ TEST_F(GameQueries, SearchWalksTheVirtualFileSystem)
     int handle = lib.InitFindVFS("demos/*.trp");
     while ((handle = lib.FindFilesVFS(handle, name)) != 0)
         names.push_back(name);
-    ASSERT_EQ(names.size(), 3u);
+    ASSERT_EQ(names.size(), 9u);
     for (const wxString& found : names)
         EXPECT_TRUE(found.StartsWith("demos/") && found.EndsWith(".trp")) << found;
     EXPECT_EQ(calls.LastArgs(kFull, "InitFindVFS"), "demos/*.trp");

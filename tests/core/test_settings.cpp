@@ -375,6 +375,31 @@ TEST_F(SettingsTest, FailedSaveKeepsOldFile)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The file holds password hashes and channel keys: only its owner reads it, from its
+// creation on, and a save over an older, readable file makes it his alone.
+TEST_F(SettingsTest, TheFileIsTheOwnersAloneFromTheStartAndAfterEverySave)
+{
+    const wxString path = m_user_dir + "/vossmere.conf";
+    const auto mode = [&path] {
+        struct stat st;
+        return stat(path.fn_str(), &st) == 0 ? (st.st_mode & 07777) : 07777u;
+    };
+    const mode_t old_mask = umask(022);
+    {
+        auto s = Open();
+        EXPECT_EQ(mode(), 0600u) << "as created";
+        s->SaveSettings();
+        EXPECT_EQ(mode(), 0600u) << "after the first save";
+        for (const mode_t older : {0644u, 0666u, 0604u}) {
+            ASSERT_EQ(chmod(path.fn_str(), older), 0);
+            s->WriteString("/Chat/HighlightedWords", wxString::Format("%o", unsigned(older)));
+            s->SaveSettings();
+            EXPECT_EQ(mode(), 0600u) << "saved over " << std::oct << older;
+        }
+    }
+    umask(old_mask);
+}
+
 TEST_F(SettingsTest, SaveThroughSymbolicLinkKeepsTheLink)
 {
     const wxString real = m_root + "/dotfiles.conf";

@@ -281,3 +281,12 @@ TEST(KeyNames, EscapingRoundTripsAndLeavesPlainNames)
     // A plain "%" of an older file reads as it is.
     EXPECT_EQ(UnescapeKeyName("100% sure"), "100% sure");
 }
+
+TEST_F(SettingsTest, ListingAMissingGroupCreatesNothing)
+{
+    auto s = Open();
+    EXPECT_TRUE(s->GetGroups().IsEmpty());
+    EXPECT_TRUE(s->GetGroupList("/Groups/Nobody/Members").IsEmpty());
+    EXPECT_TRUE(s->NeedsDefaultGroups());
+    EXPECT_FALSE(s->KeyExists("/Groups"));
+}

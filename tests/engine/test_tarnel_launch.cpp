@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, LaunchTest, testing::Values(false, true),
 
 TEST_P(LaunchTest, ReplayPathReachesTheEngineAsOneArgumentUntouched)
 {
-    const wxString replay = m_root + "/my \"best\" game $(x) `id` 'q'.trp";
+    // Shell and format directives alike reach the engine and the log as they stand.
+    const wxString replay = m_root + "/my \"best\" game $(x) `id` 'q' percent %s%d%x%%.trp";
     WriteBytes(replay, std::string("TARNELDEMO\0\x01\xFF", 13));
 
     ASSERT_TRUE(tarnel->RunReplay(replay));

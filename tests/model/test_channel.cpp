@@ -20,7 +20,7 @@ using Lines = std::vector<wxString>;
 
 wxString Kick(const wxString& nick)
 {
-    return "SayPrivate " + kChannelServiceAccount + " !kick #main " + nick;
+    return "SayPrivate ChanServ !kick #main " + nick;
 }
 
 class ChannelTest : public testing::Test
@@ -127,7 +127,7 @@ TEST_F(ChannelTest, BanByNickAndByExpressions)
         {{"/banregex ^b", "/banregex ("}, "bob", false}, // invalid: on, and bans nobody
         {{"/banregex ^b", "/unbanregex ("}, "bob", true}, // an invalid exception excepts nobody
         {{"/userban bob", "/unbanregex b"}, "bob", true}, // the exception is of the expression only
-        {{"/userban ChannelService", "/banregex ."}, "ChannelService", false},
+        {{"/userban ChanServ", "/banregex ."}, "ChanServ", false},
     };
     for (const Case& c : cases) {
         TestServer server;

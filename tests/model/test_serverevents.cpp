@@ -941,45 +941,69 @@ TEST_F(ServerEventsTest, BannedAddressIsKickedWhenItBecomesKnown)
     EXPECT_EQ(Lines{"BattleKickPlayer 8 carol"}, serv.SentStarting("BattleKickPlayer"));
 }
 
-TEST_F(ServerEventsTest, RedirectSavesAndConnectsToANamedServerOnly)
+// A redirect hands the account, its password hash included, to the server it names: to a
+// saved one at once, to any other only when the user says Yes to its address.
+TEST_F(ServerEventsTest, RedirectFollowsASavedServerAndAsksBeforeAnyOther)
 {
+    settings().SetServer("Backup lobby", "backup.example", 8301);
+    settings().SetServer("10.0.0.7:8200", "10.0.0.7", 8200);
     const struct
     {
         const char* address;
         unsigned int port;
-        const char* name;
+        int answer;            // what the question is answered with, when it is asked
+        bool asks;
+        const char* connects;  // the server name connected to, null when none
     } cases[] = {
-        {"10.0.0.9", 8300, "10.0.0.9:8300"},
-        {"lobby.example", 1, "lobby.example:1"},
-        {"lobby.example", 65535, "lobby.example:65535"},
-        {"", 8300, nullptr},
-        {"lobby.example", 0, nullptr},
-        {"lobby.example", 65536, nullptr},
-        {"lobby.example", 4294967295u, nullptr},
+        {"10.0.0.9", 8300, wxYES, true, "10.0.0.9:8300"},
+        {"lobby.example", 1, wxYES, true, "lobby.example:1"},
+        {"lobby.example", 65535, wxYES, true, "lobby.example:65535"},
+        {"other.example", 8200, wxNO, true, nullptr},
+        {"BACKUP.example", 8301, wxNO, false, "Backup lobby"},
+        {"10.0.0.7", 8200, wxNO, false, "10.0.0.7:8200"},
+        {"backup.example", 8302, wxNO, true, nullptr},
+        {"", 8300, wxYES, false, nullptr},
+        {"lobby.example", 0, wxYES, false, nullptr},
+        {"lobby.example", 65536, wxYES, false, nullptr},
+        {"lobby.example", 4294967295u, wxYES, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         SCOPED_TRACE(c.port);
         Clear();
+        FakeUi::SetMessageBoxAnswer(c.answer);
+        const wxString name = wxString(c.address) + wxString::Format(":%u", c.port);
+        const bool saved_before = settings().ServerExists(name);
         LogCapture log;
         events.OnRedirect(c.address, c.port, "alice", "s3cret");
         // The connection is made once the line's handling is over.
         wxAppConsole::GetInstance()->ProcessPendingEvents();
-        if (c.name == nullptr) {
-            EXPECT_TRUE(FakeUi::Calls().empty());
-            EXPECT_FALSE(settings().ServerExists(wxString(c.address) + wxString::Format(":%u", c.port)));
-            continue;
+        const std::vector<FakeUiCall> asked = FakeUi::CallsTo("Ui::Ask");
+        ASSERT_EQ(c.asks ? 1u : 0u, asked.size());
+        if (c.asks) {
+            EXPECT_TRUE(asked[0].message.Contains(name)) << asked[0].message;
         }
-        ASSERT_EQ(1u, FakeUi::Calls().size());
-        EXPECT_EQ("Ui::DoConnect", FakeUi::Calls()[0].what);
-        EXPECT_EQ(c.name, FakeUi::Calls()[0].message);
-        EXPECT_EQ("alice", FakeUi::Calls()[0].caption);
-        EXPECT_EQ(1, FakeUi::Calls()[0].number); // a password was handed on
-        EXPECT_EQ(c.address, settings().GetServerHost(c.name));
-        EXPECT_EQ(int(c.port), settings().GetServerPort(c.name));
+        const std::vector<FakeUiCall> connects = FakeUi::CallsTo("Ui::DoConnect");
+        if (c.connects == nullptr) {
+            EXPECT_TRUE(connects.empty());
+            EXPECT_EQ(saved_before, settings().ServerExists(name));
+        } else {
+            ASSERT_EQ(1u, connects.size());
+            EXPECT_EQ(c.connects, connects[0].message);
+            EXPECT_EQ("alice", connects[0].caption);
+            EXPECT_EQ(1, connects[0].number); // a password was handed on
+            EXPECT_TRUE(wxString(c.address).IsSameAs(settings().GetServerHost(c.connects), false));
+            EXPECT_EQ(int(c.port), settings().GetServerPort(c.connects));
+        }
+        // A refusal says so (the fake controller has no server: in the log).
+        if (c.asks && c.connects == nullptr) {
+            EXPECT_TRUE(log.Has("Redirect to " + name + " not followed.", wxLOG_Message));
+        }
         for (const LogLine& line : log.Lines())
             EXPECT_FALSE(line.text.Contains("s3cret")) << line.text;
     }
+    FakeUi::SetMessageBoxAnswer(wxOK);
+    EXPECT_FALSE(settings().ServerExists("BACKUP.example:8301"));
 }
 
 TEST_F(ServerEventsTest, MutelistKickAndServerMessages)

@@ -450,6 +450,8 @@ TEST_F(LiveLobby, ChannelLinesIgnoredByGroupAndTopics)
 TEST_F(LiveLobby, RedirectBeforeLogOnSavesAndConnectsRefusedFormsDoNothing)
 {
     LogCapture log;
+    // The named server is not saved: the user is asked first, and agrees.
+    FakeUi::SetMessageBoxAnswer(wxYES);
     lobby.AddReply("LOGIN", {"REDIRECT 127.0.0.1 70000", "REDIRECT 127.0.0.1 -5", "REDIRECT 127.0.0.1 8301",
                              "SERVERMSG done"},
                    true);
@@ -466,6 +468,8 @@ TEST_F(LiveLobby, RedirectBeforeLogOnSavesAndConnectsRefusedFormsDoNothing)
     EXPECT_EQ("127.0.0.1", settings().GetServerHost("127.0.0.1:8301"));
     EXPECT_EQ(8301, settings().GetServerPort("127.0.0.1:8301"));
     EXPECT_FALSE(settings().ServerExists("127.0.0.1:70000"));
+    EXPECT_EQ(1u, UiCount("Ui::Ask"));
+    FakeUi::SetMessageBoxAnswer(wxOK);
     for (const LogLine& line : log.Lines())
         EXPECT_FALSE(line.text.Contains("s3cret")) << line.text;
 }

@@ -13,6 +13,8 @@
 
 #include <zlib.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -169,6 +171,8 @@ TEST_F(ServerOverSocket, FullLogOnRoadReachesTheEventsInOrder)
     EXPECT_EQ("alice", server.GetMe().GetNick());
 }
 
+volatile sig_atomic_t g_children_ended = 0;
+
 TEST_F(ServerOverSocket, StatisticsReportAndManagerListAfterLogOn)
 {
     lobby.AddReply("LOGIN",
@@ -178,9 +182,18 @@ TEST_F(ServerOverSocket, StatisticsReportAndManagerListAfterLogOn)
     lobby.AddReply("SAYPRIVATE",
                    {"SAYPRIVATE " + std::string(kStatsAccountPrimary.utf8_str()) + " stats.report echoed",
                     "SAIDPRIVATE RelayHostManagerList managerlist M1\tM2"});
+    // The report's system name starts no process (the toolkit's platform facts start dozens).
+    g_children_ended = 0;
+    struct sigaction counting{};
+    counting.sa_handler = [](int) { g_children_ended = 1; };
+    sigemptyset(&counting.sa_mask);
+    struct sigaction previous{};
+    sigaction(SIGCHLD, &counting, &previous);
     server.Connect("127.0.0.1", lobby.Port());
     ASSERT_TRUE(WaitForCall("OnLoginInfoComplete()"));
     auto report = lobby.WaitForLineStartingWith("SAYPRIVATE " + std::string(kStatsAccountPrimary.utf8_str()) + " ");
+    sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_EQ(0, g_children_ended);
     ASSERT_TRUE(report);
     wxString words = wxString::FromUTF8(report->text).AfterFirst(' ').AfterFirst(' ');
     wxString toolkit = wxVERSION_STRING;

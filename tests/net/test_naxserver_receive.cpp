@@ -4,6 +4,9 @@
 
 #include "support/memorysocket/memorysocket.h"
 
+#include <wx/debug.h>
+
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,70 @@ TEST_F(MemoryFed, ANestedReceiveKeepsTheOrderOfTheLines)
                                      "OnServerMessage(nested one)", "OnServerMessage(nested two)",
                                      "OnServerMessage(last)"}),
               nested->calls);
+}
+
+// A hostile server's bytes: no character beyond U+10FFFF and no lone surrogate reaches the
+// events, whatever decoder took them, in one read or split.
+TEST_F(MemoryFed, ReceivedTextHoldsOnlyUnicodeScalarValues)
+{
+    const char* const sequences[] = {
+        "\xF4\xBC\xB3\xB6",      // beyond U+10FFFF
+        "\xF7\xBF\xBF\xBF",      // the largest four-byte form
+        "\xF4\x90\x80\x80",      // U+110000
+        "\xED\xA0\x80",          // a high surrogate
+        "\xED\xBF\xBF",          // a low surrogate
+        "\xC3\xBC \xF4\xBC\xB3\xB6", // beside a valid character
+    };
+    for (const char* sequence : sequences) {
+        for (std::size_t read : {std::size_t(0), std::size_t(1), std::size_t(3)}) {
+            SCOPED_TRACE(testing::PrintToString(std::string(sequence)) + " in reads of " + std::to_string(read));
+            events->calls.clear();
+            sock.Feed("SERVERMSG <" + std::string(sequence) + ">\n", read);
+            sock.DeliverAll();
+            ASSERT_EQ(1u, events->calls.size());
+            const wxString& text = events->calls[0];
+            EXPECT_TRUE(text.StartsWith("OnServerMessage(<")) << text;
+            for (wxUniChar c : text) {
+                const wxUint32 value = c.GetValue();
+                EXPECT_TRUE(value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF)) << std::hex << value;
+            }
+            // Converting it back cannot fail.
+            EXPECT_FALSE(text.utf8_string().empty());
+        }
+    }
+    // Each invalid four-byte sequence is one replacement character.
+    events->calls.clear();
+    sock.Feed("SERVERMSG a\xF4\xBC\xB3\xB6z\n");
+    sock.DeliverAll();
+    ASSERT_EQ(1u, events->calls.size());
+    EXPECT_EQ(wxString(L"OnServerMessage(a\uFFFDz)"), events->calls[0]);
+}
+
+bool g_asserted = false;
+
+void RecordAssertion(const wxString&, int, const wxString&, const wxString&, const wxString&)
+{
+    g_asserted = true;
+}
+
+// A private message from a nick beyond Unicode, from no known user: the client's own
+// events log the unknown sender, and no conversion on the way asserts.
+TEST(ReceivedText, AnUnknownSenderBeyondUnicodeRaisesNoToolkitAssertion)
+{
+    g_asserted = false;
+    const wxAssertHandler_t before = wxSetAssertHandler(RecordAssertion);
+    {
+        NaxServer server;
+        MemorySocket sock(server);
+        server.SetSocket(&sock);
+        // The receive target's input: reads of 10 bytes, a coded "SAYPRIVATE".
+        sock.Feed("O \xF4\xBC\xB3\xB6\n", 10);
+        sock.DeliverAll();
+        EXPECT_EQ(0, server.GetUserList().GetNumUsers());
+        server.SetSocket(nullptr);
+    }
+    wxSetAssertHandler(before);
+    EXPECT_FALSE(g_asserted);
 }
 
 } // namespace

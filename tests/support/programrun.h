@@ -49,10 +49,11 @@ inline EnvironmentMap CurrentEnvironment()
 }
 
 // Starts the program args[0] with the arguments and exactly that environment, its standard
-// output and error going to the file. In the child, `prepare` runs first (false ends the
-// child with 126). The process id, -1 when no process could be made.
+// output and error going to the file (standard output to `stdout_fd` instead when one is
+// given). In the child, `prepare` runs first (false ends the child with 126). The process
+// id, -1 when no process could be made.
 inline pid_t StartProgram(const std::vector<std::string>& args, const EnvironmentMap& env, const std::string& output,
-                          const std::function<bool()>& prepare = {})
+                          const std::function<bool()>& prepare = {}, int stdout_fd = -1)
 {
     // Built before the fork: the child of a threaded process should not allocate.
     std::vector<std::string> env_texts;
@@ -76,6 +77,8 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const Environmen
         dup2(out, 1);
         dup2(out, 2);
     }
+    if (stdout_fd >= 0)
+        dup2(stdout_fd, 1);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
 }

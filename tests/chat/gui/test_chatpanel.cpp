@@ -387,12 +387,15 @@ TEST_F(ChatPanelTest, TheViewKeepsTheHistoryLength)
     const int history = settings().GetChatHistoryLenght();
     ChatPanel& panel = PrivatePanel("bob");
     wxTextCtrl& view = *panel.GetChatView();
-    for (int i = 0; i < history - 1; ++i)
+    for (int i = 0; i < history; ++i)
         panel.ClientMessage(wxString::Format("%d", i));
-    EXPECT_EQ(history, view.GetNumberOfLines()); // the lines and the empty one after them
+    // As many lines as the length: all of them stay.
+    ASSERT_EQ(size_t(history), ViewLines(panel).size());
+    EXPECT_EQ(wxString(" ** 0"), ViewLines(panel)[0]);
+    EXPECT_EQ(history + 1, view.GetNumberOfLines()); // the lines and the empty one after them
     panel.ClientMessage("over");
     // More lines than the length: the first 20 went at once.
-    EXPECT_EQ(history + 1 - 20, view.GetNumberOfLines());
+    EXPECT_EQ(size_t(history + 1 - 20), ViewLines(panel).size());
     EXPECT_EQ(wxString(" ** 20"), ViewLines(panel)[0]);
     EXPECT_EQ(wxString(" ** over"), ViewLines(panel).Last());
 }

@@ -351,6 +351,24 @@ TEST_F(ChatMenuTest, AChannelKeyStaysOutOfTheViewAndTheLogs)
     EXPECT_FALSE(page->GetChatView()->GetValue().Contains("s3cr3t"));
 }
 
+// The channel's own ban asks the channel service to kick, as the menus do: one account.
+TEST_F(ChatMenuTest, TheBansKickRequestAndTheMenusAddressOneChannelService)
+{
+    LogIn();
+    ChatPanel& main = JoinMain();
+    SelectNick(main, "bob");
+    // The ban asks at once, and again when the banned user comes in.
+    EXPECT_EQ(Lines{"SAYPRIVATE ChanServ !kick #main carol"}, SentDuring([&] { Type(main, "/userban carol"); }));
+    const Lines kick = SentDuring([&] {
+        m_lobby.SendLine("JOINED main carol");
+        ASSERT_TRUE(PumpUntil([&] { return MainChannel().UserExists("carol"); }));
+    });
+    EXPECT_EQ(Lines{"SAYPRIVATE ChanServ !kick #main carol"}, kick);
+    DialogAnswerer answer;
+    answer.Press(wxID_OK);
+    EXPECT_EQ(Lines{"SAYPRIVATE ChanServ !KICK #main bob"}, SentDuring([&] { ChooseMenu(main, 6029); }));
+}
+
 TEST_F(ChatMenuTest, WithoutTheChannelServiceItsCommandsOnlySaySo)
 {
     LogIn();

@@ -101,12 +101,27 @@ TEST_F(ChatTabTest, RejoiningJoinsTheChannelPagesButOneAndBindsPrivatePages)
     Join("main");
     Join("vossmere");
     ChatPanel& bob = *Tab().AddChatPanel(UserNamed("bob"));
-    bob.SetUser(nullptr);
+    const auto joins = [this](const char* channel) {
+        return m_lobby->CountLines([channel](const FakeLobbyLine& line) { return line.text.rfind(channel, 0) == 0; });
+    };
+    // Within the session the channels are joined already: nothing goes out again.
     m_lobby->ClearReceived();
     Tab().RejoinChannels();
+    PumpFor(200);
+    EXPECT_EQ(0u, joins("JOIN "));
+
+    // The next session's log-on joins the pages again.
+    m_lobby->AddReply("LOGIN", {"ACCEPTED alice", "ADDUSER alice XX 2400", "ADDUSER bob DE 1800", "LOGININFOEND"},
+                      true);
+    ui().Disconnect();
+    EXPECT_EQ(nullptr, bob.GetUser());
+    m_lobby->ClearReceived();
+    ui().DoConnect(kLobby, "alice", "secret");
+    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
     ASSERT_TRUE(m_lobby->WaitForLineStartingWith("JOIN main"));
     PumpFor(200);
-    EXPECT_EQ(0u, m_lobby->CountLines([](const FakeLobbyLine& line) { return line.text.rfind("JOIN vossmere", 0) == 0; }));
+    EXPECT_EQ(1u, joins("JOIN main"));
+    EXPECT_EQ(0u, joins("JOIN vossmere"));
     EXPECT_EQ(&UserNamed("bob"), bob.GetUser());
 }
 

@@ -395,6 +395,15 @@ void AddArchiveChain(const std::string& root, bool withDepends)
     }
 }
 
+// The install's demo folder, then the writable one's.
+std::vector<std::string> DemoFolders()
+{
+    std::vector<std::string> folders{C().folder + "demos/"};
+    if (S().writable != C().folder)
+        folders.push_back(S().writable + "demos/");
+    return folders;
+}
+
 std::vector<VfsEntry> VfsEntries()
 {
     Content& c = C();
@@ -409,10 +418,7 @@ std::vector<VfsEntry> VfsEntries()
     for (const auto& ai : CurrentSkirmishAIs())
         if (!ai.library.empty())
             entries.push_back(VfsEntry{ai.library, std::string(), std::string()});
-    std::vector<std::string> demoFolders{c.folder + "demos/"};
-    if (S().writable != c.folder)
-        demoFolders.push_back(S().writable + "demos/");
-    for (const auto& folder : demoFolders) {
+    for (const auto& folder : DemoFolders()) {
         std::vector<std::string> names;
         if (DIR* d = opendir(folder.c_str())) {
             while (dirent* e = readdir(d))
@@ -429,6 +435,16 @@ std::vector<VfsEntry> VfsEntries()
 
 bool VfsRead(const std::string& path, std::string& data)
 {
+    // A replay named as the search gave it is read from its folder at once: a large demo
+    // folder is listed whole only by a search, not by every file opened in it.
+    if (path.rfind("demos/", 0) == 0 && path.size() > 6 && path.find('/', 6) == std::string::npos) {
+        for (const auto& folder : DemoFolders()) {
+            struct stat info;
+            const std::string file = folder + path.substr(6);
+            if (stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ReadWholeFile(file, data))
+                return true;
+        }
+    }
     const std::string wanted = Lower(path);
     for (const auto& e : VfsEntries()) {
         if (Lower(e.path) != wanted)

@@ -1,21 +1,22 @@
-// Build tool: turns a replay description (a start script with "// starttime: N" and
-// "// duration: N" lines on top) into a replay file of the engine's demo format.
-// "@MAPHASH@" and "@MODHASH@" in the script become the checksums of its map and game
-// in the content folder, so replays stay in step with the content.
+// Build tool: turns a replay description (a start script with "// key: value" lines on
+// top) into a replay file of the engine's demo format (see replayfile.h).
 //
-// Header, little-endian: 0 magic "tarnel demofile\0", 16 version, 20 header size
-// (= script offset), 24 engine version (16 bytes), 40 game id (16 bytes), 56 start
-// time (64-bit seconds since 1970), 64 script size, 68 demo stream size, 72 game
-// time in seconds, 76 wall-clock time, 80 player count; then the script and a stream.
+//   // starttime: N     seconds since 1970 (the header's start time)
+//   // duration: N      game time in seconds
+//   // engine: V        the engine version the replay was recorded with (default: the
+//                       content's own)
+//   // maphash: N       the map's checksum, for a map the content lacks
+//   // modhash: N       the game's checksum, for a game the content lacks
+//
+// "@MAPHASH@" and "@MODHASH@" in the script become the checksums of its map and game
+// in the content folder (or the ones given), so replays stay in step with the content.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
+#include "replayfile.h"
 #include "standin.h"
 
 namespace {
@@ -35,13 +36,17 @@ void Replace(std::string& text, const std::string& what, const std::string& with
         text.replace(at, what.size(), with);
 }
 
-void Put32(std::string& b, size_t at, uint32_t v)
+// The value of a "// key: value" line, when the line is one.
+bool HeaderLine(const std::string& line, const std::string& key, std::string& value)
 {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    const std::string prefix = "// " + key + ":";
+    if (line.rfind(prefix, 0) != 0)
+        return false;
+    value = standin::Trim(line.substr(prefix.size()));
+    return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,65 +60,68 @@ int main(int argc, char** argv)
         std::cerr << "mkreplay: cannot read " << argv[2] << "\n";
         return 1;
     }
-    long long start = 0;
-    long duration = 0;
-    std::string script, line;
-    bool header = true;
+    standin::ReplayHeader header;
+    header.engineVersion = content->engineVersion;
+    std::string mapHash, modHash;
+    std::string script, line, value;
+    bool top = true;
     while (std::getline(in, line)) {
-        if (header && line.rfind("// starttime:", 0) == 0) {
-            start = std::atoll(line.c_str() + 13);
-            continue;
+        if (top) {
+            if (HeaderLine(line, "starttime", value)) {
+                header.startTime = std::atoll(value.c_str());
+                continue;
+            }
+            if (HeaderLine(line, "duration", value)) {
+                header.duration = static_cast<uint32_t>(std::atol(value.c_str()));
+                continue;
+            }
+            if (HeaderLine(line, "engine", value)) {
+                header.engineVersion = value;
+                continue;
+            }
+            if (HeaderLine(line, "maphash", value)) {
+                mapHash = value;
+                continue;
+            }
+            if (HeaderLine(line, "modhash", value)) {
+                modHash = value;
+                continue;
+            }
         }
-        if (header && line.rfind("// duration:", 0) == 0) {
-            duration = std::atol(line.c_str() + 12);
-            continue;
-        }
-        header = false;
+        top = false;
         script += line + "\n";
     }
     const standin::Map* map = content->FindMap(ScriptValue(script, "MapName"));
     const int game = content->FindGame(ScriptValue(script, "GameType"));
-    if (!map || game < 0) {
-        std::cerr << "mkreplay: " << argv[2] << " names a map or game that the content lacks\n";
+    if (map)
+        mapHash = std::to_string(static_cast<int32_t>(map->checksum));
+    if (game >= 0)
+        modHash = std::to_string(static_cast<int32_t>(content->games[game].checksum));
+    if (mapHash.empty() || modHash.empty()) {
+        std::cerr << "mkreplay: " << argv[2] << " names a map or game that the content lacks, without its hash\n";
         return 1;
     }
-    Replace(script, "@MAPHASH@", std::to_string(static_cast<int32_t>(map->checksum)));
-    Replace(script, "@MODHASH@", std::to_string(static_cast<int32_t>(content->games[game].checksum)));
+    Replace(script, "@MAPHASH@", mapHash);
+    Replace(script, "@MODHASH@", modHash);
 
     int players = 0;
     for (size_t pos = 0; (pos = script.find("[PLAYER", pos)) != std::string::npos; ++pos)
         ++players;
-
-    const uint32_t headerSize = 112;
-    std::string file(headerSize, '\0');
-    std::memcpy(&file[0], "tarnel demofile", 15);
-    Put32(file, 16, 5);
-    Put32(file, 20, headerSize);
-    std::strncpy(&file[24], content->engineVersion.c_str(), 15);
+    header.players = static_cast<uint32_t>(players);
+    header.wallClock = header.duration + header.duration / 40;
     uint32_t id = 2166136261u;
     for (unsigned char c : script)
         id = (id ^ c) * 16777619u;
-    for (int i = 0; i < 4; ++i)
-        Put32(file, 40 + 4 * i, id * (i + 1));
-    Put32(file, 56, static_cast<uint32_t>(start));
-    Put32(file, 60, static_cast<uint32_t>(static_cast<unsigned long long>(start) >> 32));
-    Put32(file, 64, static_cast<uint32_t>(script.size()));
+    header.gameId = id;
 
     // A short stand-in for the recorded game stream: deterministic filler.
-    std::string stream(256 + duration % 256, '\0');
+    std::string stream(256 + header.duration % 256, '\0');
     uint32_t x = id;
     for (char& c : stream) {
         x = x * 1103515245u + 12345u;
         c = static_cast<char>(x >> 24);
     }
-    Put32(file, 68, static_cast<uint32_t>(stream.size()));
-    Put32(file, 72, static_cast<uint32_t>(duration));
-    Put32(file, 76, static_cast<uint32_t>(duration + duration / 40));
-    Put32(file, 80, static_cast<uint32_t>(players));
-
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out << file << script << stream;
-    if (!out) {
+    if (!standin::WriteWholeFile(argv[3], standin::MakeReplayFile(header, script, stream))) {
         std::cerr << "mkreplay: cannot write " << argv[3] << "\n";
         return 1;
     }

@@ -9,6 +9,9 @@
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 
+#include <wx/defs.h>
+
+#include <stdexcept>
 
 // Only inline members of the model are used here, so this library needs no model library.
 namespace {
@@ -137,6 +140,19 @@ void Ui::OnRing(const wxString& from)
 void Ui::OnServerMessage(Server&, const wxString& message)
 {
     FakeUi::Record({"Ui::OnServerMessage", message, {}, 0, 0});
+}
+
+// Yes when the message boxes answer wxYES.
+bool Ui::Ask(const wxString& heading, const wxString& question)
+{
+    FakeUi::Record({"Ui::Ask", question, heading, 0, 0});
+    return FakeUi::MessageBoxAnswer() == wxYES;
+}
+
+// The fake controller holds no server.
+Server& Ui::GetServer()
+{
+    throw std::logic_error("m_serv NULL!");
 }
 
 void Ui::ShowMessage(const wxString& heading, const wxString& message)

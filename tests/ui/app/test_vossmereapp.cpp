@@ -167,6 +167,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(VX_STANDIN_DIR))
             if (entry.path().filename() != ".content-stamp")
                 fs::create_symlink(entry.path(), m_program_dir + "/" + entry.path().filename().string());
+        fs::create_directories(m_program_dir + "/locale");
         if (with_build_defaults) {
             const std::string defaults = ReadFile(VOSSMERE_GLOBAL_CONF);
             ASSERT_NE(defaults.find("Port=" + std::to_string(VX_DEMO_LOBBY_PORT) + "\n"), std::string::npos);
@@ -207,6 +208,19 @@ protected:
             ADD_FAILURE() << "session " << name << " ended with " << status << ":\n"
                           << output.substr(output.size() > 20000 ? output.size() - 20000 : 0);
         return passed;
+    }
+
+    // The program beside the build's defaults, their port moved to a free one; the demo
+    // server listening there; the session environment naming the port.
+    void StartDemoServer(Process& demo, Environment& env)
+    {
+        const unsigned short port = FreePort();
+        PlaceProgram(true, port);
+        demo.Start({VOSSMERE_DEMO_SERVER, "--port", std::to_string(port)}, CurrentEnvironment(), m_root + "/demo.txt");
+        ASSERT_TRUE(demo.WaitForOutput("demo server: listening on 127.0.0.1:" + std::to_string(port)))
+            << demo.Output();
+        env = SessionEnvironment();
+        env["VX_DEMO_PORT"] = std::to_string(port);
     }
 
     void WriteStore(const std::string& text) { WriteFile(m_home + "/.vossmere/vossmere.conf", text); }
@@ -296,15 +310,19 @@ TEST_F(RunFolder, TheLanguageChoice)
     EXPECT_TRUE(RunSession("TheLanguageChoiceAsksForARestartOnlyWhenChosen", SessionEnvironment()));
 }
 
+TEST_F(RunFolder, TheGeneralOptionsAppliedShowAtTheNextStart)
+{
+    PlaceProgram(false);
+    WriteStore("[General]\nfirstrun=0\nCacheVersion=9\nSettingsVersion=12\nAutoUpdate=0\n");
+    ASSERT_TRUE(RunSession("TheGeneralOptionsApplied", SessionEnvironment()));
+    EXPECT_TRUE(RunSession("TheGeneralOptionsShownAgain", SessionEnvironment()));
+}
+
 TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
 {
-    const unsigned short port = FreePort();
-    PlaceProgram(true, port);
     Process demo;
-    demo.Start({VOSSMERE_DEMO_SERVER, "--port", std::to_string(port)}, CurrentEnvironment(), m_root + "/demo.txt");
-    ASSERT_TRUE(demo.WaitForOutput("demo server: listening on 127.0.0.1:" + std::to_string(port))) << demo.Output();
-    Environment env = SessionEnvironment();
-    env["VX_DEMO_PORT"] = std::to_string(port);
+    Environment env;
+    ASSERT_NO_FATAL_FAILURE(StartDemoServer(demo, env));
     EXPECT_TRUE(RunSession("TheBuildDefaultsReachTheDemoServer", env));
     EXPECT_TRUE(demo.WaitForOutput("demo server: received EXIT")) << demo.Output();
     const std::string log = demo.Output();
@@ -312,6 +330,60 @@ TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
     EXPECT_NE(log.find("received SAY main\n"), std::string::npos) << log;
     // Neither the password nor its hash.
     EXPECT_EQ(log.find("password"), std::string::npos);
+    kill(demo.Pid(), SIGTERM);
+    EXPECT_EQ(demo.Finish(10000), 0);
+}
+
+// The program's log on a pipe, as a terminal's pager or a service manager reads it: each
+// line arrives while the program runs, so what was logged up to a kill is all there.
+TEST_F(RunFolder, TheLogOnAPipeHoldsEverythingUpToAKill)
+{
+    Process demo;
+    Environment env;
+    ASSERT_NO_FATAL_FAILURE(StartDemoServer(demo, env));
+    const std::string marker = m_root + "/logged-on";
+    env["VX_LOGGED_ON_MARKER"] = marker;
+    int pipe_fds[2];
+    ASSERT_EQ(pipe2(pipe_fds, O_CLOEXEC), 0);
+    const pid_t session = StartProgram({m_program_dir + "/vossmere", "--gtest_filter=Session.LogsOnAndWaitsToBeKilled"},
+                                       env, m_root + "/session-errors.txt", {}, pipe_fds[1]);
+    close(pipe_fds[1]);
+    ASSERT_GT(session, 0);
+    fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+    // The pipe is read as it fills, so the program never waits for room in it.
+    std::string log;
+    const auto drain = [&] {
+        char chunk[65536];
+        ssize_t got;
+        while ((got = read(pipe_fds[0], chunk, sizeof chunk)) > 0)
+            log.append(chunk, static_cast<size_t>(got));
+        return got == 0;
+    };
+    const auto end = Clock::now() + std::chrono::seconds(90);
+    int status = 0;
+    bool exited = false;
+    while (!fs::exists(marker) && !exited && Clock::now() < end) {
+        drain();
+        exited = waitpid(session, &status, WNOHANG) == session;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const bool logged_on = fs::exists(marker);
+    if (!exited) {
+        kill(session, SIGKILL);
+        waitpid(session, &status, 0);
+    }
+    fcntl(pipe_fds[0], F_SETFL, 0);
+    drain();
+    close(pipe_fds[0]);
+    ASSERT_TRUE(logged_on) << ReadFile(m_root + "/session-errors.txt") << log;
+    std::size_t at = 0;
+    for (const char* line : {"sent: LOGIN newplayer ", "ACCEPTED newplayer\n", "LOGININFOEND\n",
+                             "OnLoginInfoComplete (  )\n", "sent: JOIN main", "CLIENTS main "}) {
+        const std::size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " after byte " << at << " of:\n" << log;
+        if (found != std::string::npos)
+            at = found;
+    }
     kill(demo.Pid(), SIGTERM);
     EXPECT_EQ(demo.Finish(10000), 0);
 }
@@ -352,6 +424,11 @@ TEST_F(RunFolder, TheProgramStartsAndEndsAsAUserMeetsIt)
     EXPECT_NE(store.find("firstrun=0"), std::string::npos) << store;
     EXPECT_NE(store.find("Default=Local demo server"), std::string::npos) << store;
     EXPECT_EQ(fs::status(m_home + "/.vossmere").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(m_home + "/.vossmere/vossmere.conf").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The build put the translations' folder beside the program: looking there is no error.
+    EXPECT_TRUE(fs::is_directory(fs::path(VOSSMERE_PROGRAM).parent_path() / "locale"));
+    EXPECT_EQ(program.Output().find("DOES NOT EXIST"), std::string::npos) << program.Output();
 }
 
 // --- The run script.

@@ -17,6 +17,7 @@
 #include "model/ibattle.h"
 #include "model/user.h"
 #include "net/server.h"
+#include "options/lobbyoptionstab.h"
 #include "options/mainoptionstab.h"
 #include "core/engine/test_registry_fixture.h"
 #include "support/dialoganswerer.h"
@@ -34,10 +35,12 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/choicdlg.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/stdpaths.h>
@@ -412,19 +415,23 @@ TEST_F(Session, TheLanguageChoiceAsksForARestartOnlyWhenChosen)
     ShutDownAndCheck();
 }
 
+// A first start answered as a new user answers it: the welcome box, the wizard's first choice.
+void StartUpAsANewUser()
+{
+    DialogAnswerer answer(20000);
+    AnswerWelcome(answer);
+    AnswerWizard(answer, 0);
+    ASSERT_TRUE(App().StartUp());
+    EXPECT_TRUE(answer.Done());
+}
+
 // The build's own defaults file beside the program (its port moved to the demo server's of
 // this run) and the demo server program listening: what `make run` gives a new user.
 TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
 {
     long port = 0;
     ASSERT_TRUE(Env("VX_DEMO_PORT").ToLong(&port));
-    {
-        DialogAnswerer answer(20000);
-        AnswerWelcome(answer);
-        AnswerWizard(answer, 0);
-        ASSERT_TRUE(App().StartUp());
-        EXPECT_TRUE(answer.Done());
-    }
+    ASSERT_NO_FATAL_FAILURE(StartUpAsANewUser());
     EXPECT_TRUE(corvane().IsLoaded());
     Settings& store = settings();
     EXPECT_EQ(store.GetServers(), wxArrayString(1, "Local demo server"));
@@ -512,6 +519,76 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
         EXPECT_TRUE(PumpUntil([&] { return !controller.IsTarnelRunning(); }, 15000));
         TarnelRecord run;
         EXPECT_TRUE(ReadTarnelRecord(record, run));
+    });
+    ShutDownAndCheck();
+}
+
+// Logs on to the demo server, with its log going to whatever standard output is, then
+// leaves the file VX_LOGGED_ON_MARKER and waits to be killed.
+TEST_F(Session, LogsOnAndWaitsToBeKilled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpAsANewUser());
+    RunMainLoop([] {
+        Ui& controller = ui();
+        controller.DoConnect("Local demo server", "newplayer", "any password");
+        ASSERT_TRUE(PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+        // Logged on: the auto-join channels are joined.
+        ASSERT_TRUE(PumpUntil([&] { return controller.GetServer().GetNumChannels() == 2; }, 10000));
+        wxFFile(Env("VX_LOGGED_ON_MARKER"), "w").Write("logged on\n");
+        PumpUntil([] { return false; }, 100000);
+    });
+}
+
+void StartUpAskingNothing()
+{
+    DialogAnswerer none;
+    ASSERT_TRUE(App().StartUp());
+    EXPECT_EQ(none.Answered(), 0);
+}
+
+LobbyOptionsTab& ShowGeneralOptions()
+{
+    ui().mw().ShowConfigure(MainOptionsTab::PAGE_GENERAL);
+    return ui().mw().GetOptionsTab().GetGeneralPage();
+}
+
+// The general options page of two runs on one HOME: the first applies values other than
+// the defaults, the second shows them.
+TEST_F(Session, TheGeneralOptionsApplied)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpAskingNothing());
+    RunMainLoop([] {
+        LobbyOptionsTab& page = ShowGeneralOptions();
+        page.GetSpecifyBrowser().SetValue(true);
+        wxCommandEvent chosen(wxEVT_RADIOBUTTON, LobbyOptionsTab::ID_RADIO_BROWSER);
+        chosen.SetEventObject(&page.GetSpecifyBrowser());
+        page.GetSpecifyBrowser().ProcessWindowEvent(chosen);
+        page.GetBrowserPath().SetValue("/opt/my browser/run");
+        page.GetReportStats().SetValue(false);
+        page.GetUpdates().SetValue(false);
+        page.GetMatchNearest().SetValue(true);
+        page.GetTabIcons().SetValue(false);
+        EXPECT_TRUE(PressButton(&ui().mw().GetOptionsTab(), MainOptionsTab::ID_APPLY));
+    });
+    ShutDownAndCheck();
+    const wxString store = StoreFile();
+    EXPECT_TRUE(store.Contains("WebBrowserPath=/opt/my browser/run")) << store;
+}
+
+TEST_F(Session, TheGeneralOptionsShownAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpAskingNothing());
+    RunMainLoop([] {
+        LobbyOptionsTab& page = ShowGeneralOptions();
+        SaveScreenshot(&ui().mw(), "options_general_second_start");
+        EXPECT_TRUE(page.GetSpecifyBrowser().GetValue());
+        EXPECT_EQ(page.GetBrowserPath().GetValue(), "/opt/my browser/run");
+        EXPECT_FALSE(page.GetReportStats().GetValue());
+        EXPECT_FALSE(page.GetUpdates().GetValue());
+        EXPECT_TRUE(page.GetMatchNearest().GetValue());
+        EXPECT_FALSE(page.GetMatchExact().GetValue());
+        EXPECT_FALSE(page.GetTabIcons().GetValue());
+        EXPECT_FALSE(ui().mw().GetNotebook().GetPageBitmap(0).IsOk());
     });
     ShutDownAndCheck();
 }

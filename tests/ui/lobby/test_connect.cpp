@@ -30,6 +30,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -189,16 +190,56 @@ wxTextCtrl* PageView(const wxString& title)
     return nullptr;
 }
 
+// The lobby lets alice join every channel asked for, with bob in it, and leave it.
+void AnswerJoinsAndLeaves(FakeLobbyServer& lobby)
+{
+    lobby.SetResponder([](const FakeLobbyLine& line) -> std::vector<std::string> {
+        const auto channel = [&line](std::size_t from) { return line.text.substr(from, line.text.find(' ', from) - from); };
+        if (IsLine(line, "JOIN"))
+            return {"JOIN " + channel(5), "CLIENTS " + channel(5) + " alice bob"};
+        if (IsLine(line, "LEAVE"))
+            return {"LEFT " + channel(6) + " alice"};
+        return {};
+    });
+}
+
+std::size_t JoinsOf(const FakeLobbyServer& lobby, const std::string& channel)
+{
+    return lobby.CountLines([&channel](const FakeLobbyLine& l) { return l.text == "JOIN " + channel + " "; });
+}
+
+// The auto-join channels of the test, the saved ones given back at its end.
+class AutoJoin
+{
+public:
+    explicit AutoJoin(std::initializer_list<const char*> channels) : m_saved(settings().GetChannelsJoin())
+    {
+        Set({});
+        for (const char* channel : channels)
+            settings().AddChannelJoin(channel, wxEmptyString);
+    }
+    ~AutoJoin()
+    {
+        Set(m_saved);
+    }
+
+private:
+    static void Set(const std::vector<ChannelJoinInfo>& channels)
+    {
+        for (const ChannelJoinInfo& channel : settings().GetChannelsJoin())
+            settings().RemoveChannelJoin(channel.name);
+        for (const ChannelJoinInfo& channel : channels)
+            settings().AddChannelJoin(channel.name, channel.password);
+    }
+
+    std::vector<ChannelJoinInfo> m_saved;
+};
+
 TEST_F(ConnectControllerTest, TheServerPageFollowsTheConnectionAndChannelPagesAreJoinedAgain)
 {
     FakeLobbyServer lobby(AnyEngineGreeting());
-    // Every channel asked for is joined.
-    lobby.SetResponder([](const FakeLobbyLine& line) -> std::vector<std::string> {
-        if (!IsLine(line, "JOIN"))
-            return {};
-        const std::string channel = line.text.substr(5, line.text.find(' ', 5) - 5);
-        return {"JOIN " + channel};
-    });
+    AnswerJoinsAndLeaves(lobby);
+    AutoJoin none({});
     LogIn(lobby, "Local lobby");
     wxTextCtrl* view = PageView("Local lobby");
     ASSERT_NE(view, nullptr);
@@ -230,6 +271,71 @@ TEST_F(ConnectControllerTest, TheServerPageFollowsTheConnectionAndChannelPagesAr
     EXPECT_EQ(PageView("Local lobby"), view);
     EXPECT_EQ(static_cast<wxWindow*>(ui().GetServer().m_ui.panel), view->GetParent());
     SaveScreenshot(&ui().mw(), "connect_serverpage");
+}
+
+// The log-on's auto-join and the rejoin of the open channel pages name the same channels:
+// each is joined once.
+TEST_F(ConnectControllerTest, AReconnectJoinsEachChannelOnce)
+{
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    AnswerJoinsAndLeaves(lobby);
+    AutoJoin channels({"main", "dev"});
+    LogIn(lobby, "Local lobby");
+    ASSERT_TRUE(PumpUntil([] { return PageView("main") != nullptr && PageView("dev") != nullptr; }));
+    EXPECT_EQ(JoinsOf(lobby, "main"), 1u);
+    EXPECT_EQ(JoinsOf(lobby, "dev"), 1u);
+
+    lobby.CloseClient();
+    ASSERT_TRUE(PumpUntil([] { return !ui().IsConnected(); }));
+    ASSERT_TRUE(PumpUntil([] { return FindTopLevel<CustomMessageBox>() != nullptr; }));
+    CloseGlobalMessageBoxes();
+    lobby.ClearReceived();
+    ui().DoConnect("Local lobby", "alice", "secret");
+    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+    ASSERT_TRUE(lobby.WaitForLineCount([](const FakeLobbyLine& l) { return IsLine(l, "JOIN"); }, 2));
+    // The answers came back and the pages are bound again.
+    ASSERT_TRUE(PumpUntil([] { return ui().GetServer().GetNumChannels() == 2; }));
+    PumpFor(200);
+    EXPECT_EQ(JoinsOf(lobby, "main"), 1u);
+    EXPECT_EQ(JoinsOf(lobby, "dev"), 1u);
+    EXPECT_EQ(CountOf(lobby, "JOIN"), 2u);
+
+    // A channel left is joined again when asked for.
+    ui().GetServer().PartChannel("dev");
+    ASSERT_TRUE(lobby.WaitForLineStartingWith("LEAVE dev"));
+    lobby.ClearReceived();
+    ui().JoinChannel("dev", wxEmptyString);
+    EXPECT_TRUE(lobby.WaitForLineStartingWith("JOIN dev"));
+}
+
+// A log-on with a battle and a channel, chat in it and one's own leaving: nothing of it is
+// a fault, so nothing is logged as one.
+TEST_F(ConnectControllerTest, ANormalSessionLogsNoWarningAndNoAssertion)
+{
+    FakeLobbyServer lobby(AnyEngineGreeting());
+    AnswerJoinsAndLeaves(lobby);
+    AutoJoin channels({"main"});
+    lobby.AddReply("LOGIN", {"ACCEPTED alice", "ADDUSER alice XX 2400", "ADDUSER bob DE 1800",
+                             "BATTLEOPENED 4 0 0 bob 10.0.0.1 8452 8 0 0 12345 Cinder Reach v2\tby bob\tVeldt Wars 3.1",
+                             "UPDATEBATTLEINFO 4 0 0 12345 Cinder Reach v2", "CLIENTSTATUS bob 1", "LOGININFOEND"});
+    SaveLobby("Local lobby", lobby);
+    LogCapture log;
+    ui().DoConnect("Local lobby", "alice", "secret");
+    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+    ASSERT_TRUE(PumpUntil([] { return PageView("main") != nullptr; }));
+    lobby.SendLine("SAID main bob hello");
+    lobby.SendLine("UPDATEBATTLEINFO 4 1 0 12345 Cinder Reach v2");
+    ASSERT_TRUE(PumpUntil([] { return PageView("main")->GetValue().Contains("<bob> hello"); }));
+    ChatPanel* page = ui().GetChannelChatPanel("main");
+    ASSERT_NE(page, nullptr);
+    page->Say("/part");
+    ASSERT_TRUE(lobby.WaitForLineStartingWith("LEAVE main"));
+    PumpFor(200);
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_GT(line.level, wxLOG_Warning) << line.text;
+        EXPECT_FALSE(line.text.Contains("runtime assertion")) << line.text;
+        EXPECT_FALSE(line.text.Contains("ud->panel NULL")) << line.text;
+    }
 }
 
 TEST_F(ConnectControllerTest, DisconnectingClosesTheBattlePagesBeforeTheClientGoes)
@@ -425,8 +531,9 @@ TEST_F(ConnectControllerTest, AGameEndingAfterTheConnectionWasLostEndsQuietly)
 namespace {
 
 // A server that sends the client elsewhere before the login: the client that read the
-// line is replaced by one for the named server, with the same account.
-TEST_F(ConnectControllerTest, ARedirectConnectsToTheNamedServerWithTheSameAccount)
+// line is replaced by one for the named server, with the same account, right away when
+// the user saved that server.
+TEST_F(ConnectControllerTest, ARedirectToASavedServerLogsOnThereWithTheSameAccount)
 {
     FakeLobbyServer first(AnyEngineGreeting());
     FakeLobbyServer second(AnyEngineGreeting());
@@ -434,15 +541,60 @@ TEST_F(ConnectControllerTest, ARedirectConnectsToTheNamedServerWithTheSameAccoun
     ASSERT_TRUE(second.IsListening());
     first.AddReply("LOGIN", {"REDIRECT 127.0.0.1 " + std::to_string(second.Port()), "SERVERMSG after"}, true);
     AcceptLogins(second, "alice");
+    SaveLobby("Second lobby", second);
     SaveLobby("Local lobby", first);
+    const std::size_t saved = settings().GetServers().size();
     ui().DoConnect("Local lobby", "alice", "secret");
     const auto login = second.WaitForLineStartingWith("LOGIN alice ");
     ASSERT_TRUE(login);
     EXPECT_NE(login->text.find(Md5Base64("secret").utf8_string()), std::string::npos);
     ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
-    const wxString name = wxString::Format("127.0.0.1:%d", int(second.Port()));
-    EXPECT_EQ(settings().GetServerPort(name), second.Port());
+    EXPECT_NE(PageView("Second lobby"), nullptr);
+    EXPECT_EQ(settings().GetServers().size(), saved);
     EXPECT_TRUE(first.WaitForNoClient());
+}
+
+// To a server the user did not save, the account goes only when he says Yes to the
+// address shown; No leaves the connection closed and nothing reaches that server.
+TEST_F(ConnectControllerTest, ARedirectToAnUnsavedServerAsksFirst)
+{
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        FakeLobbyServer first(AnyEngineGreeting());
+        FakeLobbyServer second(AnyEngineGreeting());
+        ASSERT_TRUE(first.IsListening());
+        ASSERT_TRUE(second.IsListening());
+        first.AddReply("LOGIN", {"REDIRECT 127.0.0.1 " + std::to_string(second.Port())}, true);
+        AcceptLogins(second, "alice");
+        SaveLobby("Local lobby", first);
+        const wxString name = wxString::Format("127.0.0.1:%d", int(second.Port()));
+        DialogAnswerer answer;
+        answer.Press(yes ? wxID_YES : wxID_NO, [&name](wxDialog& box) {
+            EXPECT_EQ(box.GetTitle(), "Redirect");
+            EXPECT_NE(DialogText(box).Find(name), wxNOT_FOUND) << DialogText(box);
+        });
+        ui().DoConnect("Local lobby", "alice", "secret");
+        ASSERT_TRUE(answer.WaitDone());
+        if (yes) {
+            ASSERT_TRUE(second.WaitForLineStartingWith("LOGIN alice "));
+            ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+            EXPECT_EQ(settings().GetServerPort(name), second.Port());
+            EXPECT_TRUE(first.WaitForNoClient());
+        } else {
+            EXPECT_TRUE(first.WaitForNoClient());
+            wxTextCtrl* view = PageView("Local lobby");
+            ASSERT_NE(view, nullptr);
+            EXPECT_NE(view->GetValue().Find("Redirect to " + name + " not followed."), wxNOT_FOUND)
+                << view->GetValue();
+            PumpFor(200);
+            EXPECT_EQ(second.ConnectionCount(), 0);
+            EXPECT_FALSE(second.WaitForLineStartingWith("LOGIN", 100));
+            EXPECT_FALSE(settings().ServerExists(name));
+            ASSERT_TRUE(PumpUntil([] { return FindTopLevel<CustomMessageBox>() != nullptr; }));
+            CloseGlobalMessageBoxes();
+        }
+        ui().Disconnect();
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "ui/aboutinfo.h"
 #include "ui/custommessagebox.h"
 #include "ui/customdialogs.h"
+#include "ui/iconimagelist.h"
 #include "ui/lobby/lobbychat.h"
 #include "ui/lobby/lobbytest.h"
 #include "ui/mainwindow.h"
@@ -230,6 +231,35 @@ TEST_F(ModelEventsTest, ABattleClosedByItsHostTakesItsPagesAndItsMembers)
         EXPECT_EQ(user->GetBattle(), nullptr) << user->GetNick();
 }
 
+// The closed battle is no current battle any more: the keep-alive ticks find nothing to
+// complain of, and the founder's row loses its in-battle icon.
+TEST_F(ModelEventsTest, AClosedCurrentBattleIsForgottenAndItsFounderLeavesIt)
+{
+    JoinedBattle("carol");
+    User& carol = Serv().GetUser("carol");
+    const int in_battle = icons().GetUserListStateIcon(carol.GetStatus(), false, true);
+    const int outside = icons().GetUserListStateIcon(carol.GetStatus(), false, false);
+    ASSERT_NE(in_battle, outside);
+    EXPECT_EQ(carol.GetStatusIconIndex(), in_battle);
+
+    m_lobby.SendLine("BATTLECLOSED 4");
+    ASSERT_TRUE(PumpUntil([] { return FindTopLevel<CustomMessageBox>() != nullptr; }));
+    CloseGlobalMessageBoxes();
+    EXPECT_EQ(Serv().GetCurrentBattle(), nullptr);
+    EXPECT_EQ(carol.GetBattle(), nullptr);
+    EXPECT_EQ(carol.GetStatusIconIndex(), outside);
+
+    // A tick at every second: two of them pass.
+    LogCapture log;
+    Serv().SetKeepaliveInterval(0);
+    PumpFor(2200);
+    Serv().SetKeepaliveInterval(15);
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_GT(line.level, wxLOG_Warning) << line.text;
+        EXPECT_FALSE(line.text.Contains("battle doesn't exists")) << line.text;
+    }
+}
+
 TEST_F(ModelEventsTest, TheFounderSeesNoBoxWhenHisBattleCloses)
 {
     JoinedBattle("alice");
@@ -371,6 +401,11 @@ TEST_F(ModelEventsTest, DownloadsWaitForTheLinkAndNamesAreNotLost)
 {
     Settings& store = settings();
     store.SetTorrentResumeList(wxArrayString());
+    ui().DownloadMap("1234567", "Cinder Reach v2");
+    EXPECT_EQ(store.GetTorrentResumeList(), wxArrayString(1, wxString("1234567")));
+    EXPECT_EQ(FakeTorrent::Calls(), std::vector<wxString>{"ConnectToTorrentSystem 0"});
+    // Asked again before the link is up: the list holds the hash once.
+    FakeTorrent::Clear();
     ui().DownloadMap("1234567", "Cinder Reach v2");
     EXPECT_EQ(store.GetTorrentResumeList(), wxArrayString(1, wxString("1234567")));
     EXPECT_EQ(FakeTorrent::Calls(), std::vector<wxString>{"ConnectToTorrentSystem 0"});

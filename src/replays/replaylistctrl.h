@@ -1,0 +1,81 @@
+#ifndef VX_REPLAYS_REPLAYLISTCTRL_H
+#define VX_REPLAYS_REPLAYLISTCTRL_H
+
+// The table of replays on the replays page: one row per listed record of the replay list
+// (which owns them), eight columns sorted by header clicks, tooltips that tell more of a
+// row, and a context menu asking for the replay's map or game to be downloaded. The page
+// decides which replays are listed; this only shows, sorts and offers downloads.
+
+#include <wx/listctrl.h>
+
+#include "core/settings.h"
+#include "replays/replay.h"
+#include "widgets/customvirtlistctrl.h"
+
+class ReplayList;
+class wxMenu;
+
+class ReplayListCtrl : public CustomVirtListCtrl<const Replay*>
+{
+public:
+    enum { RLIST_LIST = 0, RLIST_DLMOD = 1, RLIST_DLMAP = 2 };
+    static constexpr int kColumnCount = 8;
+    static constexpr unsigned int kSortLevels = 4;
+    // The name the column widths and the sort order are kept under.
+    static const char* const kListName;
+
+    ReplayListCtrl(wxWindow* parent, ReplayList& replaylist);
+    ~ReplayListCtrl() override;
+
+    // Appends a row for the record, unsorted; warns and adds nothing when a row shows it.
+    void AddReplay(const Replay& replay);
+    // Takes the record's row out; an error in the log when no row shows it.
+    void RemoveReplay(const Replay& replay);
+
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+    int OnGetItemColumnImage(long item, long column) const override;
+    wxItemAttr* OnGetItemAttr(long item) const override;
+
+    // The first row showing a record of the same file; -1 when none does.
+    int GetIndexFromData(const Replay* const& data) const override;
+
+    wxMenu& GetPopup() { return *m_popup; }
+    const SortOrder& GetSortOrder() const { return m_sortorder; }
+    long GetRowCount() const { return static_cast<long>(m_data.size()); }
+    const Replay* GetRow(long row) const { return m_data[row]; }
+    // The tooltip text the pointer armed, and the tip window while one shows.
+    const wxString& GetTipText() const { return m_tiptext; }
+    wxTipWindow* GetTipWindow() const { return m_tipwindow; }
+
+    // What the window shows and does, apart from it.
+    static wxString CellText(const Replay* replay, long column);
+    static wxString TipText(const Replay& replay, int column);
+    // Negative when a sorts before b in that column, times the direction.
+    static int CompareOneCrit(const Replay* a, const Replay* b, int column, int direction);
+    // What a click on the header of column does to the four levels.
+    static void ShiftSortLevels(SortOrder& order, int column);
+    // Users minus spectators; negative when a file says so.
+    static int PlayerCount(const Replay& replay);
+
+    // The handlers, public so the page and the tests reach them as the toolkit does.
+    void OnColClick(wxListEvent& event);
+    void OnListRightClick(wxListEvent& event);
+    void OnDLMap(wxCommandEvent& event);
+    void OnDLMod(wxCommandEvent& event);
+
+protected:
+    void Sort() override;
+    void OnMouseMotion(wxMouseEvent& event) override;
+
+private:
+    // The selected row's record; null without a selection.
+    const Replay* Selected() const;
+
+    wxMenu* m_popup;
+    ReplayList& m_replaylist;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif
