@@ -1,8 +1,11 @@
 #include "ui/lobby/lobbychat.h"
 
 #include "chat/chatpanel.h"
+#include "battlelist/mainjoinbattletab.h"
 #include "chat/nicklistctrl.h"
+#include "model/battle.h"
 #include "support/eventloop.h"
+#include "ui/mainwindow.h"
 #include "ui/ui.h"
 
 #include <wx/dialog.h>
@@ -79,4 +82,23 @@ ChatPanel& LobbyChatTest::JoinedChannel(const std::string& name)
         return panel != nullptr && panel->GetNickList() != nullptr && panel->GetNickList()->GetItemCount() == 2;
     }));
     return *panel;
+}
+
+std::string BattleOpenedLine(int id, const std::string& founder)
+{
+    return "BATTLEOPENED " + std::to_string(id) + " 0 0 " + founder + " 10.0.0.1 8452 8 0 0 12345 Cinder Reach v2\tby " +
+           founder + "\tVeldt Wars 3.1";
+}
+
+Battle& LobbyChatTest::JoinedBattle(const std::string& founder)
+{
+    LogInAsAlice(m_lobby);
+    if (founder != "alice" && founder != "bob")
+        m_lobby.SendLine("ADDUSER " + founder + " XX 1");
+    m_lobby.SendLine(BattleOpenedLine(4, founder));
+    m_lobby.SendLine("JOINBATTLE 4 1");
+    if (founder != "alice")
+        m_lobby.SendLine("JOINEDBATTLE 4 alice");
+    EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().GetCurrentBattle() != nullptr; }));
+    return dynamic_cast<Battle&>(*ui().mw().GetJoinTab().GetCurrentBattle());
 }

@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+class Battle;
 class ChatPanel;
 class wxDialog;
+
+// "BATTLEOPENED" of a battle on the stand-in's map "Cinder Reach v2" and game "Veldt Wars 3.1".
+std::string BattleOpenedLine(int id, const std::string& founder);
 
 // The view's lines without their time stamps.
 std::vector<wxString> ViewLines(ChatPanel& panel);
@@ -38,6 +42,8 @@ class LobbyChatTest : public LobbyControllerTest
 protected:
     // Logged in as alice, the channel's page open with alice and bob listed.
     ChatPanel& JoinedChannel(const std::string& name);
+    // Logged in as alice and in battle 4 opened by the founder, its room open.
+    Battle& JoinedBattle(const std::string& founder);
 
     FakeLobbyServer m_lobby{AnyEngineGreeting()};
 };

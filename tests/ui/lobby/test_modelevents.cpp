@@ -50,31 +50,15 @@ namespace {
 const std::string kMap = "Cinder Reach v2";
 const std::string kGame = "Veldt Wars 3.1";
 
-// "BATTLEOPENED" of a battle on the stand-in's map and game.
 std::string Opened(int id, const std::string& founder)
 {
-    return "BATTLEOPENED " + std::to_string(id) + " 0 0 " + founder + " 10.0.0.1 8452 8 0 0 12345 " + kMap +
-           "\tby " + founder + "\t" + kGame;
+    return BattleOpenedLine(id, founder);
 }
 
 class ModelEventsTest : public LobbyChatTest
 {
 protected:
     Server& Serv() { return ui().GetServer(); }
-
-    // Logged in and in battle 4 opened by the founder, its room open.
-    Battle& JoinedBattle(const std::string& founder)
-    {
-        LogInAsAlice(m_lobby);
-        if (founder != "alice" && founder != "bob")
-            m_lobby.SendLine("ADDUSER " + founder + " XX 1");
-        m_lobby.SendLine(Opened(4, founder));
-        m_lobby.SendLine("JOINBATTLE 4 1");
-        if (founder != "alice")
-            m_lobby.SendLine("JOINEDBATTLE 4 alice");
-        EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().GetCurrentBattle() != nullptr; }));
-        return dynamic_cast<Battle&>(*ui().mw().GetJoinTab().GetCurrentBattle());
-    }
 
     // Waits until the line (its time stamp left out) shows in the panel.
     static bool Shows(ChatPanel& panel, const wxString& line)
@@ -390,9 +374,13 @@ TEST_F(ModelEventsTest, ARelayHostedStartHandsTheScriptOnAndRunsTheEngine)
                 return true;
         return false;
     })) << ::testing::PrintToString(lines);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "SAYPRIVATE relaybot !cleanscript");
-    size_t at = 1;
+    // The room of a relay-hosted battle has the host choose the start positions: they go
+    // to the relay first.
+    size_t at = 0;
+    while (at < lines.size() && lines[at].rfind("SAYPRIVATE relaybot !setscripttags game/Team", 0) == 0)
+        ++at;
+    ASSERT_GE(lines.size(), at + 3);
+    EXPECT_EQ(lines[at++], "SAYPRIVATE relaybot !cleanscript");
     for (const wxString& script_line : wxStringTokenize(written, "\n", wxTOKEN_STRTOK))
         EXPECT_EQ(lines[at++], "SAYPRIVATE relaybot !appendscriptline " + script_line.utf8_string());
     EXPECT_EQ(lines[at++], "SAYPRIVATE relaybot !startgame");
