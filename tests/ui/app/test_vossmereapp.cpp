@@ -242,16 +242,6 @@ protected:
         return passed;
     }
 
-    // The shown top-level window with the title, 0 when none comes within a minute.
-    static unsigned long WaitForWindow(XWindows& x, const wxString& title)
-    {
-        unsigned long window = 0;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        while ((window = x.Find(title)) == 0 && Clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return window;
-    }
-
     // The program beside the build's defaults, their port moved to a free one; the demo
     // server listening there; the session environment naming the port.
     void StartDemoServer(Process& demo, Environment& env)
