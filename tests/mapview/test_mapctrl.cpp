@@ -80,7 +80,10 @@ protected:
         return *m_battle;
     }
 
-    static bool WaitForMinimap(MapCtrl& map) { return PumpUntil([&] { return map.HasMinimap(); }); }
+    // The first picture of a map is worked out from the library's data and written to the
+    // cache, which under the sanitizers on a loaded machine takes seconds.
+    static constexpr int kPictureWaitMs = 30000;
+    static bool WaitForMinimap(MapCtrl& map) { return PumpUntil([&] { return map.HasMinimap(); }, kPictureWaitMs); }
 
     StandinCalls m_calls;
     wxFrame* m_frame = nullptr;
@@ -192,7 +195,7 @@ TEST_F(MapCtrlTest, WithTheStartLayerTheMinimapThenTheMetalThenTheHeightMapArriv
     map.SetBattle(&Battle(kSquareMap));
     EXPECT_EQ(map.GetMapName(), kSquareMap);
     EXPECT_EQ(map.GetLastSize(), wxSize(171, 171));
-    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }));
+    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }, kPictureWaitMs));
     EXPECT_TRUE(map.HasMinimap());
     EXPECT_TRUE(map.HasMetalmap());
     EXPECT_TRUE(map.GetMetalSums().IsOk());
@@ -248,7 +251,7 @@ TEST_F(MapCtrlTest, AZeroSizeAsksForNothingAndTheNextUpdateTriesAgain)
     EXPECT_EQ(map.GetLastSize(), wxSize(174, 174));
     ASSERT_TRUE(WaitForMinimap(map));
     m_frame->SetClientSize(m_frame->GetClientSize() + wxSize(20, 0));
-    ASSERT_TRUE(PumpUntil([&] { return map.GetLastSize() == map.GetClientSize() && map.HasMinimap(); }));
+    ASSERT_TRUE(PumpUntil([&] { return map.GetLastSize() == map.GetClientSize() && map.HasMinimap(); }, kPictureWaitMs));
     EXPECT_EQ(map.GetLastSize().GetWidth(), 194);
 }
 
@@ -287,7 +290,7 @@ TEST_F(MapCtrlTest, AFailingLibraryLeavesTheControlRunningOnTheContentsStandInPi
     m_calls.Fail(CORVANE_STANDIN_FULL, "GetInfoMap");
     MapCtrl& map = Make(wxSize(175, 175), true);
     map.SetBattle(&Battle(kSquareMap));
-    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }));
+    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }, kPictureWaitMs));
     EXPECT_GT(m_calls.Count(CORVANE_STANDIN_FULL, "GetMinimap"), 0);
     EXPECT_TRUE(map.HasMinimap());
     map.Refresh();
@@ -609,7 +612,7 @@ TEST_F(MapCtrlEditTest, TheWheelTurnsThroughTheThreePicturesOnceTheMetalMapIsHer
     ASSERT_FALSE(map.HasMetalmap());
     Wheel(map, 120);
     EXPECT_EQ(map.GetCurrentInfoMap(), MapCtrl::IM_Minimap);
-    ASSERT_TRUE(PumpUntil([&] { return map.HasMetalmap(); }));
+    ASSERT_TRUE(PumpUntil([&] { return map.HasMetalmap(); }, kPictureWaitMs));
     ASSERT_FALSE(map.HasHeightmap());
     Wheel(map, 120);
     EXPECT_EQ(map.GetCurrentInfoMap(), MapCtrl::IM_Metalmap);

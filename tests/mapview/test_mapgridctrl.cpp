@@ -4,6 +4,7 @@
 
 #include "content/icorvane.h"
 #include "content/standinpaths.h"
+#include "core/settings.h"
 #include "support/eventloop.h"
 #include "support/screenshot.h"
 #include "ui/lobby/lobbytest.h"
@@ -190,6 +191,28 @@ TEST_F(MapGridCtrlTest, AClickSelectsADragKeepsTheSelectionEmptySpaceClearsIt)
     Click(wxPoint(0, 0));
     EXPECT_EQ(grid.GetSelectedMap(), nullptr);
     EXPECT_EQ(m_selected.size(), 1u);
+}
+
+TEST_F(MapGridCtrlTest, WithSelectOnHoverEachNewCellUnderThePointerIsSelectedOnce)
+{
+    settings().WriteBool("/GUI/MapSelector/SelectionFollowsMouse", true);
+    MapGridCtrl& grid = Make(wxSize(300, 300));
+    settings().WriteBool("/GUI/MapSelector/SelectionFollowsMouse", false);
+    AddAll(grid);
+    ASSERT_TRUE(PumpUntil([&] { return m_completed > 0; }, 30000));
+    grid.Sort(MapGridCtrl::SortKey_Name, MapGridCtrl::SortKey_Name);
+    const auto cells = grid.GetCells();
+    Mouse(wxEVT_MOTION, CellCentre(0), false);
+    Mouse(wxEVT_MOTION, CellCentre(0) + wxPoint(5, 5), false);
+    Mouse(wxEVT_MOTION, CellCentre(1), false);
+    EXPECT_EQ(m_selected, (std::vector<wxString>{cells[0]->map.name, cells[1]->map.name}));
+    // Empty space keeps the selection; a drag never selects.
+    Mouse(wxEVT_MOTION, CellCentre(0) - wxPoint(80, 80), false);
+    ASSERT_NE(grid.GetSelectedMap(), nullptr);
+    EXPECT_EQ(grid.GetSelectedMap()->name, cells[1]->map.name);
+    Mouse(wxEVT_LEFT_DOWN, CellCentre(1), true);
+    Mouse(wxEVT_MOTION, CellCentre(0), true);
+    EXPECT_EQ(m_selected.size(), 2u);
 }
 
 } // namespace
