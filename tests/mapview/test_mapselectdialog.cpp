@@ -130,9 +130,18 @@ protected:
 
 TEST_F(MapSelectDialogTest, AStoredSourceThatCannotBeUsedOpensOnAllMapsAndIsStoredAsAll)
 {
-    Replays("");
-    for (int stored : {1, 2}) {
+    // No replays, or a list holding one empty name.
+    const struct {
+        const char* replays;
+        int stored;
+    } cases[] = {{"", 1}, {"\n", 1}, {"", 2}};
+    for (const auto& c : cases) {
+        const int stored = c.stored;
         SCOPED_TRACE(stored);
+        Replays(c.replays);
+        std::vector<wxString> listed;
+        corvane().GetReplayList(listed);
+        EXPECT_EQ(listed.size(), c.replays[0] == '\0' ? 0u : 1u);
         settings().WriteInt("/GUI/MapSelector/FilterRadio", stored);
         Run(wxID_CANCEL, [&](MapSelectDialog& dialog) {
             EXPECT_TRUE(Control<wxRadioButton>(dialog, "ID_FILTER_ALL").GetValue());
