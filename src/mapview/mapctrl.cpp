@@ -12,6 +12,9 @@
 wxBEGIN_EVENT_TABLE(MapCtrl, wxPanel)
     EVT_PAINT(MapCtrl::OnPaint)
     EVT_SIZE(MapCtrl::OnResize)
+    EVT_MOTION(MapCtrl::OnMouseMove)
+    EVT_LEFT_DOWN(MapCtrl::OnLeftDown)
+    EVT_LEFT_UP(MapCtrl::OnLeftUp)
 wxEND_EVENT_TABLE()
 
 MapCtrl::MapCtrl(wxWindow* parent, int size, IBattle* battle, Ui& ui, bool readonly, bool reserved,
@@ -137,11 +140,6 @@ void MapCtrl::RefreshMap()
 {
     if (m_battle != nullptr)
         m_map = m_battle->LoadMap();
-}
-
-void MapCtrl::UpdateCursor()
-{
-    SetCursor(wxCursor(wxCURSOR_ARROW));
 }
 
 void MapCtrl::FreeMinimap()

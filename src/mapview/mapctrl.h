@@ -14,6 +14,7 @@
 #include "model/ibattle.h"
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 #include <wx/panel.h>
 
 #include <memory>
@@ -40,6 +41,29 @@ class MapCtrl : public wxPanel
 {
 public:
     enum InfoMap { IM_Minimap = 0, IM_Metalmap = 1, IM_Heightmap = 2 };
+
+    // The part of the control under the mouse.
+    enum HoverArea {
+        HA_None = -1,
+        HA_ResizeTopLeft,
+        HA_CloseBox,
+        HA_ResizeBottomRight,
+        HA_AllyUp,
+        HA_AllyDown,
+        HA_Side,
+        HA_BonusUp,
+        HA_BonusDown,
+        HA_RemoveUser,
+        HA_MoveUser,
+        HA_Download,
+        HA_Refresh
+    };
+
+    // What the last press started.
+    enum DragKind { DK_None = 0, DK_AddBox, DK_CloseBox, DK_ResizeTopLeft, DK_ResizeBottomRight, DK_MoveUser };
+
+    // The smallest box, in pixels, that editing makes.
+    static constexpr int kMinBoxSize = 40;
 
     // The reserved flag is kept as the pages pass it; nothing depends on it.
     MapCtrl(wxWindow* parent, int size, IBattle* battle, Ui& ui, bool readonly, bool reserved,
@@ -82,10 +106,27 @@ public:
     bool IsSinglePlayer() const { return m_singleplayer; }
 
     void OnGetMapImageAsyncCompleted(wxCommandEvent& event);
+    // Cycles the background kind once the metal map is here; the pages forward their
+    // wheel events.
+    void OnMouseWheel(wxMouseEvent& event);
+
+    // The index a new box takes: the lowest one not shown, else the count.
+    int GetNewRectIndex() const;
+    // Records the hovered box (an index, -1 on the minimap off every box, -2 off it).
+    void SetMouseOverRect(int index);
+
+    // The editing state, for the tests.
+    int GetMouseOverRect() const { return m_rect; }
+    int GetHoverArea() const { return m_rect_area; }
+    int GetDragKind() const { return m_maction; }
+    wxStockCursor GetCursorKind() const { return m_cursor_kind; }
 
 protected:
     void OnPaint(wxPaintEvent& event);
     void OnResize(wxSizeEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
 
     void DrawOutlinedText(wxDC& dc, const wxString& str, int x, int y, const wxColour& outline,
                           const wxColour& font);
@@ -96,13 +137,23 @@ protected:
                        bool clip);
     void DrawStartPositions(wxDC& dc);
     void RequireMarkerImages();
-    // Editing and the cursor's shapes come with the map page; until then the arrow.
     void UpdateCursor();
 
 private:
     // The battle's "startpostype", 0 when it has none.
     long GetStartPosType() const;
     void RefreshMap();
+    // A press or release: the buttons of a missing map, else the boxes.
+    void DispatchButton(const wxPoint& pos, void (MapCtrl::*button)(), void (MapCtrl::*box)(const wxPoint&));
+    void ButtonHover(const wxPoint& pos);
+    void ButtonPress();
+    void ButtonRelease();
+    void BoxHover(const wxPoint& pos);
+    void BoxPress(const wxPoint& pos);
+    void Drag(const wxPoint& pos);
+    void ResizeTo(const wxRect& wanted);
+    void EndDrag(const wxPoint& pos);
+    int StartRectCount() const;
     // The chain's next picture from the content caches; what fails to read is logged.
     void TakeMinimap(ICorvane& content, int w, int h);
     void TakeMetalmap(ICorvane& content, int w, int h);
@@ -136,6 +187,7 @@ private:
     int m_mdown_y = 0;
     BattleStartRect m_tmp_brect;
     User* m_user = nullptr;
+    wxStockCursor m_cursor_kind = wxCURSOR_ARROW;
 
     std::unique_ptr<wxBitmap> m_close_img;
     std::unique_ptr<wxBitmap> m_close_hi_img;

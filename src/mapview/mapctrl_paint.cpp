@@ -120,12 +120,14 @@ void MapCtrl::DrawBackground(wxDC& dc)
     Require(m_nfound_img, MapCtrlPictureId::NotFound);
     Require(m_reload_img, MapCtrlPictureId::Reload);
     Require(m_download_img, MapCtrlPictureId::Download);
-    // The buttons' hover look comes with the editing; until then both stay at rest.
-    const bool over_refresh = false;
-    const bool over_download = false;
+    const bool over_refresh = m_rect_area == HA_Refresh;
+    const bool over_download = m_rect_area == HA_Download;
+    // A button lifts under the mouse, unless the press started on it.
+    const bool lift_refresh = over_refresh && m_mdown_area != HA_Refresh;
+    const bool lift_download = over_download && m_mdown_area != HA_Download;
     dc.DrawBitmap(*m_nfound_img, w / 2 - 32, h / 2 - 32, true);
-    dc.DrawBitmap(*m_reload_img, over_refresh ? 6 : 5, h - (over_refresh ? 28 : 27), true);
-    dc.DrawBitmap(*m_download_img, over_download ? 6 : 5, h - (over_download ? 53 : 52), true);
+    dc.DrawBitmap(*m_reload_img, lift_refresh ? 6 : 5, h - (lift_refresh ? 28 : 27), true);
+    dc.DrawBitmap(*m_download_img, lift_download ? 6 : 5, h - (lift_download ? 53 : 52), true);
     dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
     DrawOutlinedText(dc, _("Refresh"), 28, h - 25, over_refresh ? kDarkGrey : *wxWHITE,
                      over_refresh ? *wxWHITE : kDarkGrey);
@@ -136,6 +138,7 @@ void MapCtrl::DrawBackground(wxDC& dc)
 void MapCtrl::DrawStartRects(wxDC& dc)
 {
     const int myally = m_battle->GetMe().GetBattleStatus().ally;
+    // In index order, so a box of a higher index lies on top, as the hover finds it.
     for (const auto& [index, box] : m_battle->GetStartRects()) {
         wxRect r = GetStartRect(box);
         if (r.IsEmpty())
@@ -199,9 +202,9 @@ void MapCtrl::DrawStartRect(wxDC& dc, int index, wxRect& sr, const wxColour& col
     dc.SetBrush(*wxBLACK_BRUSH);
     dc.DrawRectangle(sr.x, sr.y, 8, 8);
     dc.DrawRectangle(sr.x + sr.width - 8, sr.y + sr.height - 8, 8, 8);
-    // Over the close area the lit cross; that area comes with the editing.
-    if (m_close_img)
-        dc.DrawBitmap(*m_close_img, sr.x + sr.width - 16, sr.y + 2, true);
+    const std::unique_ptr<wxBitmap>& cross = m_rect_area == HA_CloseBox ? m_close_hi_img : m_close_img;
+    if (cross)
+        dc.DrawBitmap(*cross, sr.x + sr.width - 16, sr.y + 2, true);
 }
 
 void MapCtrl::DrawStartPositions(wxDC& dc)
