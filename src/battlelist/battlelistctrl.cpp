@@ -101,7 +101,10 @@ void BattleListCtrl::UpdateBattle(IBattle& battle)
 {
     IBattle* const key = &battle;
     const int index = GetIndexFromData(key);
-    if (index >= 0)
+    // A row off the page is painted fresh when it scrolls into view.
+    long top = 0;
+    long last = 0;
+    if (index >= 0 && VisibleRows(top, last) && index >= top && index <= last)
         RefreshItem(index);
     MarkDirtySort();
 }
@@ -227,57 +230,76 @@ void BattleListCtrl::SetTipWindowText(long item_hit, const wxPoint& position)
     m_tiptext = GetTipText(item_hit, GetColumnFromPos(position.x));
 }
 
+namespace {
+
+int StatusWeight(const IBattle& battle)
+{
+    int w = 0;
+    if (battle.GetInGame())
+        w += 1000;
+    if (battle.IsLocked())
+        w += 100;
+    if (battle.IsPassworded())
+        w += 50;
+    if (battle.IsFull())
+        w += 25;
+    return w;
+}
+
+int Sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+} // namespace
+
 int BattleListCtrl::CompareStatus(const IBattle* a, const IBattle* b)
 {
-    const auto weight = [](const IBattle& battle) {
-        int w = 0;
-        if (battle.GetInGame())
-            w += 1000;
-        if (battle.IsLocked())
-            w += 100;
-        if (battle.IsPassworded())
-            w += 50;
-        if (battle.IsFull())
-            w += 25;
-        return w;
-    };
-    const int wa = weight(*a);
-    const int wb = weight(*b);
-    return wa < wb ? -1 : (wa > wb ? 1 : 0);
+    return CompareSimple(StatusWeight(*a), StatusWeight(*b));
+}
+
+BattleListCtrl::SortKeys BattleListCtrl::MakeSortKeys(const IBattle& battle)
+{
+    SortKeys keys;
+    keys.status = StatusWeight(battle);
+    // Lower-cased once, so that the comparisons ignore case at the cost of a plain compare.
+    keys.country = FounderCountry(battle).Lower();
+    keys.rank = battle.GetRankNeeded();
+    keys.description = battle.GetDescription().Lower();
+    keys.map = RefineMapname(battle.GetHostMapName()).Lower();
+    keys.mod = GetShortModName(battle.GetHostModName()).Lower();
+    keys.host = battle.GetBattleOptions().founder.Lower();
+    keys.spectators = static_cast<int>(battle.GetSpectators());
+    keys.players = battle.GetNumUsers() - keys.spectators;
+    keys.max_players = battle.GetMaxPlayers();
+    return keys;
+}
+
+int BattleListCtrl::CompareKeys(const SortKeys& a, const SortKeys& b, int column, int direction)
+{
+    int result = 0;
+    switch (column) {
+    case kColumnStatus: result = CompareSimple(a.status, b.status); break;
+    case kColumnCountry: result = a.country.compare(b.country); break;
+    case kColumnRank: result = CompareSimple(a.rank, b.rank); break;
+    case kColumnDescription: result = a.description.compare(b.description); break;
+    case kColumnMap: result = a.map.compare(b.map); break;
+    case kColumnMod: result = a.mod.compare(b.mod); break;
+    case kColumnHost: result = a.host.compare(b.host); break;
+    case kColumnSpectators: result = CompareSimple(a.spectators, b.spectators); break;
+    case kColumnPlayers: result = CompareSimple(a.players, b.players); break;
+    case kColumnMaxPlayers: result = CompareSimple(a.max_players, b.max_players); break;
+    default: return 0;
+    }
+    // A compare may answer any magnitude; the levels only need the sign.
+    return Sign(result) * direction;
 }
 
 int BattleListCtrl::CompareBattles(IBattle* a, IBattle* b, int column, int direction)
 {
     if (a == nullptr || b == nullptr)
         return 0;
-    int result = 0;
-    switch (column) {
-    case kColumnStatus: result = CompareStatus(a, b); break;
-    case kColumnCountry: result = FounderCountry(*a).CmpNoCase(FounderCountry(*b)); break;
-    case kColumnRank: result = CompareSimple(a->GetRankNeeded(), b->GetRankNeeded()); break;
-    case kColumnDescription: result = a->GetDescription().CmpNoCase(b->GetDescription()); break;
-    case kColumnMap:
-        result = RefineMapname(a->GetHostMapName()).CmpNoCase(RefineMapname(b->GetHostMapName()));
-        break;
-    case kColumnMod:
-        result = GetShortModName(a->GetHostModName()).CmpNoCase(GetShortModName(b->GetHostModName()));
-        break;
-    case kColumnHost:
-        result = a->GetBattleOptions().founder.CmpNoCase(b->GetBattleOptions().founder);
-        break;
-    case kColumnSpectators:
-        result = CompareSimple(static_cast<int>(a->GetSpectators()), static_cast<int>(b->GetSpectators()));
-        break;
-    case kColumnPlayers:
-        result = CompareSimple(a->GetNumUsers() - static_cast<int>(a->GetSpectators()),
-                               b->GetNumUsers() - static_cast<int>(b->GetSpectators()));
-        break;
-    case kColumnMaxPlayers: result = CompareSimple(a->GetMaxPlayers(), b->GetMaxPlayers()); break;
-    default: return 0;
-    }
-    // CmpNoCase may answer any magnitude; the levels only need the sign.
-    result = result < 0 ? -1 : (result > 0 ? 1 : 0);
-    return result * direction;
+    return CompareKeys(MakeSortKeys(*a), MakeSortKeys(*b), column, direction);
 }
 
 void BattleListCtrl::Sort()
@@ -285,10 +307,33 @@ void BattleListCtrl::Sort()
     if (m_data.empty())
         return;
     SaveSelection();
-    InsertionSort(m_data, m_comparator);
+    // The base's ordering (the first three levels, equal rows in the reverse of their
+    // previous order) over keys made once per row.
+    std::vector<std::pair<SortKeys, IBattle*>> rows;
+    rows.reserve(m_data.size());
+    for (IBattle* battle : m_data)
+        rows.emplace_back(battle != nullptr ? MakeSortKeys(*battle) : SortKeys(), battle);
+    SortOrderEntry levels[3];
+    for (int level = 0; level < 3; ++level)
+        levels[level] = m_sortorder[level];
+    std::reverse(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        for (const SortOrderEntry& entry : levels) {
+            const int r = CompareKeys(a.first, b.first, entry.col, entry.direction);
+            if (r != 0)
+                return r < 0;
+        }
+        return false;
+    });
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        m_data[row] = rows[row].second;
     m_rows.clear();
     Reindex(0);
-    SelectNone();
+    // Only the rows selected before need their state cleared: touching every row's state
+    // would cost more than the sort.
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     RestoreSelection();
 }
 

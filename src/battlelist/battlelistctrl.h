@@ -63,6 +63,24 @@ public:
     static int CompareStatus(const IBattle* a, const IBattle* b);
     static int CompareBattles(IBattle* a, IBattle* b, int column, int direction);
 
+    // What the comparison reads of a battle, worked out once per sort: the refined map and
+    // short game names cost more than the comparisons themselves.
+    struct SortKeys
+    {
+        int status = 0;
+        wxString country;
+        int rank = 0;
+        wxString description;
+        wxString map;
+        wxString mod;
+        wxString host;
+        int spectators = 0;
+        int players = 0;
+        unsigned int max_players = 0;
+    };
+    static SortKeys MakeSortKeys(const IBattle& battle);
+    static int CompareKeys(const SortKeys& a, const SortKeys& b, int column, int direction);
+
     // A right click on the row: it becomes the selected one, as the commands act on the
     // selection, and the menu offers what of its battle is missing. False when there is
     // nothing to offer (or no such row): then no menu shows.

@@ -177,10 +177,10 @@ BattleListFilter::BattleListFilter(wxWindow* parent, wxWindowID id, BattleListTa
     m_description_text = description_text;
     m_map_text = map_text;
     m_mod_text = mod_text;
-    Rebuild(m_host_text, m_host_expr);
-    Rebuild(m_description_text, m_description_expr);
-    Rebuild(m_map_text, m_map_expr);
-    Rebuild(m_mod_text, m_mod_expr);
+    Rebuild(m_host_text, m_host_expr, m_host_upper);
+    Rebuild(m_description_text, m_description_expr, m_description_upper);
+    Rebuild(m_map_text, m_map_expr, m_map_upper);
+    Rebuild(m_mod_text, m_mod_expr, m_mod_upper);
 
     m_active = false;
     m_rank_mode = SignToMode(values.rank_mode);
@@ -289,7 +289,13 @@ bool BattleListFilter::CompareValue(int battle_value, int filter_value, CompareM
 
 bool BattleListFilter::TextPasses(const wxString& field, const wxRegEx* expr, const wxString& battle_text)
 {
-    if (battle_text.Upper().Contains(field.Upper()))
+    return UpperTextPasses(field.Upper(), expr, battle_text);
+}
+
+bool BattleListFilter::UpperTextPasses(const wxString& upper_field, const wxRegEx* expr,
+                                       const wxString& battle_text)
+{
+    if (upper_field.empty() || battle_text.Upper().Contains(upper_field))
         return true;
     // Matches asserts on an expression that failed to compile; such one finds nothing.
     return expr != nullptr && expr->IsValid() && expr->Matches(battle_text);
@@ -339,24 +345,29 @@ bool BattleListFilter::FilterBattle(IBattle& battle)
     if (m_mod_show_box->GetValue() && !battle.ModExists())
         return false;
 
-    if (!TextPasses(m_description_text->GetValue(), m_description_expr.get(), battle.GetDescription()))
+    if (!UpperTextPasses(m_description_upper, m_description_expr.get(), battle.GetDescription()))
         return false;
-    if (!TextPasses(m_host_text->GetValue(), m_host_expr.get(), founder))
+    if (!UpperTextPasses(m_host_upper, m_host_expr.get(), founder))
         return false;
-    if (!TextPasses(m_map_text->GetValue(), m_map_expr.get(), RefineMapname(battle.GetHostMapName())))
+    if (!m_map_upper.empty() &&
+        !UpperTextPasses(m_map_upper, m_map_expr.get(), RefineMapname(battle.GetHostMapName())))
         return false;
 
     // The game's expression is tried on the short name only.
+    if (m_mod_upper.empty())
+        return true;
     const wxString mod = battle.GetHostModName();
+    if (mod.Upper().Contains(m_mod_upper))
+        return true;
     const wxString shortmod = GetShortModName(mod);
-    const wxString field = m_mod_text->GetValue().Upper();
-    if (mod.Upper().Contains(field) || shortmod.Upper().Contains(field))
+    if (shortmod.Upper().Contains(m_mod_upper))
         return true;
     return m_mod_expr && m_mod_expr->IsValid() && m_mod_expr->Matches(shortmod);
 }
 
-void BattleListFilter::Rebuild(wxTextCtrl* text, std::unique_ptr<wxRegEx>& expr)
+void BattleListFilter::Rebuild(wxTextCtrl* text, std::unique_ptr<wxRegEx>& expr, wxString& upper)
 {
+    upper = text->GetValue().Upper();
     // The engine reports a text that does not compile through the log, in its own words.
     expr = std::make_unique<wxRegEx>(text->GetValue(), wxRE_EXTENDED | wxRE_ICASE);
 }
@@ -365,7 +376,7 @@ void BattleListFilter::OnChangeHost(wxCommandEvent& /*event*/)
 {
     if (m_host_text == nullptr)
         return;
-    Rebuild(m_host_text, m_host_expr);
+    Rebuild(m_host_text, m_host_expr, m_host_upper);
     OnChange();
 }
 
@@ -373,7 +384,7 @@ void BattleListFilter::OnChangeDescription(wxCommandEvent& /*event*/)
 {
     if (m_description_text == nullptr)
         return;
-    Rebuild(m_description_text, m_description_expr);
+    Rebuild(m_description_text, m_description_expr, m_description_upper);
     OnChange();
 }
 
@@ -381,7 +392,7 @@ void BattleListFilter::OnChangeMap(wxCommandEvent& /*event*/)
 {
     if (m_map_text == nullptr)
         return;
-    Rebuild(m_map_text, m_map_expr);
+    Rebuild(m_map_text, m_map_expr, m_map_upper);
     OnChange();
 }
 
@@ -389,7 +400,7 @@ void BattleListFilter::OnChangeMod(wxCommandEvent& /*event*/)
 {
     if (m_mod_text == nullptr)
         return;
-    Rebuild(m_mod_text, m_mod_expr);
+    Rebuild(m_mod_text, m_mod_expr, m_mod_upper);
     OnChange();
 }
 

@@ -70,6 +70,8 @@ public:
     // expression (ignoring case) is found there; an expression that did not compile finds
     // nothing.
     static bool TextPasses(const wxString& field, const wxRegEx* expr, const wxString& battle_text);
+    // The same with the field's text already upper-cased.
+    static bool UpperTextPasses(const wxString& upper_field, const wxRegEx* expr, const wxString& battle_text);
 
 protected:
     void OnChangeHost(wxCommandEvent& event);
@@ -87,8 +89,9 @@ protected:
     void OnSpectatorButton(wxCommandEvent& event);
 
 private:
-    // A field's expression follows its text; none before the control exists.
-    void Rebuild(wxTextCtrl* text, std::unique_ptr<wxRegEx>& expr);
+    // A field's expression and upper-cased text follow its control; none before the
+    // control exists. The battle test reads these, never the control.
+    void Rebuild(wxTextCtrl* text, std::unique_ptr<wxRegEx>& expr, wxString& upper);
     void NextButtonMode(wxButton* button, CompareMode& mode);
 
     bool m_active = false;
@@ -126,6 +129,10 @@ private:
     wxChoice* m_spectator_choice = nullptr;
     int m_spectator_value = -1;
     wxCheckBox* m_highlighted_box = nullptr;
+    wxString m_host_upper;
+    wxString m_description_upper;
+    wxString m_map_upper;
+    wxString m_mod_upper;
 
     wxDECLARE_EVENT_TABLE();
 };

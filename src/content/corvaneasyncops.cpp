@@ -1,19 +1,18 @@
 #include "content/corvaneasyncops.h"
 
+#include "content/evthandlerregistry.h"
 #include "content/icorvane.h"
 
 CorvaneAsyncOps::CorvaneAsyncOps(wxEvtHandler* evtHandler, ICorvane* content)
-    : m_content(content), m_handler_id(Content().RegisterEvtHandler(evtHandler))
+    : m_content(content), m_registry(Content().GetEvtHandlerRegistry()), m_handler_id(m_registry->Add(evtHandler))
 {
 }
 
 CorvaneAsyncOps::~CorvaneAsyncOps()
 {
-    try {
-        Content().UnregisterEvtHandler(m_handler_id);
-    } catch (...) {
-        // The content access is gone at exit, and its worker with it: nothing to post.
-    }
+    // Not through the content access: at exit it may refuse access while its worker still
+    // posts, or be gone already.
+    m_registry->Remove(m_handler_id);
 }
 
 ICorvane& CorvaneAsyncOps::Content()

@@ -9,6 +9,9 @@
 
 #include <wx/string.h>
 
+#include <memory>
+
+class EvtHandlerRegistry;
 class ICorvane;
 class wxEvtHandler;
 
@@ -32,6 +35,8 @@ private:
 
     // Null: the process-wide one, looked up at each use (it may be gone at exit).
     ICorvane* const m_content;
+    // Kept, so that the handler leaves it whichever of the two goes first at exit.
+    std::shared_ptr<EvtHandlerRegistry> m_registry;
     int m_handler_id;
 };
 

@@ -13,8 +13,10 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
+class EvtHandlerRegistry;
 class wxEvtHandler;
 
 struct StartPos
@@ -147,6 +149,9 @@ public:
     virtual void PrefetchMap(const wxString& mapname) = 0;
     virtual int RegisterEvtHandler(wxEvtHandler* evtHandler) = 0;
     virtual void UnregisterEvtHandler(int evtHandlerId) = 0;
+    // The registry itself, shared: a window may outlive the content access at exit and
+    // still take its handler out of it.
+    virtual std::shared_ptr<EvtHandlerRegistry> GetEvtHandlerRegistry() = 0;
     virtual void GetMinimapAsync(const wxString& mapname, int evtHandlerId) = 0;
     virtual void GetMinimapAsync(const wxString& mapname, int width, int height, int evtHandlerId) = 0;
     virtual void GetMetalmapAsync(const wxString& mapname, int evtHandlerId) = 0;

@@ -118,6 +118,7 @@ public:
     void PrefetchMap(const wxString& mapname) override;
     int RegisterEvtHandler(wxEvtHandler* evtHandler) override;
     void UnregisterEvtHandler(int evtHandlerId) override;
+    std::shared_ptr<EvtHandlerRegistry> GetEvtHandlerRegistry() override { return m_handlers; }
     void GetMinimapAsync(const wxString& mapname, int evtHandlerId) override;
     void GetMinimapAsync(const wxString& mapname, int width, int height, int evtHandlerId) override;
     void GetMetalmapAsync(const wxString& mapname, int evtHandlerId) override;
@@ -186,7 +187,7 @@ private:
     // rebuild is not cached after it.
     unsigned m_lists_generation = 0;
     WorkerThread m_worker;
-    EvtHandlerRegistry m_handlers;
+    std::shared_ptr<EvtHandlerRegistry> m_handlers = std::make_shared<EvtHandlerRegistry>();
     MostRecentlyUsedCache<wxImage> m_images_cache;
     MostRecentlyUsedCache<wxImage> m_scaled_minimaps_cache;
     MostRecentlyUsedCache<MapInfo> m_mapinfo_cache;

@@ -170,17 +170,17 @@ const TarnelCorvane::ScaledImageGetter kScaledMinimap =
 
 int TarnelCorvane::RegisterEvtHandler(wxEvtHandler* evtHandler)
 {
-    return m_handlers.Add(evtHandler);
+    return m_handlers->Add(evtHandler);
 }
 
 void TarnelCorvane::UnregisterEvtHandler(int evtHandlerId)
 {
-    m_handlers.Remove(evtHandlerId);
+    m_handlers->Remove(evtHandlerId);
 }
 
 void TarnelCorvane::PostEvent(int evtHandlerId, wxEvent& evt)
 {
-    m_handlers.Post(evtHandlerId, evt);
+    m_handlers->Post(evtHandlerId, evt);
 }
 
 void TarnelCorvane::GetMinimapAsync(const wxString& mapname, int evtHandlerId)

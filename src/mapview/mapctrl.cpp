@@ -23,10 +23,7 @@ MapCtrl::MapCtrl(wxWindow* parent, int size, IBattle* battle, Ui& ui, bool reado
       m_reserved(reserved),
       m_draw_start_layer(draw_start_layer),
       m_singleplayer(singleplayer),
-      // Held by address: a control that goes while the global objects are being destroyed
-      // (the content access still running, but refusing the accessor) must still take its
-      // handler out, or the worker posts to a window that is gone.
-      m_async(this, &corvane())
+      m_async(this)
 {
     m_tmp_brect.ally = -1;
     // Every pixel is painted here, through a buffer.

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <utility>
+#include <vector>
 
 bool AreColoursSimilar(const wxColour& a, const wxColour& b, int tolerance)
 {
@@ -264,9 +266,17 @@ constexpr Shortening kShortenings[] = {
 
 wxString GetShortModName(const wxString& name)
 {
+    // Converted once: lists call this for every row they filter or sort.
+    static const std::vector<std::pair<wxString, wxString>> shortenings = [] {
+        std::vector<std::pair<wxString, wxString>> table;
+        for (const Shortening& s : kShortenings)
+            table.emplace_back(s.from, s.to);
+        return table;
+    }();
     wxString result = name;
-    for (const Shortening& s : kShortenings)
-        result.Replace(s.from, s.to);
+    for (const auto& [from, to] : shortenings)
+        if (result.find(from) != wxString::npos)
+            result.Replace(from, to);
     return result;
 }
 
@@ -274,8 +284,8 @@ wxString RefineMapname(const wxString& name)
 {
     const int dot = name.Find('.', true);
     wxString result = dot == wxNOT_FOUND ? name : name.Left(dot);
-    result.Replace("_", " ");
-    result.Replace("-", " ");
+    result.Replace(wxS("_"), wxS(" "));
+    result.Replace(wxS("-"), wxS(" "));
     return result;
 }
 

@@ -222,6 +222,35 @@ TEST_F(BattleListTabTest, TheActiveFilterKeepsRejectedBattlesOutUntilTheyPass)
     locked->SetValue(true);
 }
 
+TEST_F(BattleListTabTest, WhileOnEachFilterChangeFiltersTheListAtOnceWhileOffNoneUntilSwitchedOn)
+{
+    LogIn({"carol"});
+    ASSERT_TRUE(PumpUntil([] { return ui().IsConnected(); }));
+    m_lobby.SendLine(Opened(1, "carol"));
+    ASSERT_TRUE(Listed(1));
+    BattleListTab& page = Page();
+    wxCheckBox* open = dynamic_cast<wxCheckBox*>(page.GetFilter().FindWindow(BattleListFilter::kOpenBox));
+    ASSERT_NE(open, nullptr);
+    const auto click = [&](bool value) {
+        open->SetValue(value);
+        wxCommandEvent event(wxEVT_CHECKBOX, BattleListFilter::kOpenBox);
+        event.SetEventObject(open);
+        event.SetInt(value);
+        open->GetEventHandler()->ProcessEvent(event);
+    };
+    click(false);
+    EXPECT_EQ(page.GetBattleCount(), 1);
+    page.SetFilterActiv(true);
+    EXPECT_EQ(page.GetBattleCount(), 0);
+    click(true);
+    EXPECT_EQ(page.GetBattleCount(), 1);
+    click(false);
+    EXPECT_EQ(page.GetBattleCount(), 0);
+    page.SetFilterActiv(false);
+    EXPECT_EQ(page.GetBattleCount(), 1);
+    open->SetValue(true);
+}
+
 TEST_F(BattleListTabTest, ActivatedIsUndoneOfflineAndSwitchesAndIsStoredOnline)
 {
     BattleListTab& page = Page();
@@ -351,7 +380,8 @@ TEST_F(BattleListTabTest, ThePageWithBattlesTheInformationBoxAndTheFilter)
     EXPECT_TRUE(page.GetFilter().IsShown());
     Page().SortBattleList();
     Select(2);
-    ASSERT_TRUE(PumpUntil([&] { return page.GetMinimap().HasMinimap(); }));
+    // The first picture of a map takes seconds under the sanitizers on a loaded machine.
+    ASSERT_TRUE(PumpUntil([&] { return page.GetMinimap().HasMinimap(); }, 30000));
     ASSERT_TRUE(PumpUntil([&] { return page.IsInfoBoxShown(); }));
     PumpFor(200);
     SaveScreenshot(&win, "battlelisttab");

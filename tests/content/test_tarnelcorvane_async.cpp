@@ -140,6 +140,20 @@ protected:
     int id = 0;
 };
 
+TEST_F(AsyncRequests, ARequestObjectThatOutlivesTheContentAccessStillLeavesItsRegistry)
+{
+    // At exit the content access may go before a window holding a request object.
+    Recorder late;
+    auto ops = std::make_unique<CorvaneAsyncOps>(&late, content.get());
+    std::shared_ptr<EvtHandlerRegistry> registry = content->GetEvtHandlerRegistry();
+    content.reset();
+    ops.reset();
+    wxCommandEvent evt(CorvaneAsyncOperationCompletedEvt, kCorvaneAsyncImage);
+    registry->Post(2, evt);
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
+    EXPECT_TRUE(late.events.empty());
+}
+
 TEST_F(AsyncRequests, HandlerIdsCountFromOneAndAreNeverReused)
 {
     Recorder second, third;

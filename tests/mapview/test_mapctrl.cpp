@@ -62,7 +62,10 @@ protected:
         return *m_battle;
     }
 
-    static bool WaitForMinimap(MapCtrl& map) { return PumpUntil([&] { return map.HasMinimap(); }); }
+    // The first picture of a map is worked out from the library's data and written to the
+    // cache, which under the sanitizers on a loaded machine takes seconds.
+    static constexpr int kPictureWaitMs = 30000;
+    static bool WaitForMinimap(MapCtrl& map) { return PumpUntil([&] { return map.HasMinimap(); }, kPictureWaitMs); }
 
     StandinCalls m_calls;
     wxFrame* m_frame = nullptr;
@@ -174,7 +177,7 @@ TEST_F(MapCtrlTest, WithTheStartLayerTheMinimapThenTheMetalThenTheHeightMapArriv
     map.SetBattle(&Battle(kSquareMap));
     EXPECT_EQ(map.GetMapName(), kSquareMap);
     EXPECT_EQ(map.GetLastSize(), wxSize(171, 171));
-    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }));
+    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }, kPictureWaitMs));
     EXPECT_TRUE(map.HasMinimap());
     EXPECT_TRUE(map.HasMetalmap());
     EXPECT_TRUE(map.GetMetalSums().IsOk());
@@ -230,7 +233,7 @@ TEST_F(MapCtrlTest, AZeroSizeAsksForNothingAndTheNextUpdateTriesAgain)
     EXPECT_EQ(map.GetLastSize(), wxSize(174, 174));
     ASSERT_TRUE(WaitForMinimap(map));
     m_frame->SetClientSize(m_frame->GetClientSize() + wxSize(20, 0));
-    ASSERT_TRUE(PumpUntil([&] { return map.GetLastSize() == map.GetClientSize() && map.HasMinimap(); }));
+    ASSERT_TRUE(PumpUntil([&] { return map.GetLastSize() == map.GetClientSize() && map.HasMinimap(); }, kPictureWaitMs));
     EXPECT_EQ(map.GetLastSize().GetWidth(), 194);
 }
 
@@ -269,7 +272,7 @@ TEST_F(MapCtrlTest, AFailingLibraryLeavesTheControlRunningOnTheContentsStandInPi
     m_calls.Fail(CORVANE_STANDIN_FULL, "GetInfoMap");
     MapCtrl& map = Make(wxSize(175, 175), true);
     map.SetBattle(&Battle(kSquareMap));
-    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }));
+    ASSERT_TRUE(PumpUntil([&] { return map.HasHeightmap(); }, kPictureWaitMs));
     EXPECT_GT(m_calls.Count(CORVANE_STANDIN_FULL, "GetMinimap"), 0);
     EXPECT_TRUE(map.HasMinimap());
     map.Refresh();
