@@ -128,7 +128,11 @@ void ReplayTab::AddReplay(const Replay& replay)
 
 void ReplayTab::RemoveAllReplays()
 {
+    // The records are gone already: no row is repainted from them, and nothing shown
+    // points to them any longer.
     m_replay_listctrl->Clear();
+    m_replay_listctrl->SetSelectedIndex(-1);
+    Deselected();
 }
 
 void ReplayTab::UpdateReplay(const Replay& replay)
