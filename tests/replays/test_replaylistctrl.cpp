@@ -236,9 +236,13 @@ protected:
 
     void ClickRow(long row)
     {
+        // The page's detail row leaves the list a few rows' height.
+        Ctrl().EnsureVisible(row);
+        PumpFor(50);
         wxRect rect;
         ASSERT_TRUE(Ctrl().GetItemRect(row, rect));
-        Click(Ctrl().ClientToScreen(wxPoint(rect.x + 30, rect.y + rect.height / 2)));
+        // The row may start left of the view when the list is scrolled sideways.
+        Click(Ctrl().ClientToScreen(wxPoint(std::max(rect.x, 0) + 30, rect.y + rect.height / 2)));
     }
 
     int HeaderImage(int column)

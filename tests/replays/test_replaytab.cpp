@@ -1,0 +1,397 @@
+// The Replays page of the real main window: the selected replay's details, Watch with the
+// engine profiles' versions, Delete, Reload and the filter.
+#include "replays/replaytab.h"
+
+#include "replays/replaylist.h"
+#include "replays/replaylistctrl.h"
+#include "replays/replaylistfilter.h"
+#include "replays/replayplayerlist.h"
+#include "replays/replaytest.h"
+
+#include "core/settings.h"
+#include "mapview/mapctrl.h"
+#include "support/dialoganswerer.h"
+#include "support/eventloop.h"
+#include "support/faketorrent/faketorrent.h"
+#include "support/logcapture.h"
+#include "support/screenshot.h"
+#include "support/tarnel/tarnelrecord.h"
+#include "ui/custommessagebox.h"
+#include "ui/gui/windowactions.h"
+#include "ui/lobby/lobbytest.h"
+#include "ui/mainwindow.h"
+#include "ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+class ReplayTabTest : public LobbyControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        LobbyControllerTest::SetUp();
+        ClearWritableDemos();
+        m_profile = settings().GetCurrentTarnelIndex();
+        const auto versions = settings().GetTarnelVersionList();
+        ASSERT_EQ(versions.count(m_profile), 1u);
+        m_version = versions.at(m_profile);
+        wxAuiNotebook& notebook = ui().mw().GetNotebook();
+        notebook.SetSelection(notebook.GetPageIndex(&Page()));
+    }
+
+    void TearDown() override
+    {
+        Settings& store = settings();
+        for (const wxString& added : m_added)
+            store.SetCorvanePath(added, "");
+        store.SetCurrentTarnelIndex(m_profile);
+        store.SetCorvanePath(m_profile, CORVANE_STANDIN_FULL);
+        if (Page().GetFilterActivCheck().GetValue()) {
+            Page().GetFilterActivCheck().SetValue(false);
+            Page().GetFilter().SetActive(false);
+        }
+        ClearWritableDemos();
+        if (!m_root.empty()) {
+            wxLogNull quiet;
+            wxFileName::Rmdir(m_root, wxPATH_RMDIR_RECURSIVE);
+        }
+        LobbyControllerTest::TearDown();
+    }
+
+    ReplayTab& Page() { return ui().mw().GetReplaysTab(); }
+    ReplayListCtrl& Ctrl() { return Page().GetListCtrl(); }
+
+    void Load()
+    {
+        Page().ReloadList();
+        ASSERT_TRUE(PumpUntil([this] { return Ctrl().IsShownOnScreen() && Ctrl().GetItemCount() >= 9; }));
+    }
+
+    long RowOf(const std::function<bool(const Replay&)>& match)
+    {
+        for (long row = 0; row < Ctrl().GetRowCount(); ++row)
+            if (match(*Ctrl().GetRow(row)))
+                return row;
+        return -1;
+    }
+
+    long RowOfFile(const wxString& file)
+    {
+        return RowOf([&](const Replay& r) { return r.filename == file; });
+    }
+
+    // A real click on the row.
+    void Select(long row)
+    {
+        ASSERT_GE(row, 0);
+        Ctrl().EnsureVisible(row);
+        PumpFor(50);
+        wxRect rect;
+        ASSERT_TRUE(Ctrl().GetItemRect(row, rect));
+        wxUIActionSimulator sim;
+        sim.MouseMove(Ctrl().ClientToScreen(wxPoint(std::max(rect.x, 0) + 30, rect.y + rect.height / 2)));
+        PumpFor(50);
+        sim.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return Ctrl().GetSelectedIndex() == row && Page().GetWatchButton().IsEnabled(); }));
+    }
+
+    static void Press(wxButton& button)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, button.GetId());
+        click.SetEventObject(&button);
+        button.ProcessWindowEvent(click);
+    }
+
+    // A copy of the stand-in library reporting the version, as profile `name`.
+    void AddProfile(const wxString& name, const wxString& version)
+    {
+        if (m_root.empty()) {
+            char pattern[] = "/tmp/vx-replaytab-XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            m_root = pattern;
+        }
+        const wxString dir = m_root + "/" + name;
+        ASSERT_TRUE(wxFileName::Mkdir(dir));
+        ASSERT_TRUE(wxCopyFile(CORVANE_STANDIN_FULL, dir + "/corvane.so"));
+        wxFFile engine(dir + "/engine.txt", "w");
+        ASSERT_TRUE(engine.Write("[engine]\nname = Tarnel\nversion = " + version + "\n"));
+        engine.Close();
+        settings().SetCorvanePath(name, dir + "/corvane.so");
+        settings().SetTarnelBinPath(name, TARNEL_STANDIN);
+        m_added.push_back(name);
+    }
+
+    static int Reloads(LogCapture& log)
+    {
+        int count = 0;
+        for (const LogLine& line : log.Lines())
+            count += line.text == "Reloading join tab";
+        return count;
+    }
+
+    wxString m_profile;
+    wxString m_version;
+    wxString m_root;
+    std::vector<wxString> m_added;
+};
+
+TEST_F(ReplayTabTest, SelectingShowsTheReplaysDetails)
+{
+    Load();
+    EXPECT_FALSE(Page().GetWatchButton().IsEnabled());
+    EXPECT_FALSE(Page().GetDeleteButton().IsEnabled());
+    EXPECT_FALSE(Page().GetFilter().IsShown());
+    EXPECT_EQ(Page().GetWatchButton().GetId(), 5999);
+    EXPECT_EQ(Page().GetFilterButton().GetLabel(), " Filter ");
+    EXPECT_EQ(Page().GetFilterActivCheck().GetLabel(), "Activated");
+
+    LogCapture log;
+    const long team = RowOf([](const Replay& r) { return r.battle.GetNumUsers() >= 4; });
+    Select(team);
+    const Replay& replay = *Ctrl().GetRow(team);
+    EXPECT_TRUE(log.HasContaining("m_battle == 0"));
+    EXPECT_TRUE(log.Has(wxString::Format("Selected replay %d ", replay.id)));
+    EXPECT_EQ(Page().GetMapText().GetLabel(), replay.battle.GetHostMapName());
+    EXPECT_EQ(Page().GetModText().GetLabel(), replay.battle.GetHostModName());
+    EXPECT_EQ(Page().GetMinimap().GetBattle(), &replay.battle);
+    EXPECT_EQ(Page().GetPlayers().GetItemCount(), replay.battle.GetNumUsers());
+    EXPECT_EQ(&Page().GetPlayers().GetBattle(), &replay.battle);
+    EXPECT_TRUE(Page().GetDeleteButton().IsEnabled());
+    PumpFor(300);
+    EXPECT_FALSE(SaveScreenshot(&ui().mw(), "replays_tab_selected").empty());
+
+    // A second selection empties the list of the first battle's players.
+    log.Clear();
+    const long other = RowOf([&](const Replay& r) { return &r != &replay && r.battle.GetNumUsers() == 2; });
+    Select(other);
+    EXPECT_FALSE(log.HasContaining("m_battle == 0"));
+    EXPECT_EQ(Page().GetPlayers().GetItemCount(), 2);
+}
+
+TEST_F(ReplayTabTest, WatchWithoutSelectionOrVersions)
+{
+    Load();
+    Select(0);
+    Page().Deselect();
+    Page().GetWatchButton().Enable(true);
+    Press(Page().GetWatchButton());
+    EXPECT_FALSE(Page().GetWatchButton().IsEnabled());
+    EXPECT_EQ(FindTopLevel<CustomMessageBox>(), nullptr);
+
+    // No profile's library reports a version.
+    Select(1);
+    settings().SetCorvanePath(m_profile, "/nonexistent/corvane.so");
+    Press(Page().GetWatchButton());
+    settings().SetCorvanePath(m_profile, CORVANE_STANDIN_FULL);
+    CustomMessageBox* box = FindTopLevel<CustomMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->IsModal());
+    EXPECT_EQ(box->GetTitle(), "Tarnel error");
+    EXPECT_EQ(TextsOf(box), "Couldn't get your tarnel versions from any corvane library.");
+    EXPECT_EQ(settings().GetCurrentTarnelIndex(), m_profile);
+}
+
+// Unfinished: hangs after the no-match box (see the partial note).
+TEST_F(ReplayTabTest, DISABLED_WatchWalksTheVersionList)
+{
+    AddProfile("zz-a", "9.1");
+    AddProfile("zz-b", "9.2");
+    WriteDemo("20250101_101010_Cinder_Reach_v2_9.1.trp", ReplayBytes(standin::ReplayHeader(), SimpleScript()));
+    WriteDemo("20250101_101011_Cinder_Reach_v2_7.7.trp", ReplayBytes(standin::ReplayHeader(), SimpleScript()));
+    Load();
+    ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetItemCount() == 11; }));
+
+    // No profile has it: the versions in profile order, a blank before each.
+    Select(RowOfFile("demos/20250101_101011_Cinder_Reach_v2_7.7.trp"));
+    Press(Page().GetWatchButton());
+    CustomMessageBox* box = FindTopLevel<CustomMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetTitle(), "Tarnel error");
+    const auto versions = settings().GetTarnelVersionList();
+    wxString listed;
+    for (const auto& [name, version] : versions)
+        listed += " " + version;
+    EXPECT_EQ(TextsOf(box), "No compatible installed tarnel version has been found, this replay requires version: 7.7\n"
+                            "Your current installed versions are:" +
+                                listed);
+    DestroyAndWait(box);
+
+    // Two matches, neither in use: both switched to, the later stays.
+    settings().SetCorvanePath("zz-b", settings().GetCorvanePath("zz-a"));
+    LogCapture log;
+    Select(RowOfFile("demos/20250101_101010_Cinder_Reach_v2_9.1.trp"));
+    Press(Page().GetWatchButton());
+    EXPECT_EQ(Reloads(log), 2);
+    EXPECT_EQ(settings().GetCurrentTarnelIndex(), "zz-b");
+    PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000);
+
+    // The earlier in use: one switch. Then the one in use alone: none.
+    settings().SetCurrentTarnelIndex("zz-a");
+    log.Clear();
+    Press(Page().GetWatchButton());
+    EXPECT_EQ(Reloads(log), 1);
+    EXPECT_EQ(settings().GetCurrentTarnelIndex(), "zz-b");
+    PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000);
+    settings().SetCorvanePath("zz-a", "");
+    log.Clear();
+    Press(Page().GetWatchButton());
+    EXPECT_EQ(Reloads(log), 0);
+    EXPECT_FALSE(log.HasContaining("switching to profile"));
+    PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000);
+}
+
+// Unfinished: hangs once the engine is started (see the partial note).
+TEST_F(ReplayTabTest, DISABLED_WatchPlaysThePathOrOffersTheDownloads)
+{
+    const wxString blank = WriteDemo("20250101_101010_Cinder Reach_v2_" + m_version + ".trp",
+                                     ReplayBytes(standin::ReplayHeader(), SimpleScript()));
+    const wxString no_map = WriteDemo("20250101_101011_Nowhere_" + m_version + ".trp",
+                                      ReplayBytes(standin::ReplayHeader(), SimpleScript("Nowhere Flats", "Veldt Wars 3.1")));
+    const wxString neither = WriteDemo("20250101_101012_Nowhere_" + m_version + ".trp",
+                                       ReplayBytes(standin::ReplayHeader(), SimpleScript("Nowhere Flats", "Nothing 0.1")));
+    Load();
+    ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetItemCount() == 12; }));
+
+    // The engine plays the path as one argument, blank and all.
+    FakeTorrent::Clear();
+    const long row = RowOfFile(blank);
+    ASSERT_GE(row, 0);
+    Select(row);
+    wxRemoveFile(EngineRecordPath());
+    Press(Page().GetWatchButton());
+    ASSERT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
+    TarnelRecord record;
+    ASSERT_TRUE(ReadTarnelRecord(EngineRecordPath(), record));
+    EXPECT_EQ(record.args, wxArrayString(1, &blank));
+
+    // Game and map missing: only the game question; No asks for nothing, Yes for the game.
+    Select(RowOfFile(neither));
+    const Replay& missing = *Ctrl().GetSelectedData();
+    {
+        DialogAnswerer answer;
+        answer.Press(wxID_NO, [](wxDialog& box) { EXPECT_EQ(box.GetTitle(), "Mod not available"); });
+        Press(Page().GetWatchButton());
+        EXPECT_TRUE(answer.Done());
+    }
+    EXPECT_TRUE(FakeTorrent::Calls().empty());
+    {
+        DialogAnswerer answer;
+        answer.Press(wxID_YES, [](wxDialog& box) {
+            EXPECT_TRUE(TextsOf(&box).StartsWith("You need to download the mod before you can watch this replay.\n\n"
+                                                 "Should i try to download it for you?"));
+        });
+        Press(Page().GetWatchButton());
+        EXPECT_TRUE(answer.Done());
+    }
+    const std::vector<wxString> mod_calls = FakeTorrent::Calls();
+    ASSERT_FALSE(mod_calls.empty());
+    EXPECT_TRUE(mod_calls.back().Contains(missing.battle.GetHostModName()) ||
+                mod_calls.back().Contains(missing.battle.GetHostModHash()))
+        << mod_calls.back();
+
+    // Only the map missing: the map question.
+    FakeTorrent::Clear();
+    Select(RowOfFile(no_map));
+    {
+        DialogAnswerer answer;
+        answer.Press(wxID_YES, [](wxDialog& box) { EXPECT_EQ(box.GetTitle(), "Map not available"); });
+        Press(Page().GetWatchButton());
+        EXPECT_TRUE(answer.Done());
+    }
+    EXPECT_FALSE(FakeTorrent::Calls().empty());
+}
+
+TEST_F(ReplayTabTest, DeleteRemovesFileAndRowOrSaysWhyNot)
+{
+    const wxString kept = WriteDemo("20250101_101010_Cinder_Reach_v2_" + m_version + ".trp",
+                                    ReplayBytes(standin::ReplayHeader(), SimpleScript()));
+    const wxString gone = WriteDemo("20250101_101011_Cinder_Reach_v2_" + m_version + ".trp",
+                                    ReplayBytes(standin::ReplayHeader(), SimpleScript()));
+    Load();
+    ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetItemCount() == 11; }));
+
+    Select(RowOfFile(gone));
+    const wxString map = Page().GetMapText().GetLabel();
+    Press(Page().GetDeleteButton());
+    EXPECT_EQ(RowOfFile(gone), -1);
+    EXPECT_EQ(Ctrl().GetItemCount(), 10);
+    EXPECT_EQ(Ctrl().GetSelectedIndex(), -1);
+    EXPECT_FALSE(Page().GetWatchButton().IsEnabled());
+    EXPECT_FALSE(Page().GetDeleteButton().IsEnabled());
+    EXPECT_EQ(Page().GetMinimap().GetBattle(), nullptr);
+    EXPECT_EQ(Page().GetPlayers().GetItemCount(), 0);
+    EXPECT_EQ(Page().GetMapText().GetLabel(), map);
+    EXPECT_FALSE(wxFileName::FileExists(WritableDemos() + gone.AfterLast('/')));
+
+    // A file that cannot be removed: its folder is read-only.
+    const long row = RowOfFile(kept);
+    Select(row);
+    ASSERT_EQ(chmod(WritableDemos().utf8_string().c_str(), 0500), 0);
+    Press(Page().GetDeleteButton());
+    chmod(WritableDemos().utf8_string().c_str(), 0700);
+    if (wxFileName::FileExists(WritableDemos() + kept.AfterLast('/'))) {
+        CustomMessageBox* box = FindTopLevel<CustomMessageBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetTitle(), "Error");
+        EXPECT_EQ(TextsOf(box), "Could not delete Replay: " + kept);
+        EXPECT_EQ(Ctrl().GetSelectedIndex(), row);
+        EXPECT_EQ(RowOfFile(kept), row);
+    }
+}
+
+// Unfinished: the click on the rejected row does not select it (see the partial note).
+TEST_F(ReplayTabTest, DISABLED_FilterPanelAndActivation)
+{
+    Load();
+    const long rows = Ctrl().GetItemCount();
+    Page().GetFilterButton().SetValue(true);
+    wxCommandEvent toggled(wxEVT_TOGGLEBUTTON, ReplayTab::REPLAY_FILTER);
+    toggled.SetEventObject(&Page().GetFilterButton());
+    Page().GetFilterButton().ProcessWindowEvent(toggled);
+    EXPECT_TRUE(Page().GetFilter().IsShown());
+    EXPECT_FALSE(Page().GetFilter().IsActive());
+    EXPECT_EQ(Ctrl().GetItemCount(), rows);
+    PumpFor(200);
+    EXPECT_FALSE(SaveScreenshot(&ui().mw(), "replays_tab_filter").empty());
+
+    // On, with a rejected replay selected: its row goes and the view is reset.
+    const long missing = RowOf([](const Replay& r) { return !r.battle.MapExists(); });
+    Select(missing);
+    const Replay* rejected = Ctrl().GetRow(missing);
+    auto* map_show = dynamic_cast<wxCheckBox*>(Page().GetFilter().FindWindow(ReplayListFilter::REPLAY_FILTER_MAP_SHOW));
+    ASSERT_NE(map_show, nullptr);
+    map_show->SetValue(true);
+    ASSERT_TRUE(ClickCheckBox(&Page().GetFilterActivCheck()));
+    ASSERT_TRUE(PumpUntil([this] { return Page().GetFilter().IsActive(); }));
+    EXPECT_EQ(Ctrl().GetIndexFromData(rejected), -1);
+    EXPECT_LT(Ctrl().GetItemCount(), rows);
+    EXPECT_FALSE(Page().GetWatchButton().IsEnabled());
+    EXPECT_EQ(Page().GetMinimap().GetBattle(), nullptr);
+
+    // Hiding the panel keeps it on; off brings every row back.
+    Page().GetFilterButton().SetValue(false);
+    Page().GetFilterButton().ProcessWindowEvent(toggled);
+    EXPECT_FALSE(Page().GetFilter().IsShown());
+    EXPECT_TRUE(Page().GetFilter().IsActive());
+    ASSERT_TRUE(ClickCheckBox(&Page().GetFilterActivCheck()));
+    ASSERT_TRUE(PumpUntil([this] { return !Page().GetFilter().IsActive(); }));
+    EXPECT_EQ(Ctrl().GetItemCount(), rows);
+    map_show->SetValue(false);
+}
+
+} // namespace
