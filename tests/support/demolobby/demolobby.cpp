@@ -114,8 +114,10 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         const DemoUser& guest = m_users[(i * 5 + 3) % m_users.size()];
         m_channels.push_back({quiet[i], std::string("All about ") + quiet[i] + ".", host.nick, {host.nick, guest.nick}});
     }
+    // The battles' people who are not already among the channels' users.
     for (const DemoUser& user : DemoBattleUsers())
-        m_users.push_back(user);
+        if (FindUser(user.nick) == nullptr)
+            m_users.push_back(user);
     m_battles = DemoBattles(content.maps, content.games);
     if (!content.maps.empty() && !content.games.empty()) {
         m_passing_battle.id = kPassingBattle;

@@ -155,6 +155,11 @@ TEST_F(DemoLobbyTest, AnyNickLogsInAndSeesTheWorld)
     EXPECT_TRUE(Has(login, "ADDUSER somebody XX 2400"));
     for (const DemoUser& user : m_lobby.Users())
         EXPECT_TRUE(Has(login, "ADDUSER " + user.nick + " " + user.country + " 2400")) << user.nick;
+    // The channels' and the battles' people overlap: each comes online once.
+    std::set<std::string> added;
+    for (const std::string& line : login)
+        if (line.rfind("ADDUSER ", 0) == 0)
+            EXPECT_TRUE(added.insert(line.substr(8, line.find(' ', 8) - 8)).second) << line;
     EXPECT_TRUE(Has(login, "CLIENTSTATUS Ansgar " + std::to_string((6 << 2) | 32)));
 
     const std::vector<std::string> join = Say("JOIN main secretkey");
