@@ -1,0 +1,175 @@
+// "Host new battle" driven on the X server: what it opens with, the NAT rule, the game
+// picked ignoring case, what "Host" stores and that "Cancel" stores nothing.
+#include "battlelist/hostbattledialog.h"
+
+#include "battlelist/battlelisttest.h"
+#include "core/settings.h"
+#include "support/dialoganswerer.h"
+#include "support/eventloop.h"
+#include "support/logcapture.h"
+#include "support/screenshot.h"
+#include "ui/ui.h"
+#include "ui/mainwindow.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobox.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+class HostBattleDialogTest : public BattleListTest
+{
+protected:
+    // Shows the dialog modally, lets the inspector look and change it, then presses the
+    // button of that id; returns the modal result.
+    int Run(int button, const std::function<void(HostBattleDialog&)>& inspect)
+    {
+        HostBattleDialog dialog(&ui().mw());
+        DialogAnswerer answer;
+        answer.Press(button, [&](wxDialog&) { inspect(dialog); });
+        const int result = dialog.ShowModal();
+        EXPECT_TRUE(answer.Done());
+        return result;
+    }
+
+    static void SelectRadio(wxRadioBox& box, int index)
+    {
+        box.SetSelection(index);
+        wxCommandEvent event(wxEVT_RADIOBOX, box.GetId());
+        event.SetInt(index);
+        event.SetEventObject(&box);
+        box.GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+TEST_F(HostBattleDialogTest, WithNothingStoredItOpensWithTheDefaults)
+{
+    const int result = Run(HostBattleDialog::kCancelId, [](HostBattleDialog& d) {
+        EXPECT_EQ(d.GetTitle(), "Host new battle");
+        EXPECT_EQ(d.Description().GetValue(), "");
+        EXPECT_EQ(d.Password().GetValue(), "");
+        EXPECT_TRUE(d.Password().HasFlag(wxTE_PASSWORD));
+        EXPECT_EQ(d.Port().GetValue(), "8452");
+        EXPECT_FALSE(d.TestFirewall().GetValue());
+        EXPECT_FALSE(d.Relayed().GetValue());
+        EXPECT_EQ(d.Players().GetValue(), 4);
+        EXPECT_EQ(d.Players().GetMin(), 2);
+        EXPECT_EQ(d.Players().GetMax(), 32);
+        EXPECT_EQ(d.Nat().GetSelection(), 0);
+        EXPECT_TRUE(d.Port().IsEnabled());
+        EXPECT_TRUE(d.TestFirewall().IsEnabled());
+        EXPECT_TRUE(d.RankButton(0).GetValue());
+        EXPECT_EQ(d.Mod().GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(d.Mod().GetCount(), 2u);
+        EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == d.FindWindow(HostBattleDialog::kHostId); }));
+        SaveScreenshot(&d, "hostbattledialog");
+    });
+    EXPECT_EQ(result, wxID_CANCEL);
+}
+
+TEST_F(HostBattleDialogTest, HolePunchingDisablesThePortAndItsTest)
+{
+    Run(HostBattleDialog::kCancelId, [this](HostBattleDialog& d) {
+        SelectRadio(d.Nat(), 1);
+        EXPECT_FALSE(d.Port().IsEnabled());
+        EXPECT_FALSE(d.TestFirewall().IsEnabled());
+        SelectRadio(d.Nat(), 0);
+        EXPECT_TRUE(d.Port().IsEnabled());
+        EXPECT_TRUE(d.TestFirewall().IsEnabled());
+    });
+    settings().SetLastHostNATSetting(1);
+    Run(HostBattleDialog::kCancelId, [](HostBattleDialog& d) {
+        EXPECT_EQ(d.Nat().GetSelection(), 1);
+        EXPECT_FALSE(d.Port().IsEnabled());
+        EXPECT_FALSE(d.TestFirewall().IsEnabled());
+    });
+}
+
+TEST_F(HostBattleDialogTest, HostStoresEveryChoiceAndCancelStoresNothing)
+{
+    Settings& store = settings();
+    store.SetLastHostMod("veldt WARS 3.1");
+    store.SetLastHostDescription("kept");
+    // Cancel after changing everything.
+    EXPECT_EQ(Run(HostBattleDialog::kCancelId,
+                  [](HostBattleDialog& d) {
+                      EXPECT_EQ(d.Mod().GetStringSelection(), kStandinGame);
+                      d.Description().SetValue("changed");
+                      d.Password().SetValue("pw");
+                      d.Port().SetValue("9000");
+                      d.TestFirewall().SetValue(true);
+                      d.Relayed().SetValue(true);
+                      d.Players().SetValue(10);
+                      d.RankButton(3).SetValue(true);
+                  }),
+              wxID_CANCEL);
+    EXPECT_EQ(store.GetLastHostDescription(), "kept");
+    EXPECT_EQ(store.GetLastHostPassword(), "");
+    EXPECT_EQ(store.GetLastHostPort(), 8452);
+    EXPECT_FALSE(store.GetTestHostPort());
+    EXPECT_FALSE(store.GetLastHostRelayedMode());
+    EXPECT_EQ(store.GetLastHostPlayerNum(), 4);
+    EXPECT_EQ(store.GetLastHostRank(), 0);
+
+    EXPECT_EQ(Run(HostBattleDialog::kHostId,
+                  [](HostBattleDialog& d) {
+                      d.Description().SetValue("");
+                      d.Mod().SetStringSelection("Iron Tide 1.4");
+                      d.Password().SetValue("secret");
+                      d.Port().SetValue("not a port");
+                      d.TestFirewall().SetValue(true);
+                      d.Relayed().SetValue(true);
+                      d.Players().SetValue(12);
+                      d.RankButton(2).SetValue(true);
+                  }),
+              wxID_OK);
+    EXPECT_EQ(store.GetLastHostDescription(), "(none)");
+    EXPECT_EQ(store.GetLastHostMod(), "Iron Tide 1.4");
+    EXPECT_EQ(store.GetLastHostPassword(), "secret");
+    EXPECT_EQ(store.GetLastHostPort(), 8452);
+    EXPECT_TRUE(store.GetTestHostPort());
+    EXPECT_TRUE(store.GetLastHostRelayedMode());
+    EXPECT_EQ(store.GetLastHostPlayerNum(), 12);
+    EXPECT_EQ(store.GetLastHostNATSetting(), 0);
+    EXPECT_EQ(store.GetLastHostRank(), 2);
+
+    // The next opening shows the stored choices, the rank back at the first button.
+    Run(HostBattleDialog::kCancelId, [](HostBattleDialog& d) {
+        EXPECT_EQ(d.Description().GetValue(), "(none)");
+        EXPECT_EQ(d.Mod().GetStringSelection(), "Iron Tide 1.4");
+        EXPECT_EQ(d.Password().GetValue(), "secret");
+        EXPECT_EQ(d.Port().GetValue(), "8452");
+        EXPECT_TRUE(d.RankButton(0).GetValue());
+        EXPECT_FALSE(d.RankButton(2).GetValue());
+    });
+}
+
+TEST_F(HostBattleDialogTest, HostWithoutAGameSaysSoAndKeepsTheDialogOpen)
+{
+    settings().SetLastHostMod("Not Installed 9");
+    settings().SetLastHostDescription("kept");
+    // Shown without a modal loop of its own: the message box is then the one modal dialog.
+    auto* dialog = new HostBattleDialog(&ui().mw());
+    dialog->Show();
+    ASSERT_TRUE(PumpUntil([&] { return dialog->IsShownOnScreen(); }));
+    EXPECT_EQ(dialog->Mod().GetSelection(), wxNOT_FOUND);
+    dialog->Description().SetValue("changed");
+    wxString message;
+    LogCapture log;
+    {
+        DialogAnswerer answer;
+        answer.Press(wxID_OK, [&](wxDialog& box) { message = DialogText(box); });
+        EXPECT_TRUE(PressButton(dialog, HostBattleDialog::kHostId));
+        EXPECT_TRUE(answer.Done());
+    }
+    EXPECT_NE(message.Find("You have to select a mod first."), wxNOT_FOUND) << message;
+    EXPECT_TRUE(log.Has("no mod selected"));
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(settings().GetLastHostDescription(), "kept");
+    DestroyAndWait(dialog);
+}
+
+} // namespace
