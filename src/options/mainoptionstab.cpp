@@ -19,7 +19,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
-wxBEGIN_EVENT_TABLE(MainOptionsTab, wxScrolledWindow)
+wxBEGIN_EVENT_TABLE(MainOptionsTab, wxPanel)
     EVT_BUTTON(MainOptionsTab::ID_RESTORE, MainOptionsTab::OnRestore)
     EVT_BUTTON(MainOptionsTab::ID_APPLY, MainOptionsTab::OnApply)
 wxEND_EVENT_TABLE()
@@ -32,7 +32,10 @@ constexpr long kOptionsNotebookStyle =
 } // namespace
 
 MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui)
-    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL), m_ui(ui)
+    // A plain panel, not a scrolled one: each page scrolls on its own, and a scrolled
+    // window here is drawn by the main notebook, on its first selection, before it has
+    // been given a size, its scrollbars then leaving it a negative size.
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), m_ui(ui)
 {
     RegisterPane(this, "mainoptionstab");
     UserActions::SetViewRefresh(RefreshGroupViews);
@@ -68,7 +71,6 @@ MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui)
     m_button_sizer->Add(m_apply_btn, 0, wxALL, 2);
     m_main_sizer->Add(m_button_sizer, 0, wxEXPAND);
 
-    SetScrollRate(3, 3);
     Layout();
     Refresh();
 }

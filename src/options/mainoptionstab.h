@@ -6,7 +6,7 @@
 // stores its values, then the store is written once). The groups page takes its edits at
 // once and is reached by neither button.
 
-#include <wx/scrolwin.h>
+#include <wx/panel.h>
 
 class ChatOptionsTab;
 class GroupOptionsPanel;
@@ -18,7 +18,7 @@ class wxAuiNotebook;
 class wxBoxSizer;
 class wxButton;
 
-class MainOptionsTab : public wxScrolledWindow
+class MainOptionsTab : public wxPanel
 {
 public:
     enum { ID_OPTIONS_NOTEBOOK = 5999, ID_RESTORE = wxID_REVERT, ID_APPLY = wxID_APPLY };
