@@ -25,7 +25,7 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-struct ColumnSpec
+struct ColumnInfo
 {
     const char* header;
     bool translated;
@@ -33,7 +33,7 @@ struct ColumnSpec
     int width;
 };
 
-const ColumnSpec kColumns[BattleroomListCtrl::kColumnCount] = {
+const ColumnInfo kColumns[BattleroomListCtrl::kColumnCount] = {
     {"r", false, "Player/Bot", wxLIST_AUTOSIZE_USEHEADER},
     {"s", false, "Faction icon", wxLIST_AUTOSIZE_USEHEADER},
     {"c", false, "Teamcolour", wxLIST_AUTOSIZE_USEHEADER},
@@ -118,11 +118,11 @@ BattleroomListCtrl::BattleroomListCtrl(wxWindow* parent, IBattle* battle, Ui* ui
 {
     RegisterPane(this, "battleroomlistctrl");
     for (int column = 0; column < kColumnCount; ++column) {
-        const ColumnSpec& spec = kColumns[column];
+        const ColumnInfo& info = kColumns[column];
         wxListItem item;
-        item.SetText(spec.translated ? wxGetTranslation(spec.header) : wxString(spec.header));
+        item.SetText(info.translated ? wxGetTranslation(info.header) : wxString(info.header));
         item.SetImage(icons().IconBlank);
-        InsertColumn(column, item, spec.tip, true);
+        InsertColumn(column, item, info.tip, true);
     }
     for (int column = 0; column < kColumnCount; ++column)
         SetColumnWidth(column, kColumns[column].width);

@@ -10,34 +10,34 @@
 const wxString kStandinMap = "Cinder Reach v2";
 const wxString kStandinGame = "Veldt Wars 3.1";
 
-OfflineBattle& ModelBattles::Make(const BattleSpec& spec)
+OfflineBattle& ModelBattles::Make(const BattleSetup& setup)
 {
     auto battle = std::make_unique<OfflineBattle>();
     BattleOptions& options = battle->GetBattleOptions();
-    options.battle_id = spec.id;
-    battle->SetFounder(spec.founder);
-    battle->SetMaxPlayers(spec.max_players);
-    battle->SetIsLocked(spec.locked);
-    battle->SetIsPassworded(spec.passworded);
-    battle->SetInGame(spec.ingame);
-    battle->SetRankNeeded(spec.rank);
-    battle->SetDescription(spec.description);
-    battle->SetHostMap(spec.map, wxEmptyString);
-    battle->SetHostMod(spec.game, wxEmptyString);
-    battle->AddUser(User(spec.founder, spec.country, 2000));
-    for (int i = 1; i <= spec.players; ++i)
-        battle->AddUser(User(spec.founder + wxString::Format("-p%d", i), "FR", 2000));
-    for (int i = 1; i <= spec.spectators; ++i) {
-        User spectator(spec.founder + wxString::Format("-s%d", i), "IT", 2000);
+    options.battle_id = setup.id;
+    battle->SetFounder(setup.founder);
+    battle->SetMaxPlayers(setup.max_players);
+    battle->SetIsLocked(setup.locked);
+    battle->SetIsPassworded(setup.passworded);
+    battle->SetInGame(setup.ingame);
+    battle->SetRankNeeded(setup.rank);
+    battle->SetDescription(setup.description);
+    battle->SetHostMap(setup.map, wxEmptyString);
+    battle->SetHostMod(setup.game, wxEmptyString);
+    battle->AddUser(User(setup.founder, setup.country, 2000));
+    for (int i = 1; i <= setup.players; ++i)
+        battle->AddUser(User(setup.founder + wxString::Format("-p%d", i), "FR", 2000));
+    for (int i = 1; i <= setup.spectators; ++i) {
+        User spectator(setup.founder + wxString::Format("-s%d", i), "IT", 2000);
         spectator.GetBattleStatus().spectator = true;
         battle->AddUser(spectator);
     }
-    battle->SetSpectators(static_cast<unsigned int>(spec.spectators));
-    for (int i = 1; i <= spec.bots; ++i) {
+    battle->SetSpectators(static_cast<unsigned int>(setup.spectators));
+    for (int i = 1; i <= setup.bots; ++i) {
         UserBattleStatus status;
         status.ai_library = "DemoAI";
-        status.owner = spec.founder;
-        battle->OnBotAdded(spec.founder + wxString::Format("-b%d", i), status);
+        status.owner = setup.founder;
+        battle->OnBotAdded(setup.founder + wxString::Format("-b%d", i), status);
     }
     m_battles.push_back(std::move(battle));
     return *m_battles.back();

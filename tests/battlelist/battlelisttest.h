@@ -22,7 +22,7 @@ class wxWindow;
 extern const wxString kStandinMap;
 extern const wxString kStandinGame;
 
-struct BattleSpec
+struct BattleSetup
 {
     int id = 1;
     wxString founder = "host";
@@ -45,7 +45,7 @@ struct BattleSpec
 class ModelBattles
 {
 public:
-    OfflineBattle& Make(const BattleSpec& spec);
+    OfflineBattle& Make(const BattleSetup& setup);
 
 private:
     std::vector<std::unique_ptr<OfflineBattle>> m_battles;

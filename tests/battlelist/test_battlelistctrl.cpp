@@ -38,50 +38,50 @@ protected:
 
 TEST_F(BattleListCtrlTest, BattlesCompareColumnByColumnAndADirectionOfMinusOneInvertsEach)
 {
-    const auto spec = [](auto change) {
-        BattleSpec s;
+    const auto setup = [](auto change) {
+        BattleSetup s;
         change(s);
         return s;
     };
     struct Case
     {
         const char* what;
-        BattleSpec a;
-        BattleSpec b;
+        BattleSetup a;
+        BattleSetup b;
         int column;
         int expected;
     };
     const Case cases[] = {
         // Status weights: open 0, full 25, passworded 50, locked 100, in game 1000.
-        {"open before full", {}, spec([](BattleSpec& s) { s.players = 1, s.max_players = 2; }), 0, -1},
-        {"full before passworded", spec([](BattleSpec& s) { s.players = 1, s.max_players = 2; }),
-         spec([](BattleSpec& s) { s.passworded = true; }), 0, -1},
-        {"passworded before locked", spec([](BattleSpec& s) { s.passworded = true; }),
-         spec([](BattleSpec& s) { s.locked = true; }), 0, -1},
-        {"locked and passworded before in game", spec([](BattleSpec& s) { s.locked = s.passworded = true; }),
-         spec([](BattleSpec& s) { s.ingame = true; }), 0, -1},
-        {"locked before locked and passworded", spec([](BattleSpec& s) { s.locked = true; }),
-         spec([](BattleSpec& s) { s.locked = s.passworded = true; }), 0, -1},
+        {"open before full", {}, setup([](BattleSetup& s) { s.players = 1, s.max_players = 2; }), 0, -1},
+        {"full before passworded", setup([](BattleSetup& s) { s.players = 1, s.max_players = 2; }),
+         setup([](BattleSetup& s) { s.passworded = true; }), 0, -1},
+        {"passworded before locked", setup([](BattleSetup& s) { s.passworded = true; }),
+         setup([](BattleSetup& s) { s.locked = true; }), 0, -1},
+        {"locked and passworded before in game", setup([](BattleSetup& s) { s.locked = s.passworded = true; }),
+         setup([](BattleSetup& s) { s.ingame = true; }), 0, -1},
+        {"locked before locked and passworded", setup([](BattleSetup& s) { s.locked = true; }),
+         setup([](BattleSetup& s) { s.locked = s.passworded = true; }), 0, -1},
         {"two open battles", {}, {}, 0, 0},
-        {"countries ignore case", spec([](BattleSpec& s) { s.country = "de"; }),
-         spec([](BattleSpec& s) { s.country = "DE"; }), 1, 0},
-        {"countries in order", spec([](BattleSpec& s) { s.country = "AT"; }), {}, 1, -1},
-        {"rank signed", spec([](BattleSpec& s) { s.rank = -1; }), spec([](BattleSpec& s) { s.rank = 1; }), 2, -1},
-        {"descriptions ignore case", spec([](BattleSpec& s) { s.description = "ALPHA"; }),
-         spec([](BattleSpec& s) { s.description = "beta"; }), 3, -1},
-        {"maps by refined name", spec([](BattleSpec& s) { s.map = "Twin_Lakes-2.smf"; }),
-         spec([](BattleSpec& s) { s.map = "twin lakes 2.sd7"; }), 4, 0},
-        {"games by short name", spec([](BattleSpec& s) { s.game = "Veldt Wars 3.1"; }),
-         spec([](BattleSpec& s) { s.game = "VW 3.1"; }), 5, 0},
-        {"hosts ignore case", spec([](BattleSpec& s) { s.founder = "Zed"; }),
-         spec([](BattleSpec& s) { s.founder = "alf"; }), 6, 1},
-        {"spectators", spec([](BattleSpec& s) { s.spectators = 2; }), spec([](BattleSpec& s) { s.spectators = 1; }),
+        {"countries ignore case", setup([](BattleSetup& s) { s.country = "de"; }),
+         setup([](BattleSetup& s) { s.country = "DE"; }), 1, 0},
+        {"countries in order", setup([](BattleSetup& s) { s.country = "AT"; }), {}, 1, -1},
+        {"rank signed", setup([](BattleSetup& s) { s.rank = -1; }), setup([](BattleSetup& s) { s.rank = 1; }), 2, -1},
+        {"descriptions ignore case", setup([](BattleSetup& s) { s.description = "ALPHA"; }),
+         setup([](BattleSetup& s) { s.description = "beta"; }), 3, -1},
+        {"maps by refined name", setup([](BattleSetup& s) { s.map = "Twin_Lakes-2.smf"; }),
+         setup([](BattleSetup& s) { s.map = "twin lakes 2.sd7"; }), 4, 0},
+        {"games by short name", setup([](BattleSetup& s) { s.game = "Veldt Wars 3.1"; }),
+         setup([](BattleSetup& s) { s.game = "VW 3.1"; }), 5, 0},
+        {"hosts ignore case", setup([](BattleSetup& s) { s.founder = "Zed"; }),
+         setup([](BattleSetup& s) { s.founder = "alf"; }), 6, 1},
+        {"spectators", setup([](BattleSetup& s) { s.spectators = 2; }), setup([](BattleSetup& s) { s.spectators = 1; }),
          7, 1},
-        {"players are users less spectators", spec([](BattleSpec& s) { s.players = 3, s.spectators = 3; }),
-         spec([](BattleSpec& s) { s.players = 4; }), 8, -1},
-        {"maximum players unsigned", spec([](BattleSpec& s) { s.max_players = 0x80000000u; }),
-         spec([](BattleSpec& s) { s.max_players = 16; }), 9, 1},
-        {"no such column", {}, spec([](BattleSpec& s) { s.locked = true; }), 10, 0},
+        {"players are users less spectators", setup([](BattleSetup& s) { s.players = 3, s.spectators = 3; }),
+         setup([](BattleSetup& s) { s.players = 4; }), 8, -1},
+        {"maximum players unsigned", setup([](BattleSetup& s) { s.max_players = 0x80000000u; }),
+         setup([](BattleSetup& s) { s.max_players = 16; }), 9, 1},
+        {"no such column", {}, setup([](BattleSetup& s) { s.locked = true; }), 10, 0},
     };
     for (const Case& c : cases) {
         IBattle& a = m_battles.Make(c.a);
@@ -94,25 +94,25 @@ TEST_F(BattleListCtrlTest, BattlesCompareColumnByColumnAndADirectionOfMinusOneIn
 TEST_F(BattleListCtrlTest, WithoutAStoredOrderStatusThenGameThenMaximumPlayersAndNeverTheMap)
 {
     BattleListCtrl& list = MakeList();
-    BattleSpec open_big;
+    BattleSetup open_big;
     open_big.id = 1;
     open_big.max_players = 10;
     open_big.map = "Hollow Spire v1";
-    BattleSpec open_small = open_big;
+    BattleSetup open_small = open_big;
     open_small.id = 2;
     open_small.max_players = 4;
     open_small.map = "Korrigan Steppe";
-    BattleSpec open_iron = open_big;
+    BattleSetup open_iron = open_big;
     open_iron.id = 3;
     open_iron.game = "Iron Tide 1.4";
-    BattleSpec locked = open_small;
+    BattleSetup locked = open_small;
     locked.id = 4;
     locked.locked = true;
     // Equal but for the map, in both orders.
-    BattleSpec twin_a = open_small;
+    BattleSetup twin_a = open_small;
     twin_a.id = 5;
     twin_a.map = "Glasswater Basin 1.3";
-    for (const BattleSpec& s : {locked, open_big, twin_a, open_small, open_iron})
+    for (const BattleSetup& s : {locked, open_big, twin_a, open_small, open_iron})
         list.AddBattle(m_battles.Make(s));
     list.SortList(true);
     std::vector<int> order;
@@ -130,18 +130,18 @@ TEST_F(BattleListCtrlTest, WithoutAStoredOrderStatusThenGameThenMaximumPlayersAn
 TEST_F(BattleListCtrlTest, CellsShowCountsFlagsRanksAndThePresentOrMissingContent)
 {
     BattleListCtrl& list = MakeList();
-    BattleSpec spec;
-    spec.founder = "Hester";
-    spec.country = "SE";
-    spec.players = 3;
-    spec.spectators = 2;
-    spec.rank = 3;
-    spec.description = "Evening 2v2";
-    spec.max_players = 6;
-    IBattle& here = m_battles.Make(spec);
-    spec.id = 2;
-    spec.map = "Thornwood Vale v2";
-    IBattle& missing = m_battles.Make(spec);
+    BattleSetup setup;
+    setup.founder = "Hester";
+    setup.country = "SE";
+    setup.players = 3;
+    setup.spectators = 2;
+    setup.rank = 3;
+    setup.description = "Evening 2v2";
+    setup.max_players = 6;
+    IBattle& here = m_battles.Make(setup);
+    setup.id = 2;
+    setup.map = "Thornwood Vale v2";
+    IBattle& missing = m_battles.Make(setup);
     list.AddBattle(here);
     list.AddBattle(missing);
     ASSERT_EQ(here.GetNumUsers(), 6);
@@ -181,15 +181,15 @@ TEST_F(BattleListCtrlTest, CellsShowCountsFlagsRanksAndThePresentOrMissingConten
 TEST_F(BattleListCtrlTest, TooltipsNameTheSpectatorsAndPlayersAndTheCountry)
 {
     BattleListCtrl& list = MakeList();
-    BattleSpec spec;
-    spec.founder = "Hester";
-    spec.country = "QQ";
-    spec.players = 1;
-    spec.spectators = 2;
-    spec.bots = 1;
-    spec.map = "Twin_Lakes-2.smf";
-    spec.game = "Veldt Wars 3.1";
-    IBattle& battle = m_battles.Make(spec);
+    BattleSetup setup;
+    setup.founder = "Hester";
+    setup.country = "QQ";
+    setup.players = 1;
+    setup.spectators = 2;
+    setup.bots = 1;
+    setup.map = "Twin_Lakes-2.smf";
+    setup.game = "Veldt Wars 3.1";
+    IBattle& battle = m_battles.Make(setup);
     list.AddBattle(battle);
     EXPECT_EQ(list.GetTipText(0, 7), "Spectators:\nHester-s1\nHester-s2");
     EXPECT_EQ(list.GetTipText(0, 8), "Active Players:\nHester\nHester-b1\nHester-p1");
@@ -207,10 +207,10 @@ TEST_F(BattleListCtrlTest, TooltipsNameTheSpectatorsAndPlayersAndTheCountry)
 TEST_F(BattleListCtrlTest, RowsTakeTheFoundersGroupColourElseTheFirstHighlightedMember)
 {
     BattleListCtrl& list = MakeList();
-    BattleSpec spec;
-    spec.founder = "boss";
-    spec.players = 2;
-    list.AddBattle(m_battles.Make(spec));
+    BattleSetup setup;
+    setup.founder = "boss";
+    setup.players = 2;
+    list.AddBattle(m_battles.Make(setup));
     EXPECT_EQ(list.OnGetItemAttr(0), nullptr);
     SetGroup("members", wxArrayString(1, "boss-p2"), wxColour(10, 120, 30));
     ASSERT_NE(list.OnGetItemAttr(0), nullptr);
@@ -224,7 +224,7 @@ TEST_F(BattleListCtrlTest, RowsTakeTheFoundersGroupColourElseTheFirstHighlighted
 TEST_F(BattleListCtrlTest, AddingTwiceKeepsOneRowAndRemovingAnAbsentBattleSaysSo)
 {
     BattleListCtrl& list = MakeList();
-    IBattle& battle = m_battles.Make(BattleSpec());
+    IBattle& battle = m_battles.Make(BattleSetup());
     LogCapture log;
     list.AddBattle(battle);
     list.AddBattle(battle);
@@ -242,9 +242,9 @@ TEST_F(BattleListCtrlTest, RemovingARowKeepsTheSelectionOnItsBattle)
     BattleListCtrl& list = MakeList();
     std::vector<IBattle*> battles;
     for (int id = 1; id <= 3; ++id) {
-        BattleSpec spec;
-        spec.id = id;
-        battles.push_back(&m_battles.Make(spec));
+        BattleSetup setup;
+        setup.id = id;
+        battles.push_back(&m_battles.Make(setup));
         list.AddBattle(*battles.back());
     }
     list.SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

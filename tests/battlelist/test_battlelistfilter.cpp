@@ -148,12 +148,12 @@ TEST_F(BattleListFilterTest, RepeatedClicksOnAComparisonButtonShowEqualLessGreat
 TEST_F(BattleListFilterTest, InactiveAndWithTheStoresDefaultsEveryBattlePasses)
 {
     BattleListFilter& filter = MakeFilter();
-    BattleSpec odd;
+    BattleSetup odd;
     odd.locked = odd.passworded = odd.ingame = true;
     odd.rank = 6;
     odd.map = "Nowhere Fields";
     IBattle& battle = m_battles.Make(odd);
-    IBattle& plain = m_battles.Make(BattleSpec());
+    IBattle& plain = m_battles.Make(BattleSetup());
     Check(F::kLockedBox, false);
     Check(F::kOpenBox, false);
     Type(F::kHostText, "nobody");
@@ -173,9 +173,9 @@ TEST_F(BattleListFilterTest, TheStateBoxes)
 {
     BattleListFilter& filter = MakeFilter();
     filter.SetActiv(true);
-    BattleSpec spec;
-    spec.locked = spec.passworded = true;
-    IBattle& locked_passworded = m_battles.Make(spec);
+    BattleSetup setup;
+    setup.locked = setup.passworded = true;
+    IBattle& locked_passworded = m_battles.Make(setup);
     for (int box : {F::kLockedBox, F::kPassworded}) {
         Check(box, false);
         EXPECT_FALSE(filter.FilterBattle(locked_passworded)) << box;
@@ -184,21 +184,21 @@ TEST_F(BattleListFilterTest, TheStateBoxes)
     }
 
     // Only "Open" unchecked hides exactly the battles that are none of the four.
-    BattleSpec full;
+    BattleSetup full;
     full.players = 1;
     full.max_players = 2;
-    BattleSpec started;
+    BattleSetup started;
     started.ingame = true;
-    BattleSpec passworded;
+    BattleSetup passworded;
     passworded.passworded = true;
     struct Case
     {
-        BattleSpec spec;
+        BattleSetup setup;
         bool passes;
     };
     Check(F::kOpenBox, false);
-    for (const Case& c : {Case{BattleSpec(), false}, Case{full, true}, Case{started, true}, Case{passworded, true}})
-        EXPECT_EQ(filter.FilterBattle(m_battles.Make(c.spec)), c.passes);
+    for (const Case& c : {Case{BattleSetup(), false}, Case{full, true}, Case{started, true}, Case{passworded, true}})
+        EXPECT_EQ(filter.FilterBattle(m_battles.Make(c.setup)), c.passes);
     Check(F::kOpenBox, true);
     Check(F::kStartedBox, false);
     EXPECT_FALSE(filter.FilterBattle(m_battles.Make(started)));
@@ -211,12 +211,12 @@ TEST_F(BattleListFilterTest, TheCountsAndTheRankScale)
     BattleListFilter& filter = MakeFilter();
     filter.SetActiv(true);
     // 7 users, 3 of them spectators: 4 players.
-    BattleSpec spec;
-    spec.players = 3;
-    spec.spectators = 3;
-    spec.rank = 2;
-    spec.max_players = 10;
-    IBattle& battle = m_battles.Make(spec);
+    BattleSetup setup;
+    setup.players = 3;
+    setup.spectators = 3;
+    setup.rank = 2;
+    setup.max_players = 10;
+    IBattle& battle = m_battles.Make(setup);
     struct Case
     {
         int button;
@@ -253,10 +253,10 @@ TEST_F(BattleListFilterTest, HighlightedOnlyNeedsTheFounderAndEveryUser)
 {
     BattleListFilter& filter = MakeFilter();
     filter.SetActiv(true);
-    BattleSpec spec;
-    spec.founder = "lead";
-    spec.players = 1;
-    IBattle& battle = m_battles.Make(spec);
+    BattleSetup setup;
+    setup.founder = "lead";
+    setup.players = 1;
+    IBattle& battle = m_battles.Make(setup);
     Check(F::kHighlightedBox, true);
     EXPECT_FALSE(filter.FilterBattle(battle));
     SetGroup("mates", wxArrayString(1, "lead"));
@@ -274,11 +274,11 @@ TEST_F(BattleListFilterTest, OnlyTheContentIHave)
 {
     BattleListFilter& filter = MakeFilter();
     filter.SetActiv(true);
-    BattleSpec no_map;
+    BattleSetup no_map;
     no_map.map = "Nowhere Fields";
-    BattleSpec no_game;
+    BattleSetup no_game;
     no_game.game = "Skyforge 0.9";
-    IBattle& here = m_battles.Make(BattleSpec());
+    IBattle& here = m_battles.Make(BattleSetup());
     Check(F::kMapShowBox, true);
     EXPECT_FALSE(filter.FilterBattle(m_battles.Make(no_map)));
     EXPECT_TRUE(filter.FilterBattle(m_battles.Make(no_game)));
@@ -291,12 +291,12 @@ TEST_F(BattleListFilterTest, TextsPassBySubstringOrExpression)
 {
     BattleListFilter& filter = MakeFilter();
     filter.SetActiv(true);
-    BattleSpec spec;
-    spec.founder = "HeStEr";
-    spec.description = "Evening (2v2)";
-    spec.map = "Twin_Lakes-2.smf";
-    spec.game = "Veldt Wars 3.1";
-    IBattle& battle = m_battles.Make(spec);
+    BattleSetup setup;
+    setup.founder = "HeStEr";
+    setup.description = "Evening (2v2)";
+    setup.map = "Twin_Lakes-2.smf";
+    setup.game = "Veldt Wars 3.1";
+    IBattle& battle = m_battles.Make(setup);
     struct Case
     {
         int field;
@@ -348,13 +348,13 @@ TEST_F(BattleListFilterTest, StartsFromTheLastStoredProfile)
     EXPECT_FALSE(Control<wxCheckBox>(F::kFullBox).GetValue());
     // "~" acts as "=": 4 players pass, 5 do not; rank index 6 is entry "7", above "5".
     m_filter->SetActiv(true);
-    BattleSpec spec;
-    spec.founder = "fenn";
-    spec.players = 3;
-    spec.rank = 6;
-    EXPECT_TRUE(m_filter->FilterBattle(m_battles.Make(spec)));
-    spec.players = 4;
-    EXPECT_FALSE(m_filter->FilterBattle(m_battles.Make(spec)));
+    BattleSetup setup;
+    setup.founder = "fenn";
+    setup.players = 3;
+    setup.rank = 6;
+    EXPECT_TRUE(m_filter->FilterBattle(m_battles.Make(setup)));
+    setup.players = 4;
+    EXPECT_FALSE(m_filter->FilterBattle(m_battles.Make(setup)));
 }
 
 TEST_F(BattleListFilterTest, SavingWritesTheProfileDefaultThatANewPanelReadsBack)

@@ -35,8 +35,8 @@ protected:
     // A battle of founder "host" (player of team 0) with the members the test adds.
     OfflineBattle& Battle()
     {
-        BattleSpec spec;
-        return m_battles.Make(spec);
+        BattleSetup setup;
+        return m_battles.Make(setup);
     }
 
     static User& Add(OfflineBattle& battle, const wxString& nick, const std::function<void(User&)>& change = {})
@@ -127,7 +127,7 @@ TEST_F(BattleroomListCtrlTest, CellsOfAPlayerASpectatorAndABot)
         UserBattleStatus& s = u.GetBattleStatus();
         s.team = 0, s.ally = 1, s.handicap = 5, s.side = 1, s.ready = true, s.sync = 1;
     });
-    User& spectator = Add(battle, "spec", [](User& u) { u.GetBattleStatus().spectator = true; });
+    User& spectator = Add(battle, "watcher", [](User& u) { u.GetBattleStatus().spectator = true; });
     User& bot = AddBot(battle, "botty", "AIs/KaiBot.so", "0.9");
     User& farside = Add(battle, "far", [](User& u) { u.GetBattleStatus().side = 5; });
     BattleroomListCtrl& list = MakeList(&battle);
@@ -233,7 +233,7 @@ TEST_F(BattleroomListCtrlTest, ComparisonsOrderStatusColourSpectatorsAndBotsAsTh
     User& ready = Add(battle, "ready", [](User& u) {
         u.GetBattleStatus().ready = true, u.GetBattleStatus().sync = 1, u.GetBattleStatus().colour = wxColour(10, 10, 10);
     });
-    User& spectator = Add(battle, "spec", [](User& u) { u.GetBattleStatus().spectator = true, u.GetBattleStatus().sync = 1; });
+    User& spectator = Add(battle, "watcher", [](User& u) { u.GetBattleStatus().spectator = true, u.GetBattleStatus().sync = 1; });
     User& bright = Add(battle, "bright", [](User& u) {
         u.GetBattleStatus().colour = wxColour(250, 250, 250), u.GetBattleStatus().team = 2, u.GetBattleStatus().side = 1;
     });
@@ -360,7 +360,7 @@ TEST_F(BattleroomListCtrlTest, TooltipsOfTheCells)
 {
     OfflineBattle& battle = Battle();
     User& bot = AddBot(battle, "bot", "Kai", "0.9");
-    User& spectator = Add(battle, "spec", [](User& u) { u.GetBattleStatus().spectator = true; });
+    User& spectator = Add(battle, "watcher", [](User& u) { u.GetBattleStatus().spectator = true; });
     User& player = Add(battle, "pia", [](User& u) { u.GetBattleStatus().side = 1; });
     BattleroomListCtrl& list = MakeList(&battle);
     for (User* user : {&bot, &spectator, &player})
