@@ -12,9 +12,13 @@
 #include "core/settings.h"
 #include "mapview/mapselectdialog.h"
 #include "model/battle.h"
+#include "net/server.h"
+#include "net/socket.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/screenshot.h"
+#include "ui/custommessagebox.h"
+#include "ui/uitest.h"
 #include "ui/lobby/lobbychat.h"
 #include "ui/mainwindow.h"
 #include "ui/uiutils.h"
@@ -30,9 +34,13 @@
 #include <wx/listctrl.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/choicdlg.h>
+#include <wx/fileconf.h>
 #include <wx/textdlg.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -176,6 +184,8 @@ protected:
     Battle& InBattle(const std::string& founder, const std::string& map = kNorthSea)
     {
         Battle& battle = founder == "alice" ? HostedBattle() : JoinedBattle(founder);
+        // The flood guard would hold the long option lines back for seconds.
+        ui().GetServer().GetSocket()->SetSendRateLimit(0);
         ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
         ChangeMap(battle, map);
         return battle;
@@ -469,6 +479,177 @@ TEST_F(HostToolsTest, TheMapDialogChoosesForTheHostAndSuggestsForAGuest)
         ui().Disconnect();
         m_lobby.ClearReceived();
     }
+}
+
+// --- Presets.
+
+// The keys of the settings file as it is on disk: "group/key" to value.
+std::map<std::string, std::string> StoredKeys()
+{
+    settings().SaveSettings();
+    std::ifstream file((wxGetHomeDir() + "/.vossmere/vossmere.conf").utf8_string());
+    EXPECT_TRUE(file.good());
+    std::map<std::string, std::string> keys;
+    std::string group;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.front() == '[') {
+            group = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            keys[group + "/" + line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+// The same without the presets' own groups.
+std::map<std::string, std::string> OtherKeys()
+{
+    std::map<std::string, std::string> keys = StoredKeys();
+    for (auto it = keys.begin(); it != keys.end();)
+        it = it->first.rfind("Hosting/Preset/", 0) == 0 ? keys.erase(it) : std::next(it);
+    return keys;
+}
+
+class PresetTest : public HostToolsTest
+{
+protected:
+    void SetUp() override
+    {
+        HostToolsTest::SetUp();
+        for (const wxString& name : settings().GetPresetList())
+            settings().DeletePreset(name);
+    }
+
+    // "Save" answered with the name, or cancelled after typing it.
+    void Save(const wxString& name, bool ok = true)
+    {
+        DialogAnswerer answer;
+        answer.Press(ok ? wxID_OK : wxID_CANCEL, [&](wxDialog& shown) {
+            EXPECT_EQ(shown.GetTitle(), "Enter preset name");
+            dynamic_cast<wxTextEntryDialog&>(shown).SetValue(name);
+        });
+        Click(*OwnControl(Room(), BattleRoomTab::BROOM_SAVEPRES), wxEVT_BUTTON);
+        EXPECT_TRUE(answer.Done());
+    }
+
+    // A preset button's choice answered with the entry of that name, or cancelled.
+    void Choose(int button, const wxString& caption, const wxString& name)
+    {
+        DialogAnswerer answer;
+        answer.Press(name.empty() ? wxID_CANCEL : wxID_OK, [&](wxDialog& shown) {
+            EXPECT_EQ(shown.GetTitle(), caption);
+            auto& choice = dynamic_cast<wxSingleChoiceDialog&>(shown);
+            const int entry = settings().GetPresetList().Index(name);
+            if (!name.empty()) {
+                ASSERT_NE(entry, wxNOT_FOUND) << name;
+                choice.SetSelection(entry);
+            }
+        });
+        Click(*OwnControl(Room(), button), wxEVT_BUTTON);
+        EXPECT_TRUE(answer.Done());
+    }
+
+    std::vector<wxString> Listed()
+    {
+        std::vector<wxString> names;
+        for (unsigned int i = 0; i < Presets().GetCount(); ++i)
+            names.push_back(Presets().GetString(i));
+        return names;
+    }
+};
+
+TEST_F(PresetTest, AnEmptyNameIsRefusedWithItsBoxAndACancelledNameSavesNothing)
+{
+    InBattle("alice");
+    Save("");
+    CustomMessageBox* box = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (box = FindTopLevel<CustomMessageBox>()) != nullptr; }));
+    EXPECT_TRUE(DialogText(*box).Contains("Cannot save an options set without a name."));
+    EXPECT_EQ(box->GetTitle(), "error");
+    Save("typed then cancelled", false);
+    EXPECT_TRUE(settings().GetPresetList().IsEmpty());
+    EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(PresetTest, NamesWithSlashesAndDotsAreKeptAndLoadedBackUnderTheirOwnNames)
+{
+    Battle& battle = InBattle("alice");
+    const std::map<std::string, std::string> before = OtherKeys();
+    for (const char* name : {"a/b", ".."}) {
+        Save(name);
+        ASSERT_EQ(battle.GetCurrentPreset(), name);
+    }
+    const wxArrayString stored = settings().GetPresetList();
+    EXPECT_NE(stored.Index("a/b"), wxNOT_FOUND);
+    EXPECT_NE(stored.Index(".."), wxNOT_FOUND);
+    EXPECT_EQ(stored.GetCount(), 2u);
+    EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(Presets().GetValue(), "..");
+    EXPECT_EQ(OtherKeys(), before);
+
+    // A changed option, then the preset loaded back by its name.
+    battle.GetOptionsWrapper().SetValue("startmetal", "5000", ModOptions);
+    EXPECT_TRUE(battle.LoadOptionsPreset("a/b"));
+    EXPECT_EQ(battle.GetOptionsWrapper().GetValue("startmetal", ModOptions), "1000");
+    EXPECT_EQ(battle.GetCurrentPreset(), "a/b");
+
+    Choose(BattleRoomTab::BROOM_DELETEPRES, "Set delete preset", "..");
+    EXPECT_EQ(settings().GetPresetList(), wxArrayString(1, wxString("a/b")));
+    Choose(BattleRoomTab::BROOM_DELETEPRES, "Set delete preset", "a/b");
+    EXPECT_TRUE(settings().GetPresetList().IsEmpty());
+    EXPECT_EQ(OtherKeys(), before);
+}
+
+TEST_F(PresetTest, ADeletedPresetLeavesTheChoiceWithoutSelectionAndCancelledChoicesChangeNothing)
+{
+    Battle& battle = InBattle("alice");
+    Save("keep");
+    Save("doomed");
+    ASSERT_EQ(Presets().GetValue(), "doomed");
+    const std::map<std::string, std::string> stored = StoredKeys();
+    Choose(BattleRoomTab::BROOM_DELETEPRES, "Set delete preset", "");
+    Choose(BattleRoomTab::BROOM_SETDEFAULTPRES, "Set mod default preset", "");
+    EXPECT_EQ(StoredKeys(), stored);
+    EXPECT_EQ(Listed().size(), 2u);
+
+    Choose(BattleRoomTab::BROOM_DELETEPRES, "Set delete preset", "doomed");
+    EXPECT_EQ(Listed(), std::vector<wxString>{"keep"});
+    EXPECT_EQ(Presets().GetSelection(), wxNOT_FOUND);
+    EXPECT_TRUE(battle.GetCurrentPreset().empty());
+}
+
+TEST_F(PresetTest, SetDefaultWritesTheGamesDefaultIntoTheFileAtOnce)
+{
+    Battle& battle = InBattle("alice");
+    Save("evening");
+    Choose(BattleRoomTab::BROOM_SETDEFAULTPRES, "Set mod default preset", "evening");
+    // Read from the file, not from the store in memory.
+    wxFileConfig file(wxEmptyString, wxEmptyString, wxGetHomeDir() + "/.vossmere/vossmere.conf", wxEmptyString,
+                      wxCONFIG_USE_LOCAL_FILE);
+    wxString stored;
+    EXPECT_TRUE(file.Read("/Hosting/ModDefaultPreset/" + EscapeEntryName(battle.GetHostModName()), &stored));
+    EXPECT_EQ(stored, "evening");
+    EXPECT_EQ(settings().GetModDefaultPresetName("Veldt Wars 3.1"), "evening");
+    settings().SetModDefaultPresetName("Veldt Wars 3.1", wxEmptyString);
+}
+
+TEST_F(PresetTest, ChoosingAPresetLoadsItAndSendsEveryOption)
+{
+    Battle& battle = InBattle("alice");
+    battle.GetOptionsWrapper().SetValue("startmetal", "2500", ModOptions);
+    Save("rich");
+    battle.GetOptionsWrapper().SetValue("startmetal", "100", ModOptions);
+    m_lobby.ClearReceived();
+    Pick(Presets(), Presets().FindString("rich"));
+    EXPECT_EQ(battle.GetOptionsWrapper().GetValue("startmetal", ModOptions), "2500");
+    const std::optional<std::string> sent = WaitForSent(m_lobby, "SETSCRIPTTAGS");
+    ASSERT_TRUE(sent);
+    for (const char* tag : {"game/modoptions/startmetal=2500", "game/modoptions/gamemode=comends",
+                            "game/mapoptions/depth=40", "game/startpostype="})
+        EXPECT_NE(sent->find(tag), std::string::npos) << tag << " in " << *sent;
 }
 
 } // namespace
