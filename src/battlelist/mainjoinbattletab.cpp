@@ -57,6 +57,12 @@ void MainJoinBattleTab::LeaveCurrentBattle()
 
 void MainJoinBattleTab::ReloadPresetList()
 {
+    if (m_room_tab == nullptr)
+        return;
+    try {
+        m_room_tab->UpdatePresetList();
+    } catch (...) {
+    }
 }
 
 BattleRoomTab& MainJoinBattleTab::GetBattleRoomTab()
@@ -88,8 +94,15 @@ void MainJoinBattleTab::UpdateCurrentBattle()
         m_room_tab->UpdateBattleInfo();
 }
 
-void MainJoinBattleTab::UpdateCurrentBattle(const wxString& /*key*/)
+void MainJoinBattleTab::UpdateCurrentBattle(const wxString& key)
 {
+    if (m_room_tab != nullptr) {
+        try {
+            m_room_tab->UpdateBattleOption(key);
+        } catch (...) {
+            // A failing update leaves the rest of the room as it was.
+        }
+    }
     UpdateCurrentBattle();
 }
 
