@@ -90,6 +90,25 @@ wxString FixedText(double value)
     return result.ec == std::errc() ? wxString(text, result.ptr - text) : wxString();
 }
 
+wxString PickPresetMessage()
+{
+    return _("Pick an existing option set from the list");
+}
+
+// The preset picked from the names, empty when cancelled. The list may be empty, which
+// the toolkit's one-call form refuses (it selects the first entry).
+wxString ChoosePreset(const wxArrayString& names, const wxString& caption)
+{
+    wxSingleChoiceDialog dialog(nullptr, PickPresetMessage(), caption, names);
+    if (!names.empty())
+        dialog.SetSelection(0);
+    dialog.Centre();
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    const int index = dialog.GetSelection();
+    return index >= 0 && size_t(index) < names.size() ? names[index] : wxString();
+}
+
 template <class Window>
 Window* Find(const std::map<wxString, Window*>& windows, const wxString& name)
 {
@@ -97,10 +116,6 @@ Window* Find(const std::map<wxString, Window*>& windows, const wxString& name)
     return it == windows.end() ? nullptr : it->second;
 }
 
-wxString PickPresetMessage()
-{
-    return _("Pick an existing option set from the list");
-}
 
 }  // namespace
 
@@ -518,24 +533,20 @@ void BattleroomMMOptionsTab<BattleType>::SavePresetAs()
 template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::ChooseAndDeletePreset()
 {
-    const wxArrayString names = m_battle->GetPresetList();
-    const int index = wxGetSingleChoiceIndex(PickPresetMessage(), _("Set delete preset"), names, nullptr, -1, -1,
-                                             true, 200, 150);
-    if (index < 0)
-        return;
-    m_battle->DeletePreset(names[index]);
+    const wxString name = ChoosePreset(m_battle->GetPresetList(), _("Set delete preset"));
+    // No name is no preset: an empty one would reach every preset of the store.
+    if (!name.empty())
+        m_battle->DeletePreset(name);
 }
 
 template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::ChooseGameDefaultPreset()
 {
-    const wxArrayString names = m_battle->GetPresetList();
-    const int index = wxGetSingleChoiceIndex(PickPresetMessage(), _("Set mod default preset"), names, nullptr, -1,
-                                             -1, true, 200, 150);
-    if (index < 0)
+    const wxString name = ChoosePreset(m_battle->GetPresetList(), _("Set mod default preset"));
+    if (name.empty())
         return;
     Settings& store = settings();
-    store.SetModDefaultPresetName(m_battle->GetHostModName(), names[index]);
+    store.SetModDefaultPresetName(m_battle->GetHostModName(), name);
     // Kept at once: a default chosen and then lost with a crash would surprise.
     store.SaveSettings();
 }

@@ -5,6 +5,8 @@
 #include "content/standinpaths.h"
 #include "core/platform.h"
 #include "model/battle.h"
+#include "net/server.h"
+#include "net/socket.h"
 #include "support/eventloop.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
@@ -302,9 +304,21 @@ wxFrame& OptionPagesTest::Frame()
     return *m_frame;
 }
 
+namespace {
+
+void LogIn(FakeLobbyServer& lobby)
+{
+    LogInAsAlice(lobby);
+    // The program's timer refills the send budget, and the tests run without it: a page
+    // that sends all options would stall behind it.
+    ui().GetServer().GetSocket()->SetSendRateLimit();
+}
+
+}  // namespace
+
 Battle& OptionPagesTest::HostedBattle(const std::string& map, const std::string& game)
 {
-    LogInAsAlice(m_lobby);
+    LogIn(m_lobby);
     m_lobby.SendLine(BattleOpenedLine(4, "alice", map, game));
     m_lobby.SendLine("OPENBATTLE 4");
     EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().FindOptionsTab() != nullptr; }));
@@ -316,7 +330,7 @@ Battle& OptionPagesTest::HostedBattle(const std::string& map, const std::string&
 
 Battle& OptionPagesTest::GuestBattle(const std::string& map, const std::string& game)
 {
-    LogInAsAlice(m_lobby);
+    LogIn(m_lobby);
     m_lobby.SendLine("ADDUSER carol XX 1");
     m_lobby.SendLine(BattleOpenedLine(4, "carol", map, game));
     m_lobby.SendLine("JOINBATTLE 4 1");
