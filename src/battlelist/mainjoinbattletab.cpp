@@ -79,6 +79,18 @@ BattleRoomTab& MainJoinBattleTab::GetBattleRoomTab()
     return *m_room_tab;
 }
 
+BattleOptionsTab& MainJoinBattleTab::GetOptionsTab()
+{
+    ASSERT_EXCEPTION(m_opts_tab != nullptr, "m_opts_tab == 0");
+    return *m_opts_tab;
+}
+
+BattleroomMMOptionsTab<Battle>& MainJoinBattleTab::GetMMOptionsTab()
+{
+    ASSERT_EXCEPTION(m_mm_opts_tab != nullptr, "m_mm_opts_tab == 0");
+    return *m_mm_opts_tab;
+}
+
 IBattle* MainJoinBattleTab::GetCurrentBattle()
 {
     return m_room_tab != nullptr ? &m_room_tab->GetBattle() : nullptr;

@@ -52,9 +52,10 @@ public:
     void BattleUserUpdated(User& user);
 
     wxAuiNotebook& GetNotebook() { return *m_tabs; }
-    // The joined battle's options and restrictions pages, or null.
-    BattleroomMMOptionsTab<Battle>* FindOptionsTab() { return m_mm_opts_tab; }
-    BattleOptionsTab* FindRestrictionsTab() { return m_opts_tab; }
+    // The joined battle's restrictions and options pages; a run-time assertion error
+    // without a battle.
+    BattleOptionsTab& GetOptionsTab();
+    BattleroomMMOptionsTab<Battle>& GetMMOptionsTab();
 
 private:
     Ui& m_ui;

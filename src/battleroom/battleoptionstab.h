@@ -35,6 +35,7 @@ public:
     // The first allowed entry whose unit name is the name exactly; -1 when none.
     int FindAllowedIndex(const wxString& unitname);
 
+    IBattle& GetBattle() { return m_battle; }
     wxListBox& GetAllowedList() { return *m_allowed_list; }
     wxListBox& GetRestrictedList() { return *m_restrict_list; }
 

@@ -102,6 +102,10 @@ wxString ChoosePreset(const wxArrayString& names, const wxString& caption)
     wxSingleChoiceDialog dialog(nullptr, PickPresetMessage(), caption, names);
     if (!names.empty())
         dialog.SetSelection(0);
+    // Its list needs room for its scroll bar, which a short list's fitted size lacks.
+    wxSize size = dialog.GetSize();
+    size.IncTo(wxSize(300, 250));
+    dialog.SetSize(size);
     dialog.Centre();
     if (dialog.ShowModal() != wxID_OK)
         return wxString();

@@ -60,6 +60,7 @@ public:
     // The saved preset names, the battle's current one selected.
     void RefreshPresetChoice();
 
+    BattleType& GetBattle() { return *m_battle; }
     wxComboBox& GetPresetChoice() { return *m_preset_choice; }
     // The text of the help a "?" showed last; empty before the first.
     const wxString& GetShownHelp() const { return m_shown_help; }

@@ -321,7 +321,7 @@ Battle& OptionPagesTest::HostedBattle(const std::string& map, const std::string&
     LogIn(m_lobby);
     m_lobby.SendLine(BattleOpenedLine(4, "alice", map, game));
     m_lobby.SendLine("OPENBATTLE 4");
-    EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().FindOptionsTab() != nullptr; }));
+    EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().GetCurrentBattle() != nullptr; }));
     // What hosting itself sends is no page's doing.
     EXPECT_TRUE(WaitForSent(m_lobby, "SETSCRIPTTAGS"));
     m_lobby.ClearReceived();
@@ -335,7 +335,7 @@ Battle& OptionPagesTest::GuestBattle(const std::string& map, const std::string& 
     m_lobby.SendLine(BattleOpenedLine(4, "carol", map, game));
     m_lobby.SendLine("JOINBATTLE 4 1");
     m_lobby.SendLine("JOINEDBATTLE 4 alice");
-    EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().FindOptionsTab() != nullptr; }));
+    EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().GetCurrentBattle() != nullptr; }));
     ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
     m_lobby.ClearReceived();
     return dynamic_cast<Battle&>(*ui().mw().GetJoinTab().GetCurrentBattle());

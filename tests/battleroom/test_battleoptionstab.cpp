@@ -191,7 +191,7 @@ namespace {
 class OnlineRestrictionsTest : public OptionPagesTest
 {
 protected:
-    BattleOptionsTab& Page() { return *ui().mw().GetJoinTab().FindRestrictionsTab(); }
+    BattleOptionsTab& Page() { return ui().mw().GetJoinTab().GetOptionsTab(); }
     wxWindow& Button(int id) { return *Page().FindWindow(id); }
 
     // Presses ">" with the answers given, and waits for what goes out.

@@ -339,7 +339,7 @@ namespace {
 class OnlineOptionsTest : public OptionPagesTest
 {
 protected:
-    OnlinePage& Page() { return *ui().mw().GetJoinTab().FindOptionsTab(); }
+    OnlinePage& Page() { return ui().mw().GetJoinTab().GetMMOptionsTab(); }
 
     template <class W>
     W& Control(const wxString& name)

@@ -88,7 +88,7 @@ protected:
         return battle;
     }
 
-    OnlinePage& Page() { return *ui().mw().GetJoinTab().FindOptionsTab(); }
+    OnlinePage& Page() { return ui().mw().GetJoinTab().GetMMOptionsTab(); }
     wxWindow& Button(int id) { return *Page().FindWindow(id); }
 
     void Save(const wxString& name)
