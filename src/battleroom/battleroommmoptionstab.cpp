@@ -21,6 +21,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tipwin.h>
+#include <wx/wupdlock.h>
 
 #include <algorithm>
 #include <charconv>
@@ -242,7 +243,8 @@ int BattleroomMMOptionsTab<BattleType>::BuildSection(const SectionOption& sectio
 
     auto* bools = new wxFlexGridSizer(4, 10, 10);
     auto* numbers = new wxFlexGridSizer(4, 10, 10);
-    auto* lists = new wxFlexGridSizer(4, 2, 10, 10);
+    // Rows as many as needed: a grid of fixed rows refuses its ninth item.
+    auto* lists = new wxFlexGridSizer(0, 2, 10, 10);
     auto* strings = new wxFlexGridSizer(4, 10, 10);
 
     // Files the control and its help, and puts it with its "?" into the grid.
@@ -453,6 +455,8 @@ void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
 template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::RebuildAllGroups()
 {
+    // One redraw for the whole page, not one per group.
+    wxWindowUpdateLocker frozen(this);
     for (int group : {ModOptions, MapOptions, EngineOptions, PrivateOptions})
         RebuildGroup(group);
 }
