@@ -7,7 +7,9 @@
 #include "battleroom/singleplayerbattle.h"
 #include "model/battle.h"
 #include "optionpagestest.h"
+#include "battleroom/battleroommmoptionstab.h"
 #include "support/dialoganswerer.h"
+#include "support/fakelobby/battlesettings.h"
 #include "support/eventloop.h"
 #include "support/screenshot.h"
 #include "ui/mainwindow.h"
@@ -17,6 +19,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -111,6 +114,22 @@ TEST(UnitNames, AfterTheLastOpeningBracketBeforeTheLastClosingOne)
     };
     for (const auto& [entry, name] : cases)
         EXPECT_EQ(BattleOptionsTab::UnitNameOf(entry), name) << entry;
+}
+
+TEST(BattleSettingsEcho, TheHostsLinesGoToEveryMemberAsTheyCame)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"ENABLEALLUNITS", {"ENABLEALLUNITS"}},
+        {"DISABLEUNITS fgun rbuggy ", {"DISABLEUNITS fgun rbuggy"}},
+        {"SETSCRIPTTAGS game/restrict/fgun=3\t", {"SETSCRIPTTAGS game/restrict/fgun=3"}},
+        {"#12 SETSCRIPTTAGS game/modoptions/mode=hard", {"SETSCRIPTTAGS game/modoptions/mode=hard"}},
+        {"SAYBATTLE hello", {}},
+        {"", {}},
+    };
+    for (const auto& [line, echo] : cases)
+        EXPECT_EQ(EchoBattleSettings(line), echo) << line;
+    EXPECT_EQ(HostRestrictionLines("htank", 2, "game/modoptions/mode", "hard"),
+              (std::vector<std::string>{"DISABLEUNITS htank", "SETSCRIPTTAGS game/restrict/htank=2\tgame/modoptions/mode=hard"}));
 }
 
 TEST_F(RestrictionsTest, RestrictedUnitsShowTheirCountAndTheOthersAreAllowed)
@@ -217,9 +236,10 @@ TEST_F(OnlineRestrictionsTest, TheHostsRestrictionsGoOutAsOneSetAndTheListsFollo
                                                             "SETSCRIPTTAGS game/restrict/fgun=3\tgame/restrict/rbuggy=7\t"}));
     // Nothing moves before the server's answer.
     EXPECT_EQ(Entries(Page().GetRestrictedList()).size(), 0u);
-    m_lobby.SendLine("ENABLEALLUNITS");
-    m_lobby.SendLine("DISABLEUNITS fgun rbuggy");
-    m_lobby.SendLine("SETSCRIPTTAGS game/restrict/fgun=3\tgame/restrict/rbuggy=7");
+    // The server passes the host's lines on to every member, the host included.
+    for (const std::string& line : SentLines(m_lobby))
+        for (const std::string& echo : EchoBattleSettings(line))
+            m_lobby.SendLine(echo);
     ASSERT_TRUE(PumpUntil([&] { return Entries(Page().GetRestrictedList()).count(kBuggy + " [7]") == 1; }));
     EXPECT_EQ(Entries(Page().GetRestrictedList()), (std::set<wxString>{kField_ + " [3]", kBuggy + " [7]"}));
     EXPECT_EQ(Entries(Page().GetAllowedList()), (std::set<wxString>{kTank}));
@@ -283,10 +303,15 @@ TEST_F(OnlineRestrictionsTest, AGuestSeesTheHostsRestrictionsWithTheButtonsDisab
     for (int id : {BattleOptionsTab::BOPTS_RESTRICT, BattleOptionsTab::BOPTS_ALLOW, BattleOptionsTab::BOPTS_CLEARRES})
         EXPECT_FALSE(Button(id).IsEnabled()) << id;
     EXPECT_EQ(Entries(Page().GetAllowedList()).size(), 3u);
-    m_lobby.SendLine("DISABLEUNITS htank");
-    m_lobby.SendLine("SETSCRIPTTAGS game/restrict/htank=2");
+    // What a stand-in host says to a user who joins.
+    for (const std::string& line : HostRestrictionLines("htank", 2, "game/modoptions/mode", "hard"))
+        m_lobby.SendLine(line);
     ASSERT_TRUE(PumpUntil([&] { return Entries(Page().GetRestrictedList()).count(kTank + " [2]") == 1; }));
     EXPECT_EQ(Entries(Page().GetAllowedList()), (std::set<wxString>{kField_, kBuggy}));
+    // The host's option beside it reaches the options page.
+    wxComboBox* mode = FindNamed<wxComboBox>(ui().mw().GetJoinTab().GetMMOptionsTab(), "0_mode");
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetValue(), "Hard");
     MainJoinBattleTab& join = ui().mw().GetJoinTab();
     join.GetNotebook().SetSelection(join.GetNotebook().GetPageIndex(&Page()));
     PumpFor(50);
