@@ -69,6 +69,10 @@ public:
     // it); empty for a number outside 0..3.
     OptionGroup GetGroup(int group) const;
 
+    // The group's option records, for pages that build a control per option; an empty
+    // group for a number outside 0..3.
+    const OptionGroup& GetGroup(int group) const;
+
 protected:
     static bool Valid(int group) { return group >= ModOptions && group <= PrivateOptions; }
     // The group to change: a group still shared with other wrappers is copied first.
