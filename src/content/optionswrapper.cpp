@@ -195,11 +195,6 @@ OptionGroup& OptionsWrapper::OwnGroup(int group)
     return *m_groups[group];
 }
 
-OptionGroup OptionsWrapper::GetGroup(int group) const
-{
-    return Valid(group) ? *m_groups[group] : OptionGroup();
-}
-
 void OptionsWrapper::ClearAll()
 {
     for (int group = ModOptions; group <= PrivateOptions; ++group)

@@ -65,10 +65,6 @@ public:
     wxStringMap GetValueMap(int group) const;
     // Switches, texts, numbers, then lists, each in key order; sections left out.
     wxStringTripleVec GetKeyNameValueList(int group) const;
-    // A copy of the group's records (an editor reads an option's limits and items from
-    // it); empty for a number outside 0..3.
-    OptionGroup GetGroup(int group) const;
-
     // The group's option records, for pages that build a control per option; an empty
     // group for a number outside 0..3.
     const OptionGroup& GetGroup(int group) const;
