@@ -2,12 +2,14 @@
 // the lines of a lobby server of the test's own, the client, the controller, the page.
 #include "battleroomtest.h"
 
+#include "battleroom/addbotdialog.h"
 #include "core/settings.h"
 #include "support/dialoganswerer.h"
 #include "support/screenshot.h"
 #include "ui/iconimagelist.h"
 
 #include <wx/bmpcbox.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 
@@ -267,6 +269,49 @@ TEST_F(ServedRoomTest, TheHostsForceCommandsComeBackOnTheTargetsRow)
     battle.KickPlayer(bob);
     ASSERT_TRUE(PumpUntil([&] { return !HasRow(list, "bob"); }));
     EXPECT_FALSE(battle.UserExists("bob"));
+}
+
+TEST_F(ServedRoomTest, AddBotTakesTheFirstFreeTeamAndColourAndItsRowComesWithTheEcho)
+{
+    Battle& battle = JoinedBattle("alice");
+    BattleroomListCtrl& list = Room().GetPlayersList();
+    for (const auto& [nick, team] : {std::pair<std::string, int>{"bob", 1}, {"carol", 2}}) {
+        m_lobby.SendLine("ADDUSER " + nick + " XX 1");
+        m_lobby.SendLine("JOINEDBATTLE 4 " + nick);
+        UserBattleStatus status;
+        status.team = team;
+        status.ally = team;
+        status.colour = wxColour(40 * team, 90, 200);
+        Echo(nick, status);
+    }
+    UserBattleStatus bot;
+    bot.team = 4;
+    bot.ally = 4;
+    m_lobby.SendLine("ADDBOT 4 Ironclad carol " + std::to_string(PackBattleStatus(bot)) + " 255 DemoAI");
+    ASSERT_TRUE(PumpUntil([&] {
+        return battle.UserExists("Ironclad") && battle.GetUser("carol").GetBattleStatus().team == 2 &&
+               list.GetItemCount() == 4;
+    }));
+    ASSERT_EQ(battle.GetMe().GetBattleStatus().team, 0);
+    const wxColour free_colour = battle.GetFreeColour();
+    m_lobby.ClearReceived();
+
+    DialogAnswerer answer;
+    answer.Press(AddBotDialog::ADD_BUTTON);
+    Click(Control<wxButton>(Room(), BattleRoomTab::BROOM_ADDBOT), wxEVT_BUTTON);
+    EXPECT_TRUE(answer.Done());
+    // Nothing added here: the row waits for the server.
+    EXPECT_EQ(list.GetItemCount(), 4);
+    const std::optional<std::string> line = WaitForSent(m_lobby, "ADDBOT");
+    ASSERT_TRUE(line);
+    const UserBattleStatus sent = SentStatus(*line, 2);
+    EXPECT_EQ(sent.team, 3) << *line;
+    EXPECT_EQ(sent.ally, 3) << *line;
+    EXPECT_TRUE(sent.ready);
+    EXPECT_EQ(sent.sync, 1);
+    EXPECT_EQ(sent.colour, free_colour) << *line;
+    ASSERT_TRUE(PumpUntil([&] { return HasRow(list, "Bot2 (alice)"); }));
+    EXPECT_EQ(battle.GetUser("Bot2").GetBattleStatus().team, 3);
 }
 
 TEST_F(ServedRoomTest, AGuestsForceCommandsAreOnlySuggestions)
