@@ -14,6 +14,7 @@
 #include "net/statusencoding.h"
 #include "support/eventloop.h"
 #include "support/fakelobby/battleroomanswers.h"
+#include "support/tarnel/tarnelrecord.h"
 #include "ui/lobby/lobbychat.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/checkbox.h>
 
 #include <sstream>
 #include <string>
@@ -79,6 +81,21 @@ inline void Click(wxWindow& control, wxEventType type, int value = 0)
     event.SetEventObject(&control);
     event.SetInt(value);
     control.ProcessWindowEvent(event);
+}
+
+// Ticks "I'm ready" in a battle whose autohost starts once everyone is: the stand-in
+// engine's record of the game (it may be done before a wait could see it run), its end,
+// and the founder out of game again.
+inline void ReadyForTheAutohostsGame(BattleRoomTab& room, TarnelRecord& record)
+{
+    wxCheckBox& ready = Control<wxCheckBox>(room, BattleRoomTab::BROOM_IMREADY);
+    ready.SetValue(true);
+    Click(ready, wxEVT_CHECKBOX, 1);
+    ASSERT_TRUE(PumpUntil([&] { return ReadTarnelRecord(EngineRecordPath(), record); }, 15000));
+    EXPECT_NE(record.bytes.find("[GAME]"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
+    Battle& battle = room.GetBattle();
+    ASSERT_TRUE(PumpUntil([&] { return !battle.GetFounder().GetStatus().in_game; }));
 }
 
 // The nicks of the player list's rows, in row order.

@@ -156,18 +156,10 @@ TEST_F(ServedRoomTest, TheAutohostStartsTheGameOnceEveryoneIsReadyAndTheEngineRu
         return false;
     }));
 
-    wxCheckBox& ready = Control<wxCheckBox>(room, BattleRoomTab::BROOM_IMREADY);
-    ready.SetValue(true);
-    Click(ready, wxEVT_CHECKBOX, 1);
-    // The stand-in engine may be done before a wait could see it run: its record tells.
     TarnelRecord record;
-    ASSERT_TRUE(PumpUntil([&] { return ReadTarnelRecord(EngineRecordPath(), record); }, 15000));
-    EXPECT_NE(record.bytes.find("[GAME]"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(ReadyForTheAutohostsGame(room, record));
     // A guest's script asks the host for the game.
     EXPECT_NE(record.bytes.find("IsHost=0;"), std::string::npos) << record.bytes;
-    ASSERT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
-    // The game over, the autohost is out of game again.
-    ASSERT_TRUE(PumpUntil([&] { return !battle.GetFounder().GetStatus().in_game; }));
 }
 
 }  // namespace

@@ -127,25 +127,26 @@ TEST_F(BattleRoomAnswersTest, BotsTakeTheServersFormsAndOnlyTheirOwnerOrTheHostC
 TEST_F(BattleRoomAnswersTest, MembersGetReadyWhenTheirTimeComesAndTheAutohostStartsOnceAllAre)
 {
     m_answers.SetAutohost(4);
-    m_answers.SetReadyDelay(std::chrono::milliseconds(3000));
-    // Set after the join: dave becomes ready from a join seen after this.
+    m_answers.SetReadyDelay(3);
+    // Set after the join: dave gets ready after a join seen from now on, on the fourth tick
+    // (the first counts for his join).
     m_answers.Observe("LEFTBATTLE 4 alice");
     m_answers.Observe("CLIENTSTATUS carol 72");
     m_answers.Observe("JOINBATTLE 4 1\nJOINEDBATTLE 4 alice");
-    const auto now = BattleRoomAnswers::Clock::now();
-    EXPECT_TRUE(m_answers.DueLines(now).empty());
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_TRUE(m_answers.Tick().empty()) << tick;
 
     EXPECT_EQ(Say("SAYBATTLE !help"),
               (Lines{"SAIDBATTLE alice !help", std::string("SAIDBATTLE carol ") + BattleRoomAnswers::kAutohostHelp}));
     // Alice plays and gets ready before dave: nothing starts.
     const std::string ready = std::to_string(kPlayer | kReady);
     EXPECT_EQ(Say("MYBATTLESTATUS " + ready + " 0"), Lines{"CLIENTBATTLESTATUS alice " + ready + " 0"});
-    const Lines due = m_answers.DueLines(now + std::chrono::seconds(4));
+    const Lines due = m_answers.Tick();
     ASSERT_EQ(due.size(), 3u);
     EXPECT_EQ(due[0], "CLIENTBATTLESTATUS dave " + std::to_string(kPlayer | kReady | 1u << 22) + " 255");
     EXPECT_EQ(due[1], std::string("SAIDBATTLE carol ") + BattleRoomAnswers::kAutohostStarting);
     EXPECT_EQ(due[2], "CLIENTSTATUS carol 73");
-    EXPECT_TRUE(m_answers.DueLines(now + std::chrono::seconds(8)).empty());
+    EXPECT_TRUE(m_answers.Tick().empty());
 
     // In game, a status change starts nothing more; the client's game end ends the autohost's.
     EXPECT_EQ(Say("MYBATTLESTATUS " + std::to_string(kPlayer) + " 0").size(), 1u);
@@ -156,15 +157,21 @@ TEST_F(BattleRoomAnswersTest, MembersGetReadyWhenTheirTimeComesAndTheAutohostSta
                      std::string("SAIDBATTLE carol ") + BattleRoomAnswers::kAutohostStarting, "CLIENTSTATUS carol 73"}));
 }
 
-TEST_F(BattleRoomAnswersTest, ASpectatorWaitsForNobodyAndAMemberWhoLeftIsNotMadeReady)
+TEST_F(BattleRoomAnswersTest, TheAutohostWaitsForTheClientsStatusAndNotForSpectators)
 {
     m_answers.SetAutohost(4);
-    m_answers.SetReadyDelay(std::chrono::milliseconds(0));
+    m_answers.SetReadyDelay(0);
+    // Who left before his time is not made ready.
     m_answers.Observe("JOINEDBATTLE 4 erin");
     m_answers.Observe("LEFTBATTLE 4 erin");
-    // Dave stays unready; alice as a spectator does not hold the start, dave does.
-    EXPECT_EQ(Say("MYBATTLESTATUS 0 0").size(), 1u);
-    EXPECT_TRUE(m_answers.DueLines(BattleRoomAnswers::Clock::now() + std::chrono::seconds(1)).empty());
+    EXPECT_TRUE(m_answers.Tick().empty());
+    // Dave is ready, but the client has not told its status yet.
+    m_answers.Observe("CLIENTBATTLESTATUS dave " + std::to_string(kPlayer | kReady) + " 255");
+    EXPECT_TRUE(m_answers.Tick().empty());
+    // A spectator holds nothing back.
+    EXPECT_EQ(Say("MYBATTLESTATUS 0 0"),
+              (Lines{"CLIENTBATTLESTATUS alice 0 0", std::string("SAIDBATTLE carol ") + BattleRoomAnswers::kAutohostStarting,
+                     "CLIENTSTATUS carol 1"}));
     // A plain battle's founder says nothing to "!help".
     m_answers.Observe("LEFTBATTLE 4 alice");
     m_answers.Observe("JOINBATTLE 5 1\nJOINEDBATTLE 5 alice");

@@ -1,5 +1,7 @@
 #include "support/fakelobby/battleroomanswers.h"
 
+#include "support/fakelobby/fakebattlemode.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -8,18 +10,10 @@ namespace {
 constexpr uint32_t kSynced = 1u << 22;
 constexpr int kInGame = 1;
 
-std::string TakeWord(std::string& text)
-{
-    const std::size_t blank = text.find(' ');
-    std::string word = text.substr(0, blank);
-    text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
-    return word;
-}
-
 // A decimal word, or nothing for anything else.
 std::optional<long long> TakeNumber(std::string& text)
 {
-    const std::string word = TakeWord(text);
+    const std::string word = TakeLobbyWord(text);
     if (word.empty() || word.size() > 12)
         return std::nullopt;
     std::size_t used = 0;
@@ -30,18 +24,6 @@ std::optional<long long> TakeNumber(std::string& text)
     } catch (const std::exception&) {
     }
     return std::nullopt;
-}
-
-// "#12 MYBATTLESTATUS 2 0" -> "MYBATTLESTATUS", "2 0".
-void SplitCommand(const std::string& line, std::string& command, std::string& rest)
-{
-    std::string text = line;
-    if (!text.empty() && text[0] == '#') {
-        const std::size_t blank = text.find(' ');
-        text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
-    }
-    rest = text;
-    command = TakeWord(rest);
 }
 
 // The status and colour words into the member; false (nothing changed) unless both are
@@ -111,6 +93,7 @@ void BattleRoomAnswers::Reset()
     m_rooms.clear();
     m_user_status.clear();
     m_ready_due.clear();
+    m_client_status_known = false;
 }
 
 BattleRoomAnswers::Room* BattleRoomAnswers::FindRoom(int id)
@@ -155,17 +138,17 @@ void BattleRoomAnswers::ScheduleReadyLocked(Room& room, const std::string& nick)
 {
     if (!m_ready_delay || nick == m_client || nick == room.founder)
         return;
-    m_ready_due.emplace(Clock::now() + *m_ready_delay, std::make_pair(room.id, nick));
+    m_ready_due.emplace(m_tick + *m_ready_delay, std::make_pair(room.id, nick));
 }
 
 void BattleRoomAnswers::ObserveLocked(const std::string& line)
 {
     std::string command, rest;
-    SplitCommand(line, command, rest);
+    SplitLobbyLine(line, command, rest);
     if (command == "ACCEPTED") {
-        m_client = TakeWord(rest);
+        m_client = TakeLobbyWord(rest);
     } else if (command == "CLIENTSTATUS") {
-        const std::string nick = TakeWord(rest);
+        const std::string nick = TakeLobbyWord(rest);
         if (const std::optional<long long> status = TakeNumber(rest))
             m_user_status[nick] = static_cast<int>(*status);
     } else if (command == "BATTLEOPENED") {
@@ -175,11 +158,11 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
         Room room;
         room.id = static_cast<int>(*id);
         for (int skipped = 0; skipped < 2; ++skipped)  // type, nat
-            TakeWord(rest);
-        room.founder = TakeWord(rest);
+            TakeLobbyWord(rest);
+        room.founder = TakeLobbyWord(rest);
         for (int skipped = 0; skipped < 5; ++skipped)  // ip, port, max players, passworded, rank
-            TakeWord(rest);
-        room.map_hash = TakeWord(rest);
+            TakeLobbyWord(rest);
+        room.map_hash = TakeLobbyWord(rest);
         room.map = rest.substr(0, rest.find('\t'));
         room.members.push_back(Person(room.founder));
         m_rooms[room.id] = room;
@@ -191,9 +174,10 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
         }
     } else if (command == "OPENBATTLE" || command == "JOINBATTLE") {
         Room* room = TakeRoom(rest);
-        if (room == nullptr)
+        if (room == nullptr || room->id == m_client_battle)
             return;
         m_client_battle = room->id;
+        m_client_status_known = false;
         if (!m_client.empty() && FindMember(*room, m_client) == nullptr)
             room->members.push_back(Person(m_client));
         for (const Member& member : room->members)
@@ -201,7 +185,7 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
                 ScheduleReadyLocked(*room, member.nick);
     } else if (command == "JOINEDBATTLE") {
         Room* room = TakeRoom(rest);
-        const std::string nick = TakeWord(rest);
+        const std::string nick = TakeLobbyWord(rest);
         if (room == nullptr || nick.empty() || FindMember(*room, nick) != nullptr)
             return;
         room->members.push_back(Person(nick));
@@ -209,7 +193,7 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
             ScheduleReadyLocked(*room, nick);
     } else if (command == "LEFTBATTLE") {
         Room* room = TakeRoom(rest);
-        const std::string nick = TakeWord(rest);
+        const std::string nick = TakeLobbyWord(rest);
         if (room == nullptr)
             return;
         Remove(*room, [&](const Member& m) { return m.nick == nick; });
@@ -217,7 +201,7 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
             m_client_battle = -1;
     } else if (command == "CLIENTBATTLESTATUS") {
         Room* room = ClientRoom();
-        const std::string nick = TakeWord(rest);
+        const std::string nick = TakeLobbyWord(rest);
         Member* member = room != nullptr ? FindMember(*room, nick) : nullptr;
         if (member != nullptr)
             TakeStatus(rest, *member);
@@ -225,8 +209,8 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
         Room* room = TakeRoom(rest);
         Member bot;
         bot.bot = true;
-        bot.nick = TakeWord(rest);
-        bot.owner = TakeWord(rest);
+        bot.nick = TakeLobbyWord(rest);
+        bot.owner = TakeLobbyWord(rest);
         if (room == nullptr || bot.nick.empty() || !TakeStatus(rest, bot))
             return;
         bot.ai = rest;
@@ -236,12 +220,12 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
             room->members.push_back(bot);
     } else if (command == "UPDATEBOT") {
         Room* room = TakeRoom(rest);
-        Member* bot = room != nullptr ? FindMember(*room, TakeWord(rest)) : nullptr;
+        Member* bot = room != nullptr ? FindMember(*room, TakeLobbyWord(rest)) : nullptr;
         if (bot != nullptr && bot->bot)
             TakeStatus(rest, *bot);
     } else if (command == "REMOVEBOT") {
         Room* room = TakeRoom(rest);
-        const std::string nick = TakeWord(rest);
+        const std::string nick = TakeLobbyWord(rest);
         if (room != nullptr)
             Remove(*room, [&](const Member& m) { return m.bot && m.nick == nick; });
     } else if (command == "UPDATEBATTLEINFO") {
@@ -252,7 +236,7 @@ void BattleRoomAnswers::ObserveLocked(const std::string& line)
             return;
         room->spectators = static_cast<int>(*spectators);
         room->locked = *locked != 0;
-        room->map_hash = TakeWord(rest);
+        room->map_hash = TakeLobbyWord(rest);
         room->map = rest;
     }
 }
@@ -266,10 +250,10 @@ std::vector<std::string> BattleRoomAnswers::Answer(const FakeLobbyLine& line)
         Reset();
     }
     std::string command, rest;
-    SplitCommand(line.text, command, rest);
+    SplitLobbyLine(line.text, command, rest);
     if (command == "LOGIN") {
         // The nick the client asks for, until the server's ACCEPTED says otherwise.
-        m_client = TakeWord(rest);
+        m_client = TakeLobbyWord(rest);
         return {};
     }
     std::vector<std::string> answers = AnswerLocked(command, rest);
@@ -288,6 +272,7 @@ std::vector<std::string> BattleRoomAnswers::AnswerLocked(const std::string& comm
         Member* me = FindMember(*room, m_client);
         if (me == nullptr || !TakeStatus(rest, *me))
             return {};
+        m_client_status_known = true;
         std::vector<std::string> lines{StatusLine(*me)};
         for (const std::string& start : AutohostLocked())
             lines.push_back(start);
@@ -303,7 +288,7 @@ std::vector<std::string> BattleRoomAnswers::AnswerLocked(const std::string& comm
         return {"SAIDBATTLEEX " + m_client + " " + rest};
     if (command == "RING") {
         // Only this client can hear it.
-        if (TakeWord(rest) == m_client)
+        if (TakeLobbyWord(rest) == m_client)
             return {"RING " + m_client};
         return {};
     }
@@ -321,7 +306,7 @@ std::vector<std::string> BattleRoomAnswers::AnswerLocked(const std::string& comm
     if (command == "UPDATEBATTLEINFO") {
         const std::optional<long long> spectators = TakeNumber(rest);
         const std::optional<long long> locked = TakeNumber(rest);
-        const std::string hash = TakeWord(rest);
+        const std::string hash = TakeLobbyWord(rest);
         if (!spectators || !locked || hash.empty())
             return {};
         return {"UPDATEBATTLEINFO " + std::to_string(room->id) + " " + std::to_string(*spectators) + " " +
@@ -340,7 +325,7 @@ std::vector<std::string> BattleRoomAnswers::ForceLocked(const std::string& comma
                                          "FORCESPECTATORMODE", "HANDICAP",    "KICKFROMBATTLE"};
     if (std::find(std::begin(kForce), std::end(kForce), command) == std::end(kForce))
         return {};
-    const std::string nick = TakeWord(rest);
+    const std::string nick = TakeLobbyWord(rest);
     Member* target = FindMember(room, nick);
     if (target == nullptr || target->bot)
         return {};
@@ -369,7 +354,7 @@ std::vector<std::string> BattleRoomAnswers::BotLocked(const std::string& command
     Room& room = *ClientRoom();
     const std::string id = std::to_string(room.id);
     if (command == "ADDBOT") {
-        Member bot = Person(TakeWord(rest));
+        Member bot = Person(TakeLobbyWord(rest));
         if (bot.nick.empty() || !TakeStatus(rest, bot) || FindMember(room, bot.nick) != nullptr)
             return {};
         return {"ADDBOT " + id + " " + bot.nick + " " + m_client + " " + std::to_string(bot.status) + " " +
@@ -377,7 +362,7 @@ std::vector<std::string> BattleRoomAnswers::BotLocked(const std::string& command
     }
     if (command != "UPDATEBOT" && command != "REMOVEBOT")
         return {};
-    const std::string nick = TakeWord(rest);
+    const std::string nick = TakeLobbyWord(rest);
     Member* bot = FindMember(room, nick);
     // Only the host and the bot's owner may change it.
     if (bot == nullptr || !bot->bot || (room.founder != m_client && bot->owner != m_client))
@@ -394,7 +379,7 @@ std::vector<std::string> BattleRoomAnswers::BotLocked(const std::string& command
 std::vector<std::string> BattleRoomAnswers::AutohostLocked()
 {
     Room* room = ClientRoom();
-    if (room == nullptr || room->in_game || m_autohosts.count(room->id) == 0)
+    if (room == nullptr || room->in_game || !m_client_status_known || m_autohosts.count(room->id) == 0)
         return {};
     int players = 0;
     for (const Member& member : room->members) {
@@ -418,29 +403,31 @@ void BattleRoomAnswers::SetAutohost(int battle_id)
     m_autohosts.insert(battle_id);
 }
 
-void BattleRoomAnswers::SetReadyDelay(std::chrono::milliseconds delay)
+void BattleRoomAnswers::SetReadyDelay(int ticks)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_ready_delay = delay;
+    m_ready_delay = ticks;
 }
 
-std::vector<std::string> BattleRoomAnswers::DueLines(Clock::time_point now)
+std::vector<std::string> BattleRoomAnswers::Tick()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::string> lines;
-    while (!m_ready_due.empty() && m_ready_due.begin()->first <= now) {
+    // Those met since the last tick count it as their first.
+    while (!m_ready_due.empty() && m_ready_due.begin()->first <= m_tick) {
         const auto [battle, nick] = m_ready_due.begin()->second;
         m_ready_due.erase(m_ready_due.begin());
         Room* room = ClientRoom();
         Member* member = room != nullptr && room->id == battle ? FindMember(*room, nick) : nullptr;
-        if (member == nullptr)
+        if (member == nullptr || (member->status & kReady) != 0)
             continue;
         member->status |= kReady | kPlayer | kSynced;
         lines.push_back(StatusLine(*member));
     }
-    if (!lines.empty())
-        for (const std::string& start : AutohostLocked())
-            lines.push_back(start);
+    ++m_tick;
+    // Also when nobody got ready: the last unready player may have left.
+    for (const std::string& start : AutohostLocked())
+        lines.push_back(start);
     for (const std::string& line : lines)
         ObserveLocked(line);
     return lines;

@@ -11,16 +11,16 @@
 // another responder or a demo world. Attach it to a server once; it keeps to itself the
 // lines it does not know.
 //
-// Two plays for a demo world: members of the client's battle who make themselves ready a
-// while after they meet the client (DueLines gives their echoes), and an autohost founder
-// that answers "!help" and starts the battle (its in-game status) once every player is
-// ready, ending it when the client's game ends.
+// Two plays for a demo world, paced by Tick (the demo ticks once a second): members of the
+// client's battle who make themselves ready some ticks after they meet the client there,
+// and an autohost founder that answers "!help" and starts the battle (its in-game status)
+// once the client has told its status and every player is ready, ending it when the
+// client's game ends.
 //
 // Every member is safe to call from any thread.
 
 #include "support/fakelobby/fakelobbyserver.h"
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -32,8 +32,6 @@
 class BattleRoomAnswers
 {
 public:
-    using Clock = std::chrono::steady_clock;
-
     // Bits of the packed battle status the answers change.
     static constexpr uint32_t kReady = 1u << 1;
     static constexpr uint32_t kPlayer = 1u << 10;  // clear for a spectator
@@ -76,11 +74,12 @@ public:
 
     // The founder of that battle plays an autohost.
     void SetAutohost(int battle_id);
-    // Members of the client's battle make themselves ready that long after they meet the
-    // client there (unset: never).
-    void SetReadyDelay(std::chrono::milliseconds delay);
-    // The ready echoes due at that time, each given once.
-    std::vector<std::string> DueLines(Clock::time_point now);
+    // Members of the client's battle make themselves ready that many ticks after they meet
+    // the client there (unset: never).
+    void SetReadyDelay(int ticks);
+    // One tick: the ready echoes now due (none for a member who left or is ready already),
+    // and the autohost's start when it is due.
+    std::vector<std::string> Tick();
 
     // The battle the client is in, -1 when none.
     int ClientBattle() const;
@@ -113,8 +112,11 @@ private:
     std::map<int, Room> m_rooms;
     std::map<std::string, int> m_user_status;  // the packed CLIENTSTATUS of each user
     std::set<int> m_autohosts;
-    std::optional<std::chrono::milliseconds> m_ready_delay;
-    std::multimap<Clock::time_point, std::pair<int, std::string>> m_ready_due;  // battle, nick
+    // Whether the client told its status in the battle it is in.
+    bool m_client_status_known = false;
+    std::optional<int> m_ready_delay;
+    long m_tick = 0;
+    std::multimap<long, std::pair<int, std::string>> m_ready_due;  // tick: battle, nick
 };
 
 #endif
