@@ -333,8 +333,10 @@ void BattleRoomTab::OnUserJoined(User& user)
         m_chat->Joined(user);
     m_players->AddUser(user);
     if (&user == &m_battle.GetMe()) {
+        // Row -1 would select every row.
         const int row = m_players->GetUserIndex(user);
-        m_players->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        if (row >= 0)
+            m_players->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
 }
 
