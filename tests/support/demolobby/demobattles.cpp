@@ -8,6 +8,12 @@
 
 namespace {
 
+// Who walks or is invited into a battle comes unready; the room answers make him ready.
+int Arriving(int status)
+{
+    return status & ~static_cast<int>(BattleRoomAnswers::kReady);
+}
+
 constexpr int kInGame = 1;
 constexpr int Rank(int rank) { return rank << 2; }
 
@@ -126,7 +132,7 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
     const auto walk = [&](bool& in, int id, const char* nick, int team) {
         in = !in;
         const std::vector<std::string> moved =
-            in ? m_battle_mode.JoinAs(id, nick, FakeBattleMode::PlayerStatus(team, team % 2), 0xE08020)
+            in ? m_battle_mode.JoinAs(id, nick, Arriving(FakeBattleMode::PlayerStatus(team, team % 2)), 0xE08020)
                : m_battle_mode.LeaveAs(id, nick);
         lines.insert(lines.end(), moved.begin(), moved.end());
     };
@@ -163,10 +169,16 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
     } else if (m_guest_countdown > 0 && --m_guest_countdown == 0) {
         for (int i = 0; i < 2; ++i) {
             const std::vector<std::string> joined =
-                m_battle_mode.JoinAs(hosted, kGuests[i], FakeBattleMode::PlayerStatus(i + 1, 1), 0x20A0E0 + i * 0x4000);
+                m_battle_mode.JoinAs(hosted, kGuests[i], Arriving(FakeBattleMode::PlayerStatus(i + 1, 1)),
+                                     0x20A0E0 + i * 0x4000);
             lines.insert(lines.end(), joined.begin(), joined.end());
         }
     }
+    // The room learns who came and went; those who came get ready when their time comes.
+    for (const std::string& line : lines)
+        m_room.Observe(line);
+    const std::vector<std::string> room = m_room.Tick();
+    lines.insert(lines.end(), room.begin(), room.end());
     return lines;
 }
 

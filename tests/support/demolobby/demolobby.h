@@ -14,6 +14,7 @@
 // except BattleTraffic (LockedBattleTraffic is). Battles are joined and hosted through the
 // battle mode of the fake server; the passworded ones take "demo".
 
+#include "support/fakelobby/battleroomanswers.h"
 #include "support/fakelobby/fakebattlemode.h"
 #include "support/fakelobby/fakelobbyserver.h"
 
@@ -166,6 +167,14 @@ public:
     // The battle side of the server: joins, leaves, hosting, relay hosting.
     const FakeBattleMode& BattleMode() const { return m_battle_mode; }
 
+    // Inside the client's battle room: status echoes, the host's commands, bots, battle
+    // chat. The founder of battle 1 is an autohost that starts the game once everyone is
+    // ready; who walks or is invited into the client's battle gets ready that many traffic
+    // seconds later.
+    static constexpr int kAutohostBattle = 1;
+    static constexpr int kReadySeconds = 3;
+    const BattleRoomAnswers& RoomAnswers() const { return m_room; }
+
 private:
     std::vector<std::string> Login(const std::string& nick);
     std::vector<std::string> Join(const std::string& channel, const std::string& key);
@@ -177,6 +186,8 @@ private:
     bool IsOnline(const std::string& nick) const;
     std::vector<std::string> BeatLocked();
     std::vector<std::string> AnswerLocked(const FakeLobbyLine& line);
+    // With the room's answers after the world's, which the room learns from.
+    std::vector<std::string> AnswerWithRoomLocked(const FakeLobbyLine& line);
 
     std::vector<DemoUser> m_users;
     std::vector<DemoChannel> m_channels;
@@ -186,6 +197,7 @@ private:
     bool m_passing_user_in = false;
     bool m_visiting_user_in = false;
     FakeBattleMode m_battle_mode;
+    BattleRoomAnswers m_room;
     // The client's hosted battle the guests are for, and the seconds until they come.
     int m_guest_battle = -1;
     int m_guest_countdown = 0;

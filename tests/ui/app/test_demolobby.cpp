@@ -420,8 +420,9 @@ TEST_F(DemoLobbyTest, AnOpenedBattleIsAnnouncedThenConfirmedAndGetsTwoPlayers)
     }
     EXPECT_TRUE(Has(traffic, "JOINEDBATTLE 100 Galen"));
     EXPECT_TRUE(Has(traffic, "JOINEDBATTLE 100 Morwen"));
-    EXPECT_TRUE(Has(traffic, "CLIENTBATTLESTATUS Galen " + std::to_string(FakeBattleMode::PlayerStatus(1, 1)) + " " +
-                                 std::to_string(0x20A0E0)));
+    // They come unready (and get ready a few seconds later).
+    const int unready = FakeBattleMode::PlayerStatus(1, 1) & ~static_cast<int>(BattleRoomAnswers::kReady);
+    EXPECT_TRUE(Has(traffic, "CLIENTBATTLESTATUS Galen " + std::to_string(unready) + " " + std::to_string(0x20A0E0)));
     ASSERT_EQ(m_lobby.BattleMode().Battle(100)->members.size(), 3u);
 
     // The host leaving closes it, the guests with it.
@@ -477,6 +478,98 @@ TEST_F(DemoLobbyTest, ANewClientFindsTheBattleOfTheOneBeforeClosed)
     EXPECT_FALSE(m_lobby.BattleMode().Battle(100).has_value());
     EXPECT_EQ(m_lobby.BattleMode().Client(), "second");
     EXPECT_EQ(Say("JOINBATTLE 1 ", 2)[1], "JOINEDBATTLE 1 second");
+}
+
+TEST_F(DemoLobbyTest, InTheAutohostsBattleStatusesComeBackAndEveryoneReadyStartsTheGame)
+{
+    Say("LOGIN somebody x 0 *");
+    ASSERT_EQ(Say("JOINBATTLE 1 ")[0].rfind("JOINBATTLE 1 ", 0), 0u);
+    const std::string playing = std::to_string(1 << 10);
+    const std::string ready = std::to_string(1 << 10 | 1 << 1);
+    EXPECT_EQ(Say("MYBATTLESTATUS " + playing + " 255"), std::vector<std::string>{"CLIENTBATTLESTATUS somebody " + playing + " 255"});
+    EXPECT_EQ(Say("SAYBATTLE !help"), (std::vector<std::string>{"SAIDBATTLE somebody !help",
+                                                                std::string("SAIDBATTLE Marshal ") +
+                                                                    BattleRoomAnswers::kAutohostHelp}));
+    EXPECT_EQ(Say("SAYBATTLEEX waves"), std::vector<std::string>{"SAIDBATTLEEX somebody waves"});
+    // A guest's force command is nobody's business.
+    EXPECT_TRUE(Say("FORCETEAMNO Eskel 3").empty());
+
+    // Perrin walks in unready and gets ready a few seconds later; until he is, the client's
+    // ready status starts nothing.
+    const std::vector<std::string> walked_in = m_lobby.BattleTraffic(3);
+    ASSERT_FALSE(walked_in.empty());
+    EXPECT_EQ(walked_in[0], "JOINEDBATTLE 1 " + std::string(DemoLobby::kVisitingUser));
+    EXPECT_EQ(Say("MYBATTLESTATUS " + ready + " 255"), std::vector<std::string>{"CLIENTBATTLESTATUS somebody " + ready + " 255"});
+    const auto of_battle_one = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const std::string& line : lines)
+            if (line.find(DemoLobby::kVisitingUser) != std::string::npos || line.find("Marshal") != std::string::npos)
+                kept.push_back(line);
+        return kept;
+    };
+    for (int second = 4; second < 3 + DemoLobby::kReadySeconds; ++second) {
+        const std::vector<std::string> nothing = of_battle_one(m_lobby.BattleTraffic(second));
+        EXPECT_TRUE(nothing.empty()) << second << ": " << nothing.front();
+    }
+    const std::vector<std::string> start = of_battle_one(m_lobby.BattleTraffic(3 + DemoLobby::kReadySeconds));
+    ASSERT_EQ(start.size(), 3u);
+    EXPECT_EQ(start[0].rfind("CLIENTBATTLESTATUS " + std::string(DemoLobby::kVisitingUser) + " ", 0), 0u);
+    EXPECT_EQ(start[1], std::string("SAIDBATTLE Marshal ") + BattleRoomAnswers::kAutohostStarting);
+    // Marshal is a bot account of rank 2, now in game.
+    EXPECT_EQ(start[2], "CLIENTSTATUS Marshal " + std::to_string(2 << 2 | 64 | 1));
+    // The client's game over, Marshal's is too.
+    EXPECT_EQ(Say("MYSTATUS 1"), std::vector<std::string>{"CLIENTSTATUS somebody 1"});
+    EXPECT_EQ(Say("MYSTATUS 0"),
+              (std::vector<std::string>{"CLIENTSTATUS somebody 0", "CLIENTSTATUS Marshal " + std::to_string(2 << 2 | 64)}));
+}
+
+TEST_F(DemoLobbyTest, TheHostsCommandsAndBotsInAHostedBattleAndItsGuestsGettingReady)
+{
+    Say("LOGIN somebody x 0 *");
+    const std::vector<std::string> opened = Say("OPENBATTLE 0 0 * 8453 6 -5 2 7 Some Map\tMine\tGame");
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(m_lobby.RoomAnswers().ClientBattle(), 100);
+    std::vector<std::string> traffic;
+    int second = 1;
+    // They come in the traffic second after the delay's last.
+    for (; second <= DemoLobby::kGuestDelaySeconds + 1 + DemoLobby::kReadySeconds; ++second)
+        for (const std::string& line : m_lobby.BattleTraffic(second))
+            traffic.push_back(line);
+    // The guests came and got ready: each one's last status is ready.
+    for (const char* guest : DemoLobby::kGuests) {
+        const std::string prefix = std::string("CLIENTBATTLESTATUS ") + guest + " ";
+        std::string last;
+        for (const std::string& line : traffic)
+            if (line.rfind(prefix, 0) == 0)
+                last = line;
+        ASSERT_FALSE(last.empty()) << guest;
+        EXPECT_NE(std::stoul(last.substr(prefix.size())) & BattleRoomAnswers::kReady, 0u) << last;
+    }
+
+    const struct
+    {
+        const char* line;
+        std::string answer;
+    } cases[] = {
+        {"UPDATEBATTLEINFO 0 1 7 Some Map", "UPDATEBATTLEINFO 100 0 1 7 Some Map"},
+        {"FORCETEAMNO Galen 5", "CLIENTBATTLESTATUS Galen "},
+        {"FORCESPECTATORMODE Galen", "CLIENTBATTLESTATUS Galen "},
+        {"KICKFROMBATTLE Morwen", "LEFTBATTLE 100 Morwen"},
+        {"ADDBOT Ironclad 4195398 11829830 DemoAI", "ADDBOT 100 Ironclad somebody 4195398 11829830 DemoAI"},
+        {"UPDATEBOT Ironclad 4195402 11829830", "UPDATEBOT 100 Ironclad 4195402 11829830"},
+        {"REMOVEBOT Ironclad", "REMOVEBOT 100 Ironclad"},
+        {"RING somebody", "RING somebody"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> answer = Say(c.line);
+        ASSERT_EQ(answer.size(), 1u) << c.line;
+        EXPECT_EQ(answer[0].rfind(c.answer, 0), 0u) << c.line << " -> " << answer[0];
+    }
+    const std::optional<BattleRoomAnswers::Room> room = m_lobby.RoomAnswers().GetRoom(100);
+    ASSERT_TRUE(room);
+    ASSERT_EQ(room->members.size(), 2u);
+    EXPECT_EQ(BattleRoomAnswers::TeamOf(room->members[1].status), 5);
+    EXPECT_EQ(room->members[1].status & BattleRoomAnswers::kPlayer, 0u);
 }
 
 } // namespace
