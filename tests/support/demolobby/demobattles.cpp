@@ -179,6 +179,17 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
         m_room.Observe(line);
     const std::vector<std::string> room = m_room.Tick();
     lines.insert(lines.end(), room.begin(), room.end());
+    // The founder of battle 1 changes an option a while after the client came in, as a
+    // host does while the players gather.
+    const bool in_option_battle = m_battle_mode.ClientBattle() == kOptionBattle;
+    if (in_option_battle != m_option_joined) {
+        m_option_joined = in_option_battle;
+        m_option_countdown = in_option_battle ? kOptionDelaySeconds : 0;
+    } else if (m_option_countdown > 0 && --m_option_countdown == 0) {
+        for (const DemoBattle& battle : m_battles)
+            if (battle.id == kOptionBattle && !DemoOptionChange(battle.game).empty())
+                lines.push_back("SETSCRIPTTAGS " + DemoOptionChange(battle.game));
+    }
     return lines;
 }
 
@@ -192,3 +203,13 @@ std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
         return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
     return {};
 }
+
+std::string DemoOptionChange(const std::string& game)
+{
+    if (game == "Veldt Wars 3.1")
+        return "game/modoptions/startmetal=3000";
+    if (game == "Iron Tide 1.4")
+        return "game/modoptions/shipyardlimit=unlimited";
+    return std::string();
+}
+

@@ -85,6 +85,9 @@ FakeBattle DemoFakeBattle(const DemoBattle& battle);
 // one of its game's options apart from the default. Nothing for the other battles, and
 // for a game the demo host does not know.
 std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
+// The script tag a demo founder sets on a battle of that stand-in game: a game option away
+// from its default; empty for another game.
+std::string DemoOptionChange(const std::string& game);
 
 // The stand-in's maps and games, by name with their checksums, in the content's order.
 struct DemoContent
@@ -163,6 +166,10 @@ public:
     static constexpr const char* kPassingUser = "Xenia";
     // The user who walks in and out of battle 1 every six seconds (at second 3 of six).
     static constexpr const char* kVisitingUser = "Perrin";
+    // The founder of battle 1 changes one game option that many traffic seconds after the
+    // client joined it (the tag of DemoOptionChange for its game).
+    static constexpr int kOptionBattle = 1;
+    static constexpr int kOptionDelaySeconds = 4;
 
     // The battle side of the server: joins, leaves, hosting, relay hosting.
     const FakeBattleMode& BattleMode() const { return m_battle_mode; }
@@ -201,6 +208,9 @@ private:
     // The client's hosted battle the guests are for, and the seconds until they come.
     int m_guest_battle = -1;
     int m_guest_countdown = 0;
+    // Whether the client is in battle 1, and the seconds until its founder's option change.
+    bool m_option_joined = false;
+    int m_option_countdown = 0;
     std::function<void(const std::string&)> m_log;
 
     // The client of the current connection.

@@ -67,6 +67,7 @@ FakeBattleMode::FakeBattleMode()
         {"LEAVEBATTLE", &FakeBattleMode::OnLeaveBattle},
         {"OPENBATTLE", &FakeBattleMode::OnOpenBattle},
         {"SAYPRIVATE", &FakeBattleMode::OnSayPrivate},
+        {"SETSCRIPTTAGS", &FakeBattleMode::OnSetScriptTags},
     };
 }
 

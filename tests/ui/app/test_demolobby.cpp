@@ -433,6 +433,43 @@ TEST_F(DemoLobbyTest, AnOpenedBattleIsAnnouncedThenConfirmedAndGetsTwoPlayers)
             EXPECT_EQ(line.find("Galen"), std::string::npos) << line;
 }
 
+TEST_F(DemoLobbyTest, TheFounderOfBattleOneChangesAnOptionAfterTheClientJoinsAndOnlyAHostsTagsAreRelayed)
+{
+    Say("LOGIN somebody x 0 *");
+    const std::string change = DemoOptionChange(BattleOf(m_lobby, DemoLobby::kOptionBattle).game);
+    ASSERT_FALSE(change.empty());
+    const auto options = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "SETSCRIPTTAGS"); });
+    };
+    // Nothing while the client is elsewhere.
+    for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
+        EXPECT_EQ(options(m_lobby.BattleTraffic(second)), 0) << second;
+
+    ASSERT_FALSE(Say("JOINBATTLE 1 ").empty());
+    // A guest's tags are not his to set: the server says nothing.
+    EXPECT_TRUE(Say("SETSCRIPTTAGS game/modoptions/startmetal=1").empty());
+    std::vector<std::string> traffic;
+    for (int second = 1; second <= DemoLobby::kOptionDelaySeconds + 1; ++second) {
+        const std::vector<std::string> lines = m_lobby.BattleTraffic(100 + second);
+        if (second <= DemoLobby::kOptionDelaySeconds)
+            EXPECT_EQ(options(lines), 0) << second;
+        traffic.insert(traffic.end(), lines.begin(), lines.end());
+    }
+    EXPECT_TRUE(Has(traffic, "SETSCRIPTTAGS " + change));
+    // Once only.
+    for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
+        EXPECT_EQ(options(m_lobby.BattleTraffic(200 + second)), 0) << second;
+
+    // A host's tags are kept and come back to him, as the server relays them to the room.
+    Say("LEAVEBATTLE");
+    ASSERT_EQ(Say("OPENBATTLE 0 0 * 8453 6 -5 2 3 Some Map\tMy game\tGame").size(), 3u);
+    const std::string tags = "game/modoptions/a=1\tgame/mapoptions/b=x y\tgame/modoptions/a=2";
+    EXPECT_EQ(Say("SETSCRIPTTAGS " + tags), std::vector<std::string>{"SETSCRIPTTAGS " + tags});
+    ASSERT_TRUE(m_lobby.BattleMode().Battle(100).has_value());
+    EXPECT_EQ(m_lobby.BattleMode().Battle(100)->script_tags,
+              (std::vector<std::string>{"game/modoptions/a=2", "game/mapoptions/b=x y"}));
+}
+
 TEST_F(DemoLobbyTest, RelayHostingSpawnsABotThatOpensTheBattle)
 {
     const std::vector<std::string> login = Say("LOGIN somebody x 0 *");
