@@ -2,9 +2,6 @@
 // map and game, and two on content nobody has.
 #include "support/demolobby/demolobby.h"
 
-#include "support/fakelobby/battlesettings.h"
-
-#include <sstream>
 
 namespace {
 
@@ -114,6 +111,17 @@ FakeBattle DemoFakeBattle(const DemoBattle& battle)
     // A bot plays on team 1, ally 1, ready and synced, in steel blue.
     for (const DemoBot& bot : battle.bots)
         fake.bots.push_back({bot.nick, bot.owner, bot.ai, 4195398, 11829830});
+    // The host of the first battle restricts a unit of its game and sets an option apart
+    // from its default; a joining user hears both.
+    if (battle.id == 1) {
+        if (battle.game == "Veldt Wars 3.1") {
+            fake.disabled_units = {"ash_vulture"};
+            fake.script_tags = {"game/restrict/ash_vulture=1", "game/modoptions/startmetal=2500"};
+        } else if (battle.game == "Iron Tide 1.4") {
+            fake.disabled_units = {"tide_leviathan"};
+            fake.script_tags = {"game/restrict/tide_leviathan=0", "game/modoptions/shipyardlimit=one"};
+        }
+    }
     return fake;
 }
 
@@ -191,17 +199,6 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
                 lines.push_back("SETSCRIPTTAGS " + DemoOptionChange(battle.game));
     }
     return lines;
-}
-
-std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
-{
-    if (battle.id != 1)
-        return {};
-    if (battle.game == "Veldt Wars 3.1")
-        return HostRestrictionLines("ash_vulture", 1, "game/modoptions/startmetal", "2500");
-    if (battle.game == "Iron Tide 1.4")
-        return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
-    return {};
 }
 
 std::string DemoOptionChange(const std::string& game)

@@ -1,6 +1,7 @@
 #include "support/demolobby/demolobby.h"
 
 #include "standin.h"
+#include "support/fakelobby/battlesettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +111,7 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         battle.game_hash = game_hash(battle.game);
         m_battle_mode.AddBattle(DemoFakeBattle(battle));
     }
+    RelayBattleSettings(m_battle_mode);
     if (!content.maps.empty() && !content.games.empty()) {
         m_passing_battle.id = kPassingBattle;
         m_passing_battle.founder = "Yorick";

@@ -79,12 +79,9 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
                                     const std::vector<std::string>& games);
 // The lines that announce a battle as it stands.
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
-// The battle as the battle mode keeps it: its players on teams of their own, ready.
+// The battle as the battle mode keeps it: its players on teams of their own, ready; the
+// host of battle 1 has a unit restricted and an option set apart from its default.
 FakeBattle DemoFakeBattle(const DemoBattle& battle);
-// What the host of battle 1 says to a user who joins it: a unit of its game restricted and
-// one of its game's options apart from the default. Nothing for the other battles, and
-// for a game the demo host does not know.
-std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
 // The script tag a demo founder sets on a battle of that stand-in game: a game option away
 // from its default; empty for another game.
 std::string DemoOptionChange(const std::string& game);

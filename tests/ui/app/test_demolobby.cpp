@@ -338,13 +338,16 @@ TEST_F(DemoLobbyTest, JoiningABattleAnswersAsAServerAndLeavingLeavesIt)
     const DemoBattle& open = BattleOf(m_lobby, 1);
     ASSERT_NE(open.game_hash, 0u);
     const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
-    ASSERT_EQ(joined.size(), 5u);
+    // The host's restriction and option come between the join and the statuses.
+    ASSERT_EQ(joined.size(), 7u);
     EXPECT_EQ(joined[0], "JOINBATTLE 1 " + Signed(open.game_hash));
     EXPECT_EQ(joined[1], "JOINEDBATTLE 1 somebody");
-    EXPECT_EQ(joined[2], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
+    EXPECT_TRUE(StartsWith(joined[2], "DISABLEUNITS "));
+    EXPECT_TRUE(StartsWith(joined[3], "SETSCRIPTTAGS "));
+    EXPECT_EQ(joined[4], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
                              std::to_string(0x2040E0));
-    EXPECT_TRUE(StartsWith(joined[3], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
-    EXPECT_EQ(joined[4], "REQUESTBATTLESTATUS");
+    EXPECT_TRUE(StartsWith(joined[5], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
+    EXPECT_EQ(joined[6], "REQUESTBATTLESTATUS");
     EXPECT_EQ(m_lobby.BattleMode().ClientBattle(), 1);
 
     // One battle at a time; leaving frees the client for the next.
@@ -613,15 +616,38 @@ TEST_F(DemoLobbyTest, TheHostsCommandsAndBotsInAHostedBattleAndItsGuestsGettingR
 
 TEST_F(DemoLobbyTest, TheHostOfBattleOneRestrictsAUnitAndSetsAnOptionForAJoiningUser)
 {
+    Say("LOGIN somebody x 0 *");
     const DemoBattle& first = BattleOf(m_lobby, 1);
-    const std::vector<std::string> welcome = DemoHostWelcome(first);
-    ASSERT_EQ(welcome.size(), 2u) << first.game;
+    const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
+    const auto line = [&](const std::string& start) {
+        for (const std::string& l : joined)
+            if (l.rfind(start, 0) == 0)
+                return l;
+        return std::string();
+    };
     // The restricted unit's command and its tag name the same unit; an option beside it.
-    ASSERT_EQ(welcome[0].rfind("DISABLEUNITS ", 0), 0u);
-    const std::string unit = welcome[0].substr(std::string("DISABLEUNITS ").size());
-    EXPECT_EQ(welcome[1].rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << welcome[1];
-    EXPECT_NE(welcome[1].find("\tgame/modoptions/"), std::string::npos) << welcome[1];
-    for (const DemoBattle& battle : m_lobby.Battles())
-        if (battle.id != 1)
-            EXPECT_TRUE(DemoHostWelcome(battle).empty()) << battle.id;
+    const std::string units = line("DISABLEUNITS ");
+    ASSERT_FALSE(units.empty()) << first.game;
+    const std::string unit = units.substr(std::string("DISABLEUNITS ").size());
+    const std::string tags = line("SETSCRIPTTAGS ");
+    EXPECT_EQ(tags.rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << tags;
+    EXPECT_NE(tags.find("\tgame/modoptions/"), std::string::npos) << tags;
+}
+
+TEST_F(DemoLobbyTest, InTheUsersOwnBattleHisRestrictionsAndTagsAreEchoed)
+{
+    Say("LOGIN somebody x 0 *");
+    // Not hosting: the server takes nothing of it.
+    EXPECT_TRUE(Say("SETSCRIPTTAGS game/modoptions/startmetal=10").empty());
+    const std::vector<std::string> opened = Say("OPENBATTLE 0 0 * 8452 8 123 0 456 Cinder Reach v2\tMine\tVeldt Wars 3.1");
+    ASSERT_FALSE(opened.empty());
+    ASSERT_GE(m_lobby.BattleMode().HostedBattle(), 0) << opened.front();
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"ENABLEALLUNITS", {"ENABLEALLUNITS"}},
+        {"DISABLEUNITS ash_vulture mer_rover ", {"DISABLEUNITS ash_vulture mer_rover"}},
+        {"SETSCRIPTTAGS game/restrict/ash_vulture=2\tgame/restrict/mer_rover=0\t",
+         {"SETSCRIPTTAGS game/restrict/ash_vulture=2\tgame/restrict/mer_rover=0"}},
+    };
+    for (const auto& [sent, echo] : cases)
+        EXPECT_EQ(Say(sent), echo) << sent;
 }
