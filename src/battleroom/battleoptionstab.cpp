@@ -1,11 +1,10 @@
 #include "battleroom/battleoptionstab.h"
 
+#include "core/loglevel.h"
 #include "ui/auimanagercontainer.h"
 
-#include <wx/log.h>
-
 BattleOptionsTab::BattleOptionsTab(wxWindow* parent, Ui& ui, IBattle& battle)
-    : wxPanel(parent, wxID_ANY), m_ui(ui), m_battle(battle)
+    : wxScrolledWindow(parent, wxID_ANY), m_ui(ui), m_battle(battle)
 {
     RegisterPane(this, "battleoptionstab");
 }
@@ -17,10 +16,10 @@ BattleOptionsTab::~BattleOptionsTab()
 
 void BattleOptionsTab::UpdateBattleOption(const wxString& key)
 {
-    wxLogVerbose("UpdateBattleOption ( %s )", key);
+    VX_LOG_VERBOSE("%s ( %s )", "BattleOptionsTab::UpdateBattleOption", key);
 }
 
 void BattleOptionsTab::ReloadRestrictions()
 {
-    wxLogVerbose("ReloadRestrictions (  )");
+    VX_LOG_VERBOSE("%s ( %s )", "BattleOptionsTab::ReloadRestrictions", wxString());
 }

@@ -1,34 +1,49 @@
 #ifndef VX_BATTLEROOM_BATTLEROOMMMOPTIONSTAB_H
 #define VX_BATTLEROOM_BATTLEROOMMMOPTIONSTAB_H
 
-// The options page of a battle, with its presets. A least form for now: an empty page
-// that answers its owners' calls with a trace line.
+// The "Options" page of a battle (map and game options, option presets). For now an
+// empty page that takes the calls made of it and notes each in the trace.
 
+#include "core/loglevel.h"
 #include "ui/auimanagercontainer.h"
 
-#include <wx/log.h>
 #include <wx/scrolwin.h>
 
-template <class BattleType>
+template <class T>
 class BattleroomMMOptionsTab : public wxScrolledWindow
 {
 public:
-    BattleroomMMOptionsTab(BattleType& battle, wxWindow* parent, wxWindowID id = wxID_ANY,
+    BattleroomMMOptionsTab(T& battle, wxWindow* parent, wxWindowID id = wxID_ANY,
                            const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                            long style = wxTAB_TRAVERSAL)
-        : wxScrolledWindow(parent, id, pos, size, style | wxHSCROLL), m_battle(battle)
+        : wxScrolledWindow(parent, id, pos, size, style), m_battle(battle)
     {
         RegisterPane(this, "battleroommmoptionstab");
     }
     ~BattleroomMMOptionsTab() override { DetachPane(this); }
 
-    void RebuildGroup(int group) { wxLogVerbose("RebuildGroup ( %d )", group); }
-    void RefreshPresetChoice() { wxLogVerbose("RefreshPresetChoice (  )"); }
+    T& GetBattle() { return m_battle; }
 
-    BattleType& GetBattle() { return m_battle; }
+    // The stored presets changed.
+    void UpdatePresetList() { VX_LOG_VERBOSE("%s ( %s )", "BattleroomMMOptionsTab::UpdatePresetList", wxString()); }
+    // One option changed; the key is its group number, "_" and its name.
+    void UpdateOptionControl(wxString key)
+    {
+        VX_LOG_VERBOSE("%s ( %s )", "BattleroomMMOptionsTab::UpdateOptionControl", key);
+    }
+    // The controls of one option group are built again (the game's or the map's changed).
+    void RebuildGroup(int group)
+    {
+        VX_LOG_VERBOSE("%s ( %d )", "BattleroomMMOptionsTab::RebuildGroup", group);
+    }
+    // The preset choice lists the stored presets again.
+    void RefreshPresetChoice()
+    {
+        VX_LOG_VERBOSE("%s ( %s )", "BattleroomMMOptionsTab::RefreshPresetChoice", wxString());
+    }
 
 private:
-    BattleType& m_battle;
+    T& m_battle;
 };
 
 #endif

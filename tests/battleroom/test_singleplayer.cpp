@@ -722,14 +722,14 @@ TEST_F(SinglePlayerTest, ATagReachesTheGamePageAndTheRestrictionsPageButNotTheOp
     LogCapture log;
     Tab().UpdateTag("3_mapname");
     EXPECT_EQ(maps.GetSelection(), chosen);
-    EXPECT_TRUE(log.Has("UpdateBattleOption ( 3_mapname )"));
+    EXPECT_TRUE(log.Has("BattleOptionsTab::UpdateBattleOption ( 3_mapname )"));
     EXPECT_FALSE(log.HasContaining("RebuildGroup"));
     EXPECT_FALSE(log.HasContaining("RefreshPresetChoice"));
 
     // The battle's own report takes the same road.
     log.Clear();
     Battle().Update("2_startpostype");
-    EXPECT_TRUE(log.Has("UpdateBattleOption ( 2_startpostype )"));
+    EXPECT_TRUE(log.Has("BattleOptionsTab::UpdateBattleOption ( 2_startpostype )"));
     EXPECT_FALSE(log.HasContaining("RebuildGroup"));
 }
 
@@ -741,17 +741,18 @@ TEST_F(SinglePlayerTest, TheBattlesBitsReachTheirPages)
         std::vector<wxString> lines;
     };
     const Case cases[] = {
-        {0x200, {"ReloadRestrictions (  )"}},
-        {0x400, {"RebuildGroup ( 1 )"}},
-        {0x800, {"RebuildGroup ( 0 )"}},
-        {0x600, {"ReloadRestrictions (  )", "RebuildGroup ( 1 )"}},
+        {0x200, {"BattleOptionsTab::ReloadRestrictions (  )"}},
+        {0x400, {"BattleroomMMOptionsTab::RebuildGroup ( 1 )"}},
+        {0x800, {"BattleroomMMOptionsTab::RebuildGroup ( 0 )"}},
+        {0x600,
+         {"BattleOptionsTab::ReloadRestrictions (  )", "BattleroomMMOptionsTab::RebuildGroup ( 1 )"}},
     };
     for (const Case& c : cases) {
         LogCapture log;
         Battle().SendHostInfo(c.bits);
         std::vector<wxString> seen;
         for (const LogLine& line : log.Lines())
-            if (line.text.StartsWith("ReloadRestrictions") || line.text.StartsWith("RebuildGroup"))
+            if (line.text.Contains("::ReloadRestrictions") || line.text.Contains("::RebuildGroup"))
                 seen.push_back(line.text);
         EXPECT_EQ(seen, c.lines) << c.bits;
     }
@@ -778,7 +779,7 @@ TEST_F(SinglePlayerTest, APresetListReloadChangesOnlyTheOptionsPagesPresetChoice
     const int game = Page().GetModChoice().GetSelection();
     LogCapture log;
     ui().ReloadPresetList();
-    EXPECT_TRUE(log.Has("RefreshPresetChoice (  )"));
+    EXPECT_TRUE(log.Has("BattleroomMMOptionsTab::RefreshPresetChoice (  )"));
     EXPECT_FALSE(log.HasContaining("UpdateBattleOption"));
     EXPECT_FALSE(log.HasContaining("ReloadRestrictions"));
     EXPECT_FALSE(log.HasContaining("RebuildGroup"));
