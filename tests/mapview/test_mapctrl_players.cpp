@@ -4,6 +4,8 @@
 // going to the lobby server through the real road.
 #include "mapview/mapctrl.h"
 
+#include "mapview/mapctrlframe.h"
+
 #include "battleroom/singleplayerbattle.h"
 #include "content/icorvane.h"
 #include "content/standinpaths.h"
@@ -185,14 +187,7 @@ protected:
     // picture loaded.
     MapCtrl& Show(IBattle& battle, wxSize size = wxSize(200, 200), bool singleplayer = true)
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "placement", wxPoint(40, 40), wxDefaultSize);
-        m_map = new MapCtrl(m_frame, 100, nullptr, ui(), false, false, true, singleplayer);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_map, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
-        m_frame->SetClientSize(size + (m_map->GetSize() - m_map->GetClientSize()));
-        m_frame->Show();
-        EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen() && m_map->GetClientSize() == size; }));
+        m_map = ShowMapCtrlFrame(m_frame, size, false, false, true, singleplayer);
         m_map->SetBattle(&battle);
         EXPECT_TRUE(PumpUntil([&] { return m_map->HasMinimap(); }, 30000));
         return *m_map;
