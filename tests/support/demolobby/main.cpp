@@ -1,8 +1,10 @@
 // The local demo lobby server, for trying the program on this machine alone:
 //   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>]
-// It listens on 127.0.0.1, says so on its output once it does and runs until it is
+// It listens on 127.0.0.1 (the lobby on the port, its download tracker one above, its
+// port-test page three above), says so on its output once it does and runs until it is
 // interrupted or terminated. It exits with 3 when the port is in use, 2 on wrong usage.
 #include "support/demolobby/demolobby.h"
+#include "support/fakehttp/fakeporttestserver.h"
 #include "support/faketracker/faketracker.h"
 
 #include <cerrno>
@@ -97,11 +99,18 @@ int main(int argc, char** argv)
     });
     if (!tracker.IsListening())
         std::fprintf(stderr, "demo server: no download tracker, 127.0.0.1:%ld is taken\n", tracker_port);
+    // The page that tests a hosting port by connecting back to it ("Test firewall").
+    const long port_test_port = port + 3;
+    FakePortTestServer port_test("127.0.0.1", static_cast<unsigned short>(port_test_port));
+    if (!port_test.IsListening())
+        std::fprintf(stderr, "demo server: no port-test page, 127.0.0.1:%ld is taken\n", port_test_port);
     {
         std::lock_guard<std::mutex> lock(output);
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
         if (tracker.IsListening())
             std::printf("demo tracker: listening on 127.0.0.1:%ld\n", tracker_port);
+        if (port_test.IsListening())
+            std::printf("demo port test: listening on 127.0.0.1:%ld\n", port_test_port);
         std::fflush(stdout);
     }
     int received = 0;
