@@ -98,6 +98,7 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         if (FindUser(user.nick) == nullptr)
             m_users.push_back(user);
     m_battles = DemoBattles(content.maps, content.games);
+    m_maps = content.maps;
     const auto game_hash = [&content](const std::string& game) -> uint32_t {
         for (std::size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
             if (content.games[i] == game)
@@ -268,6 +269,7 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         m_joined.clear();
         m_away_user_online = true;
         m_beat = 0;
+        m_switch_battle = -1;
     }
     std::string command, rest;
     SplitLobbyLine(line.text, command, rest);
@@ -294,8 +296,12 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         return {"REGISTRATIONACCEPTED"};
     if (m_nick.empty())
         return {};
+    if (command == "SAYBATTLEEX")
+        TakeSuggestion(rest);
     if (std::optional<std::vector<std::string>> battle = m_battle_mode.Answer(line))
         return *battle;
+    if (command == "SAYBATTLEEX")
+        return {"SAIDBATTLEEX " + m_nick + " " + rest};
     if (command == "JOIN")
         return Join(first, TakeLobbyWord(params));
     if (command == "LEAVE") {

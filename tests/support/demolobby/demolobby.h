@@ -162,6 +162,10 @@ public:
     // The battle side of the server: joins, leaves, hosting, relay hosting.
     const FakeBattleMode& BattleMode() const { return m_battle_mode; }
 
+    // A demo battle's start boxes and start-position type, which a joiner receives.
+    static constexpr const char* kStartPosTypeTag = "game/startpostype=2";
+    static std::vector<std::string> DemoStartRects();
+
 private:
     std::vector<std::string> Login(const std::string& nick);
     std::vector<std::string> Join(const std::string& channel, const std::string& key);
@@ -173,6 +177,9 @@ private:
     bool IsOnline(const std::string& nick) const;
     std::vector<std::string> BeatLocked();
     std::vector<std::string> AnswerLocked(const FakeLobbyLine& line);
+    // A battle action "suggests <map>" of the client in a demo user's battle, on a map the
+    // stand-in has: the host switches to it at the next traffic second.
+    void TakeSuggestion(const std::string& action);
 
     std::vector<DemoUser> m_users;
     std::vector<DemoChannel> m_channels;
@@ -185,6 +192,10 @@ private:
     // The client's hosted battle the guests are for, and the seconds until they come.
     int m_guest_battle = -1;
     int m_guest_countdown = 0;
+    // The stand-in's maps, and the switch a suggestion asked for (battle -1: none).
+    std::vector<std::pair<std::string, uint32_t>> m_maps;
+    int m_switch_battle = -1;
+    std::pair<std::string, uint32_t> m_switch_map;
     std::function<void(const std::string&)> m_log;
 
     // The client of the current connection.
