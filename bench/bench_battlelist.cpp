@@ -6,7 +6,7 @@
 #include "battlelist/battlelistctrl.h"
 #include "battlelist/battlelistfilter.h"
 #include "battlelist/battlelisttab.h"
-#include "core/globalobjectholder.h"
+#include "displaybench.h"
 #include "model/offlinebattle.h"
 #include "model/user.h"
 #include "ui/ui.h"
@@ -27,8 +27,6 @@
 #include <memory>
 #include <vector>
 
-// GTK and fontconfig keep allocations for the life of the process; a sanitizer build of
-// the benchmark would report them.
 extern "C" const char* __asan_default_options()
 {
     return "detect_leaks=0";
@@ -140,30 +138,6 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     // The page reads and writes settings: in a HOME of its own.
-    char home[] = "/tmp/vx-bench-XXXXXX";
-    if (mkdtemp(home) == nullptr)
-        return 1;
-    setenv("HOME", home, 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench_battlelist: no display; run it under xvfb-run\n");
-        return 0;
-    }
-    wxAppConsole::GetInstance()->SetAppName("vossmere");
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Warning);
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DestroyGlobals();
-    {
-        wxLogNull quiet;
-        wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
-    }
-    wxEntryCleanup();
-    return 0;
+    return RunOnDisplay(argc, argv, new BenchApp, "bench_battlelist");
 }

@@ -363,16 +363,22 @@ void MapSelectDialog::OnMapSelected(wxCommandEvent&)
         return;
     const MapInfo& info = map->info;
     m_map_name->SetLabel(RefineMapname(map->name) + "\n\n" + info.description);
-    const wxString values[] = {
-        wxString::Format("%dx%d", info.width / 512, info.height / 512),
-        wxString::Format("%d-%d", info.minWind, info.maxWind),
-        wxString::Format("%d", info.tidalStrength),
-        wxString::Format("%d", info.gravity),
-        wxString::Format("%d", info.extractorRadius),
-        wxString::Format("%.3f", info.maxMetal),
-        wxString::Format("%d", info.posCount)};
-    for (long row = 0; row < static_cast<long>(WXSIZEOF(values)); ++row)
+    const wxArrayString values = MapInfoValues(info);
+    for (long row = 0; row < static_cast<long>(values.size()); ++row)
         m_map_opts_list->SetItem(row, 1, values[row]);
+}
+
+wxArrayString MapInfoValues(const MapInfo& info)
+{
+    wxArrayString values;
+    values.Add(wxString::Format("%dx%d", info.width / 512, info.height / 512));
+    values.Add(wxString::Format("%d-%d", info.minWind, info.maxWind));
+    values.Add(wxString::Format("%d", info.tidalStrength));
+    values.Add(wxString::Format("%d", info.gravity));
+    values.Add(wxString::Format("%d", info.extractorRadius));
+    values.Add(wxString::Format("%.3f", info.maxMetal));
+    values.Add(wxString::Format("%d", info.posCount));
+    return values;
 }
 
 void MapSelectDialog::OnMapLoadingCompleted(wxCommandEvent&)

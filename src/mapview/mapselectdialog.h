@@ -33,6 +33,10 @@ private:
     wxString m_text;
 };
 
+// The map's key numbers as the details list and the battle's map page show them: size,
+// wind, tidal strength, gravity, extractor radius, max metal, start positions.
+wxArrayString MapInfoValues(const MapInfo& info);
+
 class MapSelectDialog : public wxDialog
 {
 public:

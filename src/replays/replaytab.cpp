@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 
+#include "battleroom/battleroomlistctrl.h"
 #include "core/checks.h"
 #include "core/globalobjectholder.h"
 #include "core/settings.h"
@@ -19,7 +20,6 @@
 #include "replays/replaylist.h"
 #include "replays/replaylistctrl.h"
 #include "replays/replaylistfilter.h"
-#include "replays/replayplayerlist.h"
 #include "ui/customdialogs.h"
 #include "ui/ui.h"
 
@@ -59,7 +59,15 @@ ReplayTab::ReplayTab(wxWindow* parent, Ui& ui)
     for (wxStaticText* text : {m_map_lbl, m_map_text, m_mod_lbl, m_mod_text, m_players_lbl, m_players_text})
         grid->Add(text, 1, wxEXPAND | wxALL, 5);
     detail->Add(grid, 1, wxEXPAND);
-    m_players = new ReplayPlayerList(this);
+    m_players = new BattleroomListCtrl(this, nullptr, &m_ui, true);
+    // As high as the minimap beside it: GTK's list asks for far more, which left the replay
+    // list no room at all once the filter panel shows.
+    m_players->SetMinSize(wxSize(100, 110));
+    // Its selection is its own: a deselected player does not reset the replay shown.
+    m_players->Bind(wxEVT_LIST_ITEM_DESELECTED, [](wxListEvent& event) {
+        event.StopPropagation();
+        event.Skip();
+    });
     detail->Add(m_players, 2, wxEXPAND);
     main->Add(detail, 0, wxEXPAND);
 

@@ -16,7 +16,7 @@ class MapCtrl;
 class ReplayList;
 class ReplayListCtrl;
 class ReplayListFilter;
-class ReplayPlayerList;
+class BattleroomListCtrl;
 struct Replay;
 class Ui;
 class wxButton;
@@ -71,7 +71,7 @@ public:
     ReplayListCtrl& GetListCtrl() { return *m_replay_listctrl; }
     ReplayListFilter& GetFilter() { return *m_filter; }
     MapCtrl& GetMinimap() { return *m_minimap; }
-    ReplayPlayerList& GetPlayers() { return *m_players; }
+    BattleroomListCtrl& GetPlayers() { return *m_players; }
     wxStaticText& GetMapText() { return *m_map_text; }
     wxStaticText& GetModText() { return *m_mod_text; }
     wxButton& GetWatchButton() { return *m_watch_btn; }
@@ -100,7 +100,7 @@ private:
     wxButton* m_watch_btn = nullptr;
     wxButton* m_delete_btn = nullptr;
     wxButton* m_reload_btn = nullptr;
-    ReplayPlayerList* m_players = nullptr;
+    BattleroomListCtrl* m_players = nullptr;
     wxCheckBox* m_filter_activ = nullptr;
     wxToggleButton* m_filter_show = nullptr;
     Ui& m_ui;

@@ -10,6 +10,7 @@
 #include "ui/lobby/lobbytest.h"
 
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -150,6 +151,37 @@ TEST_F(MapGridCtrlTest, EntriesComeBackFromTheCacheWithoutARequest)
     EXPECT_EQ(grid.GetCells().size(), 1u);
     EXPECT_EQ(grid.Filter([](const MapGridEntry&) { return true; }), static_cast<int>(m_maps.size()));
     EXPECT_EQ(grid.GetInfoRequestsInFlight(), 0);
+}
+
+// The selection's frame is drawn around a thumbnail only: a selected cell that still
+// shows its placeholder has none.
+TEST_F(MapGridCtrlTest, ASelectedCellIsFramedOnlyOnceItsThumbnailIsThere)
+{
+    const wxColour frame = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    m_calls.Delay(CORVANE_STANDIN_FULL, "GetMinimap", 3000000);
+    MapGridCtrl& grid = Make(wxSize(300, 300));
+    AddAll(grid);
+    ASSERT_TRUE(PumpUntil([&] { return grid.GetCells().size() == m_maps.size() && grid.GetInfoRequestsInFlight() == 0; },
+                          30000));
+    grid.SetScrollOffset(wxPoint(0, 0));
+    ASSERT_GE(grid.GetColumns(), 2);
+    const int index = grid.GetColumns() + 1;
+    const MapGridEntry* cell = grid.GetCells()[index];
+    Click(CellCentre(index));
+    ASSERT_NE(grid.GetSelectedMap(), nullptr);
+    // The pixel left of the cell, in the gap between two cells, where the frame runs.
+    const auto left_of_cell = [&] {
+        const wxPoint at = CellCentre(index) - wxPoint(50, 0);
+        const wxImage shown = GrabWindow(&grid);
+        return wxColour(shown.GetRed(at.x, at.y), shown.GetGreen(at.x, at.y), shown.GetBlue(at.x, at.y));
+    };
+    ASSERT_NE(cell->state, 2);
+    EXPECT_NE(left_of_cell(), frame);
+    m_calls.Delay(CORVANE_STANDIN_FULL, "GetMinimap", 0);
+    ASSERT_TRUE(AllThumbnails(grid));
+    PumpFor(100);
+    EXPECT_EQ(left_of_cell(), frame);
+    SaveScreenshot(m_frame, "mapgrid-selected");
 }
 
 TEST_F(MapGridCtrlTest, AClickSelectsADragKeepsTheSelectionEmptySpaceClearsIt)

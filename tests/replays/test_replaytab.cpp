@@ -5,9 +5,11 @@
 #include "replays/replaylist.h"
 #include "replays/replaylistctrl.h"
 #include "replays/replaylistfilter.h"
-#include "replays/replayplayerlist.h"
+#include "battleroom/battleroomlistctrl.h"
 #include "replays/replaytest.h"
 
+#include "content/icorvane.h"
+#include "core/conversion.h"
 #include "core/settings.h"
 #include "mapview/mapctrl.h"
 #include "support/dialoganswerer.h"
@@ -31,13 +33,32 @@
 #include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/tipwin.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// A replay's start script on the map and game with the installed hashes where they are
+// installed, so that the replay counts as present.
+std::string InstalledScript(const std::string& map = "Cinder Reach v2", const std::string& game = "Veldt Wars 3.1")
+{
+    std::string script = SimpleScript(map, game);
+    const auto put = [&script](const std::string& field, const wxString& hash) {
+        const std::size_t at = script.find(field + "=");
+        const std::size_t end = script.find(';', at);
+        script.replace(at, end - at, field + "=" + HashToSignedText(hash).ToStdString());
+    };
+    if (corvane().ModExists(game))
+        put("ModHash", corvane().GetMod(game).hash);
+    if (corvane().MapExists(map))
+        put("MapHash", corvane().GetMapEx(map).hash);
+    return script;
+}
 
 class ReplayTabTest : public LobbyControllerTest
 {
@@ -106,6 +127,12 @@ protected:
         wxUIActionSimulator sim;
         sim.MouseMove(Ctrl().ClientToScreen(wxPoint(std::max(rect.x, 0) + 30, rect.y + rect.height / 2)));
         PumpFor(50);
+        // A cell's tip shows beside the pointer of the last click and takes the next press
+        // for itself (the toolkit's transient popup): it goes before the click.
+        Ctrl().CancelTooltipTimer();
+        if (wxTipWindow* tip = Ctrl().GetTipWindow())
+            tip->Close();
+        ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetTipWindow() == nullptr; }));
         sim.MouseClick();
         ASSERT_TRUE(PumpUntil([&] { return Ctrl().GetSelectedIndex() == row && Page().GetWatchButton().IsEnabled(); }));
     }
@@ -128,6 +155,11 @@ protected:
         const wxString dir = m_root + "/" + name;
         ASSERT_TRUE(wxFileName::Mkdir(dir));
         ASSERT_TRUE(wxCopyFile(CORVANE_STANDIN_FULL, dir + "/corvane.so"));
+        // The library finds its content beside itself: the install's, so the replays'
+        // maps and games are present there too.
+        const wxString install = wxFileName(CORVANE_STANDIN_FULL).GetPath();
+        for (const char* folder : {"maps", "games", "base", "demos"})
+            ASSERT_EQ(symlink((install + "/" + folder).utf8_string().c_str(), (dir + "/" + folder).utf8_string().c_str()), 0);
         wxFFile engine(dir + "/engine.txt", "w");
         ASSERT_TRUE(engine.Write("[engine]\nname = Tarnel\nversion = " + version + "\n"));
         engine.Close();
@@ -206,13 +238,12 @@ TEST_F(ReplayTabTest, WatchWithoutSelectionOrVersions)
     EXPECT_EQ(settings().GetCurrentTarnelIndex(), m_profile);
 }
 
-// Unfinished: hangs after the no-match box (see the partial note).
-TEST_F(ReplayTabTest, DISABLED_WatchWalksTheVersionList)
+TEST_F(ReplayTabTest, WatchWalksTheVersionList)
 {
     AddProfile("zz-a", "9.1");
     AddProfile("zz-b", "9.2");
-    WriteDemo("20250101_101010_Cinder_Reach_v2_9.1.trp", ReplayBytes(standin::ReplayHeader(), SimpleScript()));
-    WriteDemo("20250101_101011_Cinder_Reach_v2_7.7.trp", ReplayBytes(standin::ReplayHeader(), SimpleScript()));
+    WriteDemo("20250101_101010_Cinder_Reach_v2_9.1.trp", ReplayBytes(standin::ReplayHeader(), InstalledScript()));
+    WriteDemo("20250101_101011_Cinder_Reach_v2_7.7.trp", ReplayBytes(standin::ReplayHeader(), InstalledScript()));
     Load();
     ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetItemCount() == 11; }));
 
@@ -255,15 +286,14 @@ TEST_F(ReplayTabTest, DISABLED_WatchWalksTheVersionList)
     PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000);
 }
 
-// Unfinished: hangs once the engine is started (see the partial note).
-TEST_F(ReplayTabTest, DISABLED_WatchPlaysThePathOrOffersTheDownloads)
+TEST_F(ReplayTabTest, WatchPlaysThePathOrOffersTheDownloads)
 {
     const wxString blank = WriteDemo("20250101_101010_Cinder Reach_v2_" + m_version + ".trp",
-                                     ReplayBytes(standin::ReplayHeader(), SimpleScript()));
+                                     ReplayBytes(standin::ReplayHeader(), InstalledScript()));
     const wxString no_map = WriteDemo("20250101_101011_Nowhere_" + m_version + ".trp",
-                                      ReplayBytes(standin::ReplayHeader(), SimpleScript("Nowhere Flats", "Veldt Wars 3.1")));
+                                      ReplayBytes(standin::ReplayHeader(), InstalledScript("Nowhere Flats", "Veldt Wars 3.1")));
     const wxString neither = WriteDemo("20250101_101012_Nowhere_" + m_version + ".trp",
-                                       ReplayBytes(standin::ReplayHeader(), SimpleScript("Nowhere Flats", "Nothing 0.1")));
+                                       ReplayBytes(standin::ReplayHeader(), InstalledScript("Nowhere Flats", "Nothing 0.1")));
     Load();
     ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetItemCount() == 12; }));
 
@@ -280,6 +310,9 @@ TEST_F(ReplayTabTest, DISABLED_WatchPlaysThePathOrOffersTheDownloads)
     EXPECT_EQ(record.args, wxArrayString(1, &blank));
 
     // Game and map missing: only the game question; No asks for nothing, Yes for the game.
+    // (The engine's run told the download system of the game's start and end.)
+    FakeTorrent::Clear();
+    FakeTorrent::SetLinked(true);
     Select(RowOfFile(neither));
     const Replay& missing = *Ctrl().GetSelectedData();
     {
@@ -292,28 +325,30 @@ TEST_F(ReplayTabTest, DISABLED_WatchPlaysThePathOrOffersTheDownloads)
     {
         DialogAnswerer answer;
         answer.Press(wxID_YES, [](wxDialog& box) {
-            EXPECT_TRUE(TextsOf(&box).StartsWith("You need to download the mod before you can watch this replay.\n\n"
-                                                 "Should i try to download it for you?"));
+            // The box shows each line of its text apart, the empty one left out.
+            EXPECT_EQ(TextsOf(&box), "You need to download the mod before you can watch this replay.\n"
+                                     "Should i try to download it for you?\n"
+                                     "You can see the progress in the \"Download Manager\" tab.");
         });
         Press(Page().GetWatchButton());
         EXPECT_TRUE(answer.Done());
     }
-    const std::vector<wxString> mod_calls = FakeTorrent::Calls();
-    ASSERT_FALSE(mod_calls.empty());
-    EXPECT_TRUE(mod_calls.back().Contains(missing.battle.GetHostModName()) ||
-                mod_calls.back().Contains(missing.battle.GetHostModHash()))
-        << mod_calls.back();
+    EXPECT_EQ(FakeTorrent::Calls(), std::vector<wxString>{"RequestFileByHash " + missing.battle.GetHostModHash()});
 
     // Only the map missing: the map question.
     FakeTorrent::Clear();
+    FakeTorrent::SetLinked(true);
     Select(RowOfFile(no_map));
+    const Replay& no_map_replay = *Ctrl().GetSelectedData();
     {
         DialogAnswerer answer;
         answer.Press(wxID_YES, [](wxDialog& box) { EXPECT_EQ(box.GetTitle(), "Map not available"); });
         Press(Page().GetWatchButton());
         EXPECT_TRUE(answer.Done());
     }
-    EXPECT_FALSE(FakeTorrent::Calls().empty());
+    EXPECT_EQ(FakeTorrent::Calls(), std::vector<wxString>{"RequestFileByHash " + no_map_replay.battle.GetHostMapHash()});
+    FakeTorrent::SetLinked(false);
+    FakeTorrent::Clear();
 }
 
 TEST_F(ReplayTabTest, DeleteRemovesFileAndRowOrSaysWhyNot)
@@ -354,8 +389,7 @@ TEST_F(ReplayTabTest, DeleteRemovesFileAndRowOrSaysWhyNot)
     }
 }
 
-// Unfinished: the click on the rejected row does not select it (see the partial note).
-TEST_F(ReplayTabTest, DISABLED_FilterPanelAndActivation)
+TEST_F(ReplayTabTest, FilterPanelAndActivation)
 {
     Load();
     const long rows = Ctrl().GetItemCount();

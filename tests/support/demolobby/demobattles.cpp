@@ -122,7 +122,32 @@ FakeBattle DemoFakeBattle(const DemoBattle& battle)
             fake.script_tags = {"game/restrict/tide_leviathan=0", "game/modoptions/shipyardlimit=one"};
         }
     }
+    fake.script_tags.push_back(DemoLobby::kStartPosTypeTag);
+    fake.start_rects = DemoLobby::DemoStartRects();
     return fake;
+}
+
+std::vector<std::string> DemoLobby::DemoStartRects()
+{
+    // The two alliances in opposite corners.
+    return {"0 0 0 60 60", "1 140 140 200 200"};
+}
+
+void DemoLobby::TakeSuggestion(const std::string& action)
+{
+    const std::string prefix = "suggests ";
+    if (action.compare(0, prefix.size(), prefix) != 0)
+        return;
+    const std::string map = action.substr(prefix.size());
+    const std::optional<FakeBattle> battle = m_battle_mode.Battle(m_battle_mode.ClientBattle());
+    if (!battle || !IsDemoUser(battle->founder))
+        return;
+    for (const auto& known : m_maps) {
+        if (known.first == map) {
+            m_switch_battle = battle->id;
+            m_switch_map = known;
+        }
+    }
 }
 
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle)
@@ -135,6 +160,17 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
     std::vector<std::string> lines;
     if (m_nick.empty())
         return lines;
+    // A guest's suggestion, taken by the demo host a moment after it was made.
+    if (m_switch_battle != -1) {
+        lines = m_battle_mode.SwitchMap(m_switch_battle, m_switch_map.first, m_switch_map.second);
+        for (DemoBattle& shown : m_battles) {
+            if (shown.id == m_switch_battle) {
+                shown.map = m_switch_map.first;
+                shown.map_hash = m_switch_map.second;
+            }
+        }
+        m_switch_battle = -1;
+    }
     // The two who walk in and out go through the battle mode, so that a client in their
     // battle sees them in its room with their status.
     const auto walk = [&](bool& in, int id, const char* nick, int team) {

@@ -101,6 +101,7 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
     m_battles = DemoBattles(content.maps, content.games);
     m_room.SetAutohost(kAutohostBattle);
     m_room.SetReadyDelay(kReadySeconds);
+    m_maps = content.maps;
     const auto game_hash = [&content](const std::string& game) -> uint32_t {
         for (std::size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
             if (content.games[i] == game)
@@ -283,6 +284,7 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         m_joined.clear();
         m_away_user_online = true;
         m_beat = 0;
+        m_switch_battle = -1;
     }
     std::string command, rest;
     SplitLobbyLine(line.text, command, rest);
@@ -309,8 +311,12 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         return {"REGISTRATIONACCEPTED"};
     if (m_nick.empty())
         return {};
+    if (command == "SAYBATTLEEX")
+        TakeSuggestion(rest);
     if (std::optional<std::vector<std::string>> battle = m_battle_mode.Answer(line))
         return *battle;
+    if (command == "SAYBATTLEEX")
+        return {"SAIDBATTLEEX " + m_nick + " " + rest};
     if (command == "JOIN")
         return Join(first, TakeLobbyWord(params));
     if (command == "LEAVE") {

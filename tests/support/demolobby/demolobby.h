@@ -178,6 +178,9 @@ public:
     static constexpr int kAutohostBattle = 1;
     static constexpr int kReadySeconds = 3;
     const BattleRoomAnswers& RoomAnswers() const { return m_room; }
+    // A demo battle's start boxes and start-position type, which a joiner receives.
+    static constexpr const char* kStartPosTypeTag = "game/startpostype=2";
+    static std::vector<std::string> DemoStartRects();
 
 private:
     std::vector<std::string> Login(const std::string& nick);
@@ -192,6 +195,9 @@ private:
     std::vector<std::string> AnswerLocked(const FakeLobbyLine& line);
     // With the room's answers after the world's, which the room learns from.
     std::vector<std::string> AnswerWithRoomLocked(const FakeLobbyLine& line);
+    // A battle action "suggests <map>" of the client in a demo user's battle, on a map the
+    // stand-in has: the host switches to it at the next traffic second.
+    void TakeSuggestion(const std::string& action);
 
     std::vector<DemoUser> m_users;
     std::vector<DemoChannel> m_channels;
@@ -208,6 +214,10 @@ private:
     // Whether the client is in battle 1, and the seconds until its founder's option change.
     bool m_option_joined = false;
     int m_option_countdown = 0;
+    // The stand-in's maps, and the switch a suggestion asked for (battle -1: none).
+    std::vector<std::pair<std::string, uint32_t>> m_maps;
+    int m_switch_battle = -1;
+    std::pair<std::string, uint32_t> m_switch_map;
     std::function<void(const std::string&)> m_log;
 
     // The client of the current connection.

@@ -46,6 +46,13 @@ std::string HashText(uint32_t hash)
     return std::to_string(static_cast<int32_t>(hash));
 }
 
+// What everyone sees of the battle's spectators, lock and map.
+std::string BattleInfoLine(const FakeBattle& battle)
+{
+    return "UPDATEBATTLEINFO " + std::to_string(battle.id) + " " + std::to_string(battle.spectators) + " " +
+           (battle.locked ? "1" : "0") + " " + HashText(battle.map_hash) + " " + battle.map;
+}
+
 std::string StatusLine(const FakeBattleMember& member)
 {
     return "CLIENTBATTLESTATUS " + member.nick + " " + std::to_string(member.status) + " " +
@@ -68,6 +75,8 @@ FakeBattleMode::FakeBattleMode()
         {"OPENBATTLE", &FakeBattleMode::OnOpenBattle},
         {"SAYPRIVATE", &FakeBattleMode::OnSayPrivate},
         {"SETSCRIPTTAGS", &FakeBattleMode::OnSetScriptTags},
+        {"ADDSTARTRECT", &FakeBattleMode::OnAddStartRect},
+        {"REMOVESTARTRECT", &FakeBattleMode::OnRemoveStartRect},
     };
 }
 
@@ -214,8 +223,7 @@ FakeBattleMode::Lines FakeBattleMode::AnnounceLines(const FakeBattle& battle)
     for (const FakeBattleBot& bot : battle.bots)
         lines.push_back("ADDBOT " + id + " " + bot.nick + " " + bot.owner + " " + std::to_string(bot.status) + " " +
                         std::to_string(bot.colour) + " " + bot.ai);
-    lines.push_back("UPDATEBATTLEINFO " + id + " " + std::to_string(battle.spectators) + " " +
-                    (battle.locked ? "1" : "0") + " " + HashText(battle.map_hash) + " " + battle.map);
+    lines.push_back(BattleInfoLine(battle));
     return lines;
 }
 
@@ -301,6 +309,8 @@ FakeBattleMode::Lines FakeBattleMode::OnJoinBattle(const std::string& params)
             tags += (i == 0 ? "" : "\t") + battle->script_tags[i];
         lines.push_back(tags);
     }
+    for (const std::string& rect : battle->start_rects)
+        lines.push_back("ADDSTARTRECT " + rect);
     for (const FakeBattleMember& member : battle->members)
         lines.push_back(StatusLine(member));
     battle->members.push_back({m_client, 0, 0});
@@ -426,4 +436,52 @@ FakeBattleMode::Lines FakeBattleMode::OnSayPrivate(const std::string& params)
         return lines;
     }
     return {};
+}
+
+namespace {
+
+// The ally number that a start box's text begins with.
+std::string RectAlly(const std::string& rect)
+{
+    return rect.substr(0, rect.find(' '));
+}
+
+} // namespace
+
+// "ADDSTARTRECT" and "REMOVESTARTRECT" of the host's own battle: kept, and taken without
+// an answer, as a server does; anyone else's are ignored.
+FakeBattleMode::Lines FakeBattleMode::OnAddStartRect(const std::string& params)
+{
+    FakeBattle* battle = FindLocked(HostedBattle());
+    if (battle == nullptr || RectAlly(params).empty())
+        return {};
+    auto& rects = battle->start_rects;
+    rects.erase(std::remove_if(rects.begin(), rects.end(),
+                               [&](const std::string& rect) { return RectAlly(rect) == RectAlly(params); }),
+                rects.end());
+    rects.push_back(params);
+    return {};
+}
+
+FakeBattleMode::Lines FakeBattleMode::OnRemoveStartRect(const std::string& params)
+{
+    FakeBattle* battle = FindLocked(HostedBattle());
+    if (battle == nullptr)
+        return {};
+    auto& rects = battle->start_rects;
+    const std::string ally = RectAlly(params);
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [&](const std::string& rect) { return RectAlly(rect) == ally; }),
+                rects.end());
+    return {};
+}
+
+FakeBattleMode::Lines FakeBattleMode::SwitchMap(int id, const std::string& map, uint32_t hash)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    FakeBattle* battle = FindLocked(id);
+    if (battle == nullptr)
+        return {};
+    battle->map = map;
+    battle->map_hash = hash;
+    return {BattleInfoLine(*battle)};
 }

@@ -71,6 +71,8 @@ struct FakeBattle
     std::vector<FakeBattleMember> members;
     std::vector<FakeBattleBot> bots;
     std::vector<std::string> script_tags;  // "key=value", in the order set
+    // The start boxes, "ally left top right bottom" (0 to 200), sent to a joiner.
+    std::vector<std::string> start_rects;
     std::vector<std::string> disabled_units;
 
     bool HasMember(const std::string& nick) const;
@@ -130,6 +132,9 @@ public:
     // client's battle also carries the newcomer's status.
     Lines JoinAs(int id, const std::string& nick, int status = 0, int colour = 0);
     Lines LeaveAs(int id, const std::string& nick);
+    // The host puts the battle on another map; the UPDATEBATTLEINFO everyone sees (nothing
+    // for an unknown id).
+    Lines SwitchMap(int id, const std::string& map, uint32_t hash);
 
     // --- What was said.
     Lines Received() const;
@@ -147,6 +152,8 @@ private:
     Lines OnSayPrivate(const std::string& params);
     // The founder's script tags: kept, and relayed to the battle, him included.
     Lines OnSetScriptTags(const std::string& params);
+    Lines OnAddStartRect(const std::string& params);
+    Lines OnRemoveStartRect(const std::string& params);
 
     FakeBattle* FindLocked(int id);
     // The battle the client is in, or none.

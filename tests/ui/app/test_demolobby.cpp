@@ -338,16 +338,20 @@ TEST_F(DemoLobbyTest, JoiningABattleAnswersAsAServerAndLeavingLeavesIt)
     const DemoBattle& open = BattleOf(m_lobby, 1);
     ASSERT_NE(open.game_hash, 0u);
     const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
-    // The host's restriction and option come between the join and the statuses.
-    ASSERT_EQ(joined.size(), 7u);
+    // The host's restriction, then his script tags (restriction, option, start-position type)
+    // and start boxes, between the join and the statuses.
+    ASSERT_EQ(joined.size(), 9u);
     EXPECT_EQ(joined[0], "JOINBATTLE 1 " + Signed(open.game_hash));
     EXPECT_EQ(joined[1], "JOINEDBATTLE 1 somebody");
     EXPECT_TRUE(StartsWith(joined[2], "DISABLEUNITS "));
     EXPECT_TRUE(StartsWith(joined[3], "SETSCRIPTTAGS "));
-    EXPECT_EQ(joined[4], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
+    EXPECT_NE(joined[3].find("game/startpostype=2"), std::string::npos);
+    EXPECT_EQ(joined[4], "ADDSTARTRECT 0 0 0 60 60");
+    EXPECT_EQ(joined[5], "ADDSTARTRECT 1 140 140 200 200");
+    EXPECT_EQ(joined[6], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
                              std::to_string(0x2040E0));
-    EXPECT_TRUE(StartsWith(joined[5], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
-    EXPECT_EQ(joined[6], "REQUESTBATTLESTATUS");
+    EXPECT_TRUE(StartsWith(joined[7], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
+    EXPECT_EQ(joined[8], "REQUESTBATTLESTATUS");
     EXPECT_EQ(m_lobby.BattleMode().ClientBattle(), 1);
 
     // One battle at a time; leaving frees the client for the next.
@@ -365,6 +369,57 @@ TEST_F(DemoLobbyTest, JoiningABattleAnswersAsAServerAndLeavingLeavesIt)
     EXPECT_EQ(m_lobby.BattleTraffic(8), std::vector<std::string>{"LEFTBATTLE 3 " + std::string(DemoLobby::kPassingUser)});
     EXPECT_EQ(m_lobby.BattleTraffic(3), std::vector<std::string>{"JOINEDBATTLE 1 " + std::string(DemoLobby::kVisitingUser)});
     EXPECT_EQ(m_lobby.BattleTraffic(9), std::vector<std::string>{"LEFTBATTLE 1 " + std::string(DemoLobby::kVisitingUser)});
+}
+
+TEST_F(DemoLobbyTest, TheDemoHostTakesAGuestsMapSuggestionAMomentLater)
+{
+    Say("LOGIN somebody x 0 *");
+    Say("JOINBATTLE 1 ");
+    const DemoBattle& open = BattleOf(m_lobby, 1);
+    ASSERT_NE(open.map, "Hollow Spire v1");
+    uint32_t hash = 0;
+    for (const auto& map : LoadDemoContent(VX_STANDIN_DIR).maps)
+        if (map.first == "Hollow Spire v1")
+            hash = map.second;
+    ASSERT_NE(hash, 0u);
+    // The action comes back as the server shows it; the switch follows at the next second.
+    EXPECT_EQ(Say("SAYBATTLEEX suggests Hollow Spire v1"),
+              std::vector<std::string>{"SAIDBATTLEEX somebody suggests Hollow Spire v1"});
+    EXPECT_EQ(m_lobby.BattleTraffic(1),
+              std::vector<std::string>{"UPDATEBATTLEINFO 1 0 0 " + Signed(hash) + " Hollow Spire v1"});
+    EXPECT_EQ(BattleOf(m_lobby, 1).map, "Hollow Spire v1");
+    EXPECT_EQ(m_lobby.BattleMode().Battle(1)->map_hash, hash);
+    EXPECT_TRUE(m_lobby.BattleTraffic(2).empty());
+
+    // A map nobody has, another action, or the client's own battle: no switch.
+    for (const char* action : {"SAYBATTLEEX suggests Nowhere Flats", "SAYBATTLEEX waves", "SAYBATTLE suggests Cinder Reach v2"})
+        Say(action);
+    EXPECT_TRUE(m_lobby.BattleTraffic(5).empty());
+    Say("LEAVEBATTLE");
+    Say("OPENBATTLE 0 0 * 8453 6 -5 2 " + Signed(0x9abcdef0u) + " Some Map\tMy first game\tGame");
+    Say("SAYBATTLEEX suggests Hollow Spire v1");
+    for (const std::string& line : m_lobby.BattleTraffic(5))
+        EXPECT_FALSE(StartsWith(line, "UPDATEBATTLEINFO")) << line;
+}
+
+TEST_F(DemoLobbyTest, TheHostsOwnStartBoxesAreTakenWithoutAnAnswer)
+{
+    Say("LOGIN somebody x 0 *");
+    // In no battle, and in someone else's, boxes are ignored.
+    EXPECT_TRUE(Say("ADDSTARTRECT 0 1 2 3 4").empty());
+    Say("JOINBATTLE 1 ");
+    EXPECT_TRUE(Say("REMOVESTARTRECT 0").empty());
+    EXPECT_EQ(m_lobby.BattleMode().Battle(1)->start_rects, DemoLobby::DemoStartRects());
+    Say("LEAVEBATTLE");
+
+    Say("OPENBATTLE 0 0 * 8453 6 -5 2 " + Signed(0x9abcdef0u) + " Some Map\tMy first game\tGame");
+    const int own = m_lobby.BattleMode().HostedBattle();
+    ASSERT_NE(own, -1);
+    EXPECT_TRUE(Say("ADDSTARTRECT 0 20 30 60 70").empty());
+    EXPECT_TRUE(Say("ADDSTARTRECT 1 100 100 200 200").empty());
+    EXPECT_TRUE(Say("REMOVESTARTRECT 0").empty());
+    EXPECT_TRUE(Say("ADDSTARTRECT 1 90 90 200 200").empty());
+    EXPECT_EQ(m_lobby.BattleMode().Battle(own)->start_rects, std::vector<std::string>{"1 90 90 200 200"});
 }
 
 TEST_F(DemoLobbyTest, PasswordedAndLockedBattlesTakeOnlyTheirPassword)
