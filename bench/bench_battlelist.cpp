@@ -11,6 +11,8 @@
 #include "model/user.h"
 #include "ui/ui.h"
 
+#include "guibenchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -126,44 +128,9 @@ void BM_LiveUpdateOfOneBattle(benchmark::State& state)
 }
 BENCHMARK(BM_LiveUpdateOfOneBattle)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxInitAllImageHandlers();
-        return true;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    // The page reads and writes settings: in a HOME of its own.
-    char home[] = "/tmp/vx-bench-XXXXXX";
-    if (mkdtemp(home) == nullptr)
-        return 1;
-    setenv("HOME", home, 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench_battlelist: no display; run it under xvfb-run\n");
-        return 0;
-    }
-    wxAppConsole::GetInstance()->SetAppName("vossmere");
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Warning);
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DestroyGlobals();
-    {
-        wxLogNull quiet;
-        wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
-    }
-    wxEntryCleanup();
-    return 0;
+    return RunGuiBenchmarks(argc, argv, "bench_battlelist");
 }
