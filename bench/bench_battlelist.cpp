@@ -124,20 +124,10 @@ void BM_LiveUpdateOfOneBattle(benchmark::State& state)
 }
 BENCHMARK(BM_LiveUpdateOfOneBattle)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-class BenchApp : public wxApp
-{
-public:
-    bool OnInit() override
-    {
-        wxInitAllImageHandlers();
-        return true;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The page reads and writes settings: in a HOME of its own.
-    return RunOnDisplay(argc, argv, new BenchApp, "bench_battlelist");
+    return RunOnDisplay(argc, argv, new ImageBenchApp, "bench_battlelist");
 }

@@ -13,6 +13,7 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -21,9 +22,21 @@
 #include <functional>
 #include <string>
 
-// `prepare` runs once the toolkit is up, with the HOME's path; false skips the benchmarks.
-inline int RunOnDisplay(int argc, char** argv, wxApp* app, const char* name,
-                        const std::function<bool(const std::string& home)>& prepare = {})
+// A toolkit application with the image handlers, for benchmarks that need nothing more.
+class ImageBenchApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+
+// `around` runs once the toolkit is up, with the HOME's path; it sets up what the
+// benchmarks share and calls `run` (or not, to skip them).
+inline int RunOnDisplayAround(int argc, char** argv, wxApp* app, const char* name,
+                              const std::function<void(const std::string& home, const std::function<void()>& run)>& around)
 {
     benchmark::Initialize(&argc, argv);
     char home[] = "/tmp/vx-bench-XXXXXX";
@@ -41,8 +54,7 @@ inline int RunOnDisplay(int argc, char** argv, wxApp* app, const char* name,
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(wxLOG_Warning);
     wxTheApp->CallOnInit();
-    if (!prepare || prepare(home))
-        benchmark::RunSpecifiedBenchmarks();
+    around(home, [] { benchmark::RunSpecifiedBenchmarks(); });
     benchmark::Shutdown();
     DestroyGlobals();
     {
@@ -51,6 +63,17 @@ inline int RunOnDisplay(int argc, char** argv, wxApp* app, const char* name,
     }
     wxEntryCleanup();
     return 0;
+}
+
+// `prepare` runs once the toolkit is up, with the HOME's path; false skips the benchmarks.
+inline int RunOnDisplay(int argc, char** argv, wxApp* app, const char* name,
+                        const std::function<bool(const std::string& home)>& prepare = {})
+{
+    return RunOnDisplayAround(argc, argv, app, name,
+                              [&prepare](const std::string& home, const std::function<void()>& run) {
+                                  if (!prepare || prepare(home))
+                                      run();
+                              });
 }
 
 #endif

@@ -6,13 +6,14 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 10;
-constexpr long kStallSeconds = 10;
+std::atomic<long> stall_seconds{10};
 
 void InitialiseOnce()
 {
@@ -70,7 +71,7 @@ int Fetch(const wxString& host, int port, const wxString& path, curl_write_callb
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_seconds.load());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
     const CURLcode code = curl_easy_perform(curl);
@@ -102,4 +103,9 @@ int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std:
 {
     body.clear();
     return Fetch(host, port, path, ToString, &body);
+}
+
+void SetHttpFetchStallSeconds(long seconds)
+{
+    stall_seconds = seconds;
 }

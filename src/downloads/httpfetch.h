@@ -24,4 +24,7 @@ enum HttpFetchResult {
 int HttpFetchToFile(const wxString& host, int port, const wxString& path, const wxString& file);
 int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std::string& body);
 
+// The stall time-out, 10 seconds; the tests shorten it.
+void SetHttpFetchStallSeconds(long seconds);
+
 #endif

@@ -134,6 +134,8 @@ void MainTorrentTab::OnUpdate()
     m_outgoing_label->SetLabel(wxString::Format(_("Total Outgoing: %.2f KB/s"), totals.outspeed / kKilobyte));
     m_incoming_label->SetLabel(wxString::Format(_("Total Incoming: %.2f KB/s"), totals.inspeed / kKilobyte));
     m_torrent_list->DeleteAllItems();
+    // The comparisons read one map for every list: this page's, whatever another list set.
+    TorrentListCtrl::SetInfoMap(&m_transfer_infos);
     for (auto& [key, info] : m_transfer_infos)
         if (key != kTransferTotalsKey)
             AddTransferRow(info);

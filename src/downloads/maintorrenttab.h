@@ -36,9 +36,11 @@ public:
 
     TorrentListCtrl& GetList() { return *m_torrent_list; }
 
+    // The ten cells of the row from the record, whose ETA it fills in.
+    void FillTransferRow(long index, TransferInfo& info);
+
 private:
     void AddTransferRow(TransferInfo& info);
-    void FillTransferRow(long index, TransferInfo& info);
     void OnCancelDownload(wxCommandEvent& event);
     void OnSearchFile(wxCommandEvent& event);
 

@@ -39,13 +39,15 @@ int Compare(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// A row whose record is missing compares as all zero.
-TransferInfo RecordOf(wxIntPtr data)
+// A row whose record is missing compares as all zero. No copy: a sort makes thousands
+// of comparisons.
+const TransferInfo& RecordOf(wxIntPtr data)
 {
+    static const TransferInfo none;
     if (g_infos == nullptr)
-        return TransferInfo();
+        return none;
     const auto found = g_infos->find(static_cast<uint64_t>(static_cast<uint32_t>(data)));
-    return found == g_infos->end() ? TransferInfo() : found->second;
+    return found == g_infos->end() ? none : found->second;
 }
 
 int CompareColumn(const TransferInfo& a, const TransferInfo& b, int column)
@@ -79,8 +81,8 @@ int CompareColumn(const TransferInfo& a, const TransferInfo& b, int column)
 // The toolkit's sort is not stable, so one comparison applies the criteria in turn.
 int wxCALLBACK CompareRows(wxIntPtr first, wxIntPtr second, wxIntPtr /*unused*/)
 {
-    const TransferInfo a = RecordOf(first);
-    const TransferInfo b = RecordOf(second);
+    const TransferInfo& a = RecordOf(first);
+    const TransferInfo& b = RecordOf(second);
     for (const auto& [level, entry] : *g_order) {
         if (level >= kCriteria)
             break;

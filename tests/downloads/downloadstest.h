@@ -18,19 +18,68 @@
 
 #include <gtest/gtest.h>
 
+#include <libtorrent/bencode.hpp>
+#include <libtorrent/create_torrent.hpp>
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
 #include <memory>
 
-inline unsigned short FreeLoopbackPort()
+// A folder of its own under the temporary folder, removed with what it holds.
+struct TemporaryFolder
 {
-    unsigned short port = 0;
-    const int fd = BindLoopback(SOCK_STREAM, 0, 0, port);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
+    explicit TemporaryFolder(const wxString& prefix)
+    {
+        path = wxFileName::CreateTempFileName(prefix);
+        wxRemoveFile(path);
+        wxFileName::Mkdir(path);
+    }
+    ~TemporaryFolder()
+    {
+        wxLogNull quiet;
+        wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    wxString path;
+};
+
+// The single-file torrent of the file, in pieces of 16 KiB, bencoded.
+inline std::string SingleFileTorrent(const wxString& file)
+{
+    libtorrent::file_storage files;
+    libtorrent::add_files(files, std::string(file.utf8_str()));
+    libtorrent::create_torrent made(files, 16 * 1024);
+    libtorrent::set_piece_hashes(made, std::string(wxFileName(file).GetPath().utf8_str()));
+    std::string torrent;
+    libtorrent::bencode(std::back_inserter(torrent), made.generate());
+    return torrent;
 }
+
+// A file of some KiB of a repeating pattern in a folder of its own, and its torrent.
+struct TorrentedFile
+{
+    TorrentedFile(const wxString& name, int kib, char first)
+    {
+        for (int i = 0; i < kib * 1024; ++i)
+            bytes.push_back(static_cast<char>(first + i % 23));
+        wxFFile file(folder + "/" + name, "wb");
+        file.Write(bytes.data(), bytes.size());
+        file.Close();
+        torrent = SingleFileTorrent(folder + "/" + name);
+    }
+
+    TemporaryFolder temporary{"vx-file"};
+    const wxString& folder = temporary.path;
+    std::string bytes;
+    std::string torrent;
+};
 
 // Whether a TCP connection to that port of 127.0.0.1 is accepted.
 inline bool AcceptsOnLoopback(int port)

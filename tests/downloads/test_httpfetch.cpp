@@ -17,6 +17,13 @@ TEST(HttpFetch, OutcomesAsTable)
     http.SetBody("/whole", "twelve bytes");
     http.SetRoute("/cut", {200, std::string(1000, 'x'), 10});
     http.SetRoute("/moved", {302, "", -1});
+    FakeHttpServer::Route unsized{200, "ended by the close", -1};
+    unsized.send_length = false;
+    http.SetRoute("/unsized", unsized);
+    FakeHttpServer::Route paced{200, "slow but steady", -1};
+    paced.pace_bytes = 4;
+    paced.pace_ms = 20;
+    http.SetRoute("/paced", paced);
     const unsigned short closed = FreeLoopbackPort();
     const struct {
         const char* what;
@@ -32,13 +39,38 @@ TEST(HttpFetch, OutcomesAsTable)
         {"a path with a blank", http.Port(), "/a b", HTTP_FETCH_BAD_URL, ""},
         {"a path without its slash", http.Port(), "whole", HTTP_FETCH_BAD_URL, ""},
         {"a redirect is not followed", http.Port(), "/moved", HTTP_FETCH_OK, ""},
+        {"a body without a length, ended by the close", http.Port(), "/unsized", HTTP_FETCH_OK, "ended by the close"},
+        {"a paced body", http.Port(), "/paced", HTTP_FETCH_OK, "slow but steady"},
+        {"no host", 0, "/whole", HTTP_FETCH_BAD_URL, ""},
     };
     for (const auto& c : cases) {
         std::string body;
         EXPECT_EQ(HttpFetchToMemory("127.0.0.1", c.port, c.path, body), c.result) << c.what;
-        if (c.body != nullptr)
+        if (c.body != nullptr) {
             EXPECT_EQ(body, c.body) << c.what;
+        }
     }
+}
+
+TEST(HttpFetch, AStalledBodyTimesOut)
+{
+    FakeHttpServer http;
+    FakeHttpServer::Route stalled{200, std::string(64, 's'), -1};
+    stalled.pace_bytes = 1;
+    stalled.pace_ms = 5000;
+    http.SetRoute("/stalled", stalled);
+    SetHttpFetchStallSeconds(1);
+    std::string body;
+    EXPECT_EQ(HttpFetchToMemory("127.0.0.1", http.Port(), "/stalled", body), HTTP_FETCH_NETWORK);
+    EXPECT_LT(body.size(), 64u);
+    // A slow body that keeps coming is no stall.
+    FakeHttpServer::Route slow{200, std::string(40, 'w'), -1};
+    slow.pace_bytes = 8;
+    slow.pace_ms = 300;
+    http.SetRoute("/slow", slow);
+    EXPECT_EQ(HttpFetchToMemory("127.0.0.1", http.Port(), "/slow", body), HTTP_FETCH_OK);
+    EXPECT_EQ(body, std::string(40, 'w'));
+    SetHttpFetchStallSeconds(10);
 }
 
 TEST(HttpFetch, AFileIsOnlyPutInPlaceWhenWhole)

@@ -36,33 +36,9 @@ constexpr const char* kName = "Fjordlands";
 constexpr const char* kFile = "fjordlands.sd7";
 
 // A folder holding one file of some tens of KiB, and its torrent.
-struct Fixture
+struct Fixture : TorrentedFile
 {
-    Fixture()
-    {
-        folder = wxFileName::CreateTempFileName("vx-seed");
-        wxRemoveFile(folder);
-        wxFileName::Mkdir(folder);
-        std::string bytes;
-        for (int i = 0; i < 48 * 1024; ++i)
-            bytes.push_back(static_cast<char>('a' + i % 23));
-        wxFFile file(folder + "/" + kFile, "wb");
-        file.Write(bytes.data(), bytes.size());
-        file.Close();
-        lt::file_storage files;
-        lt::add_files(files, std::string((folder + "/" + kFile).utf8_str()));
-        lt::create_torrent made(files, 16 * 1024);
-        lt::set_piece_hashes(made, std::string(folder.utf8_str()));
-        lt::bencode(std::back_inserter(torrent), made.generate());
-    }
-    ~Fixture()
-    {
-        wxLogNull quiet;
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
-    }
-
-    wxString folder;
-    std::string torrent;
+    Fixture() : TorrentedFile(kFile, 48, 'a') {}
 };
 
 // A seeder: a second session on loopback holding the fixture's file in seed mode.
@@ -312,6 +288,269 @@ TEST_F(TorrentQueue, TheResumeListQueuesWhatTheTrackerAnnounced)
     EXPECT_EQ(settings().GetTorrentResumeList(), wxArrayString(1, &resume[0]));
     // Queued by the resume step after the downloads were started: it waits for the next.
     EXPECT_EQ(Row()->status, ROW_QUEUED);
+}
+
+// A torrent of one file, made from a copy of `source` under the name `name` in a folder
+// of its own.
+struct CopyTorrent
+{
+    CopyTorrent(const wxString& source, const wxString& name)
+    {
+        wxCopyFile(source, folder + "/" + name);
+        torrent = SingleFileTorrent(folder + "/" + name);
+    }
+    TemporaryFolder temporary{"vx-copy"};
+    const wxString& folder = temporary.path;
+    std::string torrent;
+};
+
+// A second session that downloads a torrent into a folder of its own from the peer it is
+// told to connect to.
+class Leecher
+{
+public:
+    explicit Leecher(const std::string& torrent)
+    {
+        SessionSettingsInput input;
+        input.loopback_only = true;
+        input.port = 0;
+        m_session = std::make_unique<lt::session>(lt::session_params(ComposeSessionSettings(input)));
+        lt::add_torrent_params params;
+        params.ti = std::make_shared<lt::torrent_info>(torrent, lt::from_span);
+        params.save_path = std::string(folder.utf8_str());
+        params.flags &= ~(lt::torrent_flags::auto_managed | lt::torrent_flags::paused);
+        handle = m_session->add_torrent(params);
+    }
+    ~Leecher()
+    {
+        lt::session_proxy proxy = m_session->abort();
+        m_session.reset();
+    }
+    void ConnectTo(int port)
+    {
+        handle.connect_peer(lt::tcp::endpoint(lt::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)));
+    }
+
+    TemporaryFolder temporary{"vx-leech"};
+    const wxString& folder = temporary.path;
+    lt::torrent_handle handle;
+
+private:
+    std::unique_ptr<lt::session> m_session;
+};
+
+std::string Bytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::string bytes;
+    if (!file.IsOpened())
+        return bytes;
+    bytes.resize(static_cast<size_t>(file.Length()));
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+// The stand-in ships "Saltmarsh Crossing" as a one-file archive, which can be seeded.
+class SeedJoin : public TorrentQueue
+{
+protected:
+    void SetUp() override
+    {
+        const CorvaneMap map = corvane().GetMap(wxString(kShipped));
+        m_hash = map.hash;
+        ASSERT_FALSE(m_hash.empty());
+        const int index = corvane().GetMapIndex(kShipped);
+        ASSERT_GE(index, 0);
+        const wxString archive = corvane().GetMapArchive(index);
+        ASSERT_EQ(archive, "saltmarsh_crossing.sdp");
+        m_archive = wxFileName(corvane().GetArchivePath(archive)).GetPathWithSep() + archive;
+        ASSERT_TRUE(wxFileExists(m_archive)) << m_archive;
+    }
+
+    // Linked, with the shipped map announced (present, so stored) and asked to be seeded.
+    void LinkAndAskForTheSeed(const std::string& torrent)
+    {
+        m_http.SetBody("/torrents/" + std::string(m_hash.utf8_str()) + ".torrent", torrent);
+        LinkWithFiles();
+        m_tracker.SendLine("T+|" + std::string(HashToSignedText(m_hash).utf8_str()) + "|" + kShipped + "|MAP");
+        m_tracker.SendLine("S+|" + std::string(HashToSignedText(m_hash).utf8_str()));
+        m_tracker.SendLine("PING");
+        ASSERT_TRUE(m_tracker.WaitForLine("PING"));
+        m_tracker.ClearReceived();
+        ASSERT_EQ(Shipped()->status, ROW_STORED);
+        ASSERT_TRUE(m_wrapper->GetTorrentTable().IsSeedRequested(Shipped()));
+    }
+
+    TorrentTable::PRow Shipped() { return m_wrapper->GetTorrentTable().RowByHash(m_hash); }
+
+    static constexpr const char* kShipped = "Saltmarsh Crossing";
+    wxString m_hash;
+    wxString m_archive;
+};
+
+TEST_F(SeedJoin, TheShippedArchiveIsSeededUnderTheTorrentsOwnNameToAnotherSession)
+{
+    const std::string before = Bytes(m_archive);
+    const wxDateTime modified = wxFileName(m_archive).GetModificationTime();
+    CopyTorrent released(m_archive, "saltmarsh_release_1.sdp");
+    LinkAndAskForTheSeed(released.torrent);
+    LogCapture log;
+    Upkeep();
+    ASSERT_EQ(Shipped()->status, ROW_SEEDING);
+    EXPECT_TRUE(log.HasContaining("filename differs from torrent, renaming file in torrent info"));
+    EXPECT_TRUE(log.HasContaining("New filename in torrent: saltmarsh_crossing.sdp"));
+    EXPECT_TRUE(log.HasContaining("(5) Joining torrent: done"));
+    EXPECT_EQ(m_wrapper->GetTorrentTable().GetSeedingCount(), 1);
+    // A seed tells the tracker nothing.
+    EXPECT_TRUE(m_tracker.LineTexts().empty());
+
+    Leecher leecher(released.torrent);
+    leecher.ConnectTo(settings().GetTorrentPort());
+    ASSERT_TRUE(PumpUntil([&] { return leecher.handle.status().is_seeding; }, 20000));
+    EXPECT_TRUE(Bytes(leecher.folder + "/saltmarsh_release_1.sdp") == before);
+    EXPECT_TRUE(Bytes(m_archive) == before);
+    EXPECT_EQ(wxFileName(m_archive).GetModificationTime(), modified);
+
+    // Cancelling a finished seed leaves the map stored and tells nobody.
+    EXPECT_TRUE(m_wrapper->RemoveTorrentByHash(m_hash));
+    EXPECT_EQ(Shipped()->status, ROW_STORED);
+    EXPECT_TRUE(m_tracker.LineTexts().empty());
+}
+
+TEST_F(SeedJoin, ATorrentOfAnotherExtensionIsNotSeeded)
+{
+    CopyTorrent other(m_archive, "saltmarsh_crossing.sd7");
+    LinkAndAskForTheSeed(other.torrent);
+    LogCapture log;
+    Upkeep();
+    EXPECT_EQ(Shipped()->status, ROW_STORED);
+    EXPECT_TRUE(log.HasContaining("file extension locally differs, not joining torrent"));
+    EXPECT_FALSE(log.HasContaining("(4) Joining torrent"));
+    EXPECT_FALSE(m_wrapper->GetTorrentTable().IsSeedRequested(Shipped()));
+    EXPECT_TRUE(m_wrapper->GetTorrentTable().RowsByHandle().empty());
+}
+
+TEST_F(SeedJoin, AtMostTenSeedsAndOnlyStoredOnes)
+{
+    CopyTorrent released(m_archive, "saltmarsh_crossing.sdp");
+    LinkAndAskForTheSeed(released.torrent);
+    TorrentTable& table = m_wrapper->GetTorrentTable();
+    // A requested seed that is not here stays requested and is not joined.
+    table.AddSeedRequest(Row());
+    ASSERT_EQ(Row()->status, ROW_NONE);
+    // Ten seeds running already.
+    std::vector<TorrentTable::PRow> running;
+    for (int i = 0; i < 10; ++i) {
+        m_tracker.SendLine("T+|" + std::to_string(500 + i) + "|Seeded " + std::to_string(i) + "|MAP");
+    }
+    m_tracker.SendLine("PING");
+    ASSERT_TRUE(m_tracker.WaitForLine("PING"));
+    for (int i = 0; i < 10; ++i) {
+        running.push_back(table.RowByHash(wxString::Format("%d", 500 + i)));
+        ASSERT_TRUE(running.back().ok());
+        table.SetRowStatus(running.back(), ROW_SEEDING);
+    }
+    ASSERT_EQ(table.GetSeedingCount(), 10);
+    Upkeep();
+    EXPECT_EQ(Shipped()->status, ROW_STORED);
+    EXPECT_TRUE(table.IsSeedRequested(Shipped()));
+    EXPECT_EQ(m_http.Requests().size(), 0u);
+
+    table.SetRowStatus(running.back(), ROW_STORED);
+    Upkeep();
+    EXPECT_EQ(Shipped()->status, ROW_SEEDING);
+    EXPECT_EQ(table.GetSeedingCount(), 10);
+    EXPECT_EQ(Row()->status, ROW_NONE);
+    EXPECT_TRUE(table.IsSeedRequested(Row()));
+    EXPECT_EQ(m_http.RequestCount(std::string("/torrents/") + kHash + ".torrent"), 0);
+}
+
+TEST_F(SeedJoin, AnIdleSeedIsDroppedAfterSixtyOneUpkeeps)
+{
+    CopyTorrent released(m_archive, "saltmarsh_crossing.sdp");
+    LinkAndAskForTheSeed(released.torrent);
+    Upkeep();
+    ASSERT_EQ(Shipped()->status, ROW_SEEDING);
+    const lt::torrent_handle handle = Shipped()->handle;
+    ASSERT_TRUE(PumpUntil([&] { return handle.status().is_seeding; }));
+    TorrentTable& table = m_wrapper->GetTorrentTable();
+    const auto idle = [&] {
+        const auto counts = table.SeedIdleCounts();
+        const auto found = counts.find(Shipped());
+        return found == counts.end() ? 0u : found->second.first;
+    };
+    // The joining upkeep may have counted once already, if the torrent was ready by then.
+    if (idle() == 0)
+        Upkeep();
+    ASSERT_EQ(idle(), 1u);
+    // Every upkeep without upload counts; past 60 the request is dropped.
+    for (unsigned int count = 2; count <= 60; ++count) {
+        Upkeep();
+        ASSERT_EQ(idle(), count);
+    }
+    EXPECT_TRUE(table.IsSeedRequested(Shipped()));
+    EXPECT_EQ(Shipped()->status, ROW_SEEDING);
+    Upkeep();
+    EXPECT_EQ(idle(), 61u);
+    // No longer requested, the seed leaves the session; the map stays stored.
+    EXPECT_FALSE(table.IsSeedRequested(Shipped()));
+    EXPECT_EQ(Shipped()->status, ROW_STORED);
+    EXPECT_FALSE(Shipped()->handle.is_valid());
+    EXPECT_TRUE(table.RowsByHandle().empty());
+}
+
+// Five downloads of files of their own.
+class FiveDownloads : public TorrentQueue
+{
+protected:
+    void SetUp() override
+    {
+        // Each a torrent of its own: the files' names differ, and so do the info hashes.
+        for (int i = 0; i < 5; ++i) {
+            m_files.push_back(std::make_unique<CopyTorrent>(m_fixture.folder + "/" + kFile,
+                                                            wxString::Format("file%d.sd7", i)));
+            m_http.SetBody("/torrents/" + std::to_string(700 + i) + ".torrent", m_files.back()->torrent);
+        }
+    }
+
+    std::vector<std::unique_ptr<CopyTorrent>> m_files;
+};
+
+TEST_F(FiveDownloads, FourRunAndTheFifthStartsWhenOneIsCancelled)
+{
+    LinkWithFiles();
+    for (int i = 0; i < 5; ++i)
+        m_tracker.SendLine("T+|" + std::to_string(700 + i) + "|File " + std::to_string(i) + "|MAP");
+    m_tracker.SendLine("PING");
+    ASSERT_TRUE(m_tracker.WaitForLine("PING"));
+    TorrentTable& table = m_wrapper->GetTorrentTable();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(m_wrapper->RequestFileByHash(wxString::Format("%d", 700 + i)), 6) << i;
+    Upkeep();
+    EXPECT_EQ(table.GetLeechingCount(), 4);
+    EXPECT_EQ(table.QueuedRows().size(), 1u);
+    // The snapshot lists the four running and the queued one.
+    TransferInfoMap infos = m_wrapper->CollectGuiInfos();
+    EXPECT_EQ(infos.size(), 6u);
+    TorrentTable::PRow waiting = *table.QueuedRows().begin();
+    Upkeep();
+    EXPECT_EQ(waiting->status, ROW_QUEUED);
+
+    TorrentTable::PRow running;
+    for (int i = 0; i < 5; ++i) {
+        const TorrentTable::PRow row = table.RowByHash(wxString::Format("%d", 700 + i));
+        if (row->status == ROW_LEECHING)
+            running = row;
+    }
+    ASSERT_TRUE(running.ok());
+    EXPECT_TRUE(m_wrapper->RemoveTorrentByHash(running->hash));
+    EXPECT_EQ(table.GetLeechingCount(), 3);
+    Upkeep();
+    EXPECT_EQ(waiting->status, ROW_LEECHING);
+    EXPECT_EQ(table.GetLeechingCount(), 4);
+    EXPECT_TRUE(table.QueuedRows().empty());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_http.RequestCount("/torrents/" + std::to_string(700 + i) + ".torrent"), 1) << i;
 }
 
 TEST(DataSubdir, NamesTheTwoTypesAndRaisesOnAnyOther)

@@ -37,4 +37,14 @@ inline int BindLoopback(int type, unsigned short port, int backlog, unsigned sho
     return fd;
 }
 
+// A loopback TCP port that was free a moment ago.
+inline unsigned short FreeLoopbackPort()
+{
+    unsigned short port = 0;
+    const int fd = BindLoopback(SOCK_STREAM, 0, 0, port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
 #endif

@@ -203,6 +203,13 @@ bool IsDir(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string WithTrailingSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
 std::vector<std::string> ListDir(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -293,21 +300,44 @@ Option ParseOption(const IniSection& s)
     return o;
 }
 
+uint32_t FilesChecksum(const Archive& a)
+{
+    uint32_t crc = 0;
+    for (const auto& f : a.files) {
+        std::string data;
+        if (!a.Read(f, data))
+            return 0;
+        crc = Crc32(f.data(), f.size() + 1, crc);
+        crc = Crc32(data.data(), data.size(), crc);
+    }
+    return crc;
+}
+
 bool ReadArchive(const std::string& folder, const std::string& name, Archive& a)
 {
     a.name = name;
     a.folder = folder + name;
-    ListFilesRecursive(a.folder + "/", "", a.files);
-    uint32_t crc = 0;
-    for (const auto& f : a.files) {
-        std::string data;
-        if (!ReadWholeFile(a.folder + "/" + f, data))
+    if (!IsDir(a.folder)) {
+        std::string bytes;
+        if (!ReadWholeFile(a.folder, bytes) || !UnpackArchive(bytes, a.packed))
             return false;
-        crc = Crc32(f.data(), f.size() + 1, crc);
-        crc = Crc32(data.data(), data.size(), crc);
+        for (const auto& file : a.packed)
+            a.files.push_back(file.first);
+    } else {
+        ListFilesRecursive(a.folder + "/", "", a.files);
+        for (const auto& f : a.files) {
+            std::string data;
+            if (!ReadWholeFile(a.folder + "/" + f, data))
+                return false;
+        }
     }
-    a.checksum = crc;
+    a.checksum = FilesChecksum(a);
     return true;
+}
+
+bool HasExtension(const std::string& name, const std::string& extension)
+{
+    return name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
 }
 
 // A value keeps to one line; "\\n" in a description stands for a line feed.
@@ -421,6 +451,66 @@ void ReadGame(Content& c, Archive& a, const std::vector<IniSection>& ini)
 
 }  // namespace
 
+const char* const kPackedArchiveExtension = ".sdp";
+
+namespace {
+const char* const kPackedMagic = "STANDIN-ARCHIVE 1\n";
+}
+
+bool Archive::Read(const std::string& rel, std::string& data) const
+{
+    if (packed.empty())
+        return ReadWholeFile(folder + "/" + rel, data);
+    const auto it = packed.find(rel);
+    if (it == packed.end())
+        return false;
+    data = it->second;
+    return true;
+}
+
+bool PackArchive(const std::string& folder, std::string& packed)
+{
+    std::vector<std::string> files;
+    ListFilesRecursive(WithTrailingSlash(folder), "", files);
+    packed = kPackedMagic;
+    for (const auto& f : files) {
+        std::string data;
+        if (!ReadWholeFile(WithTrailingSlash(folder) + f, data))
+            return false;
+        packed += f + "\n" + std::to_string(data.size()) + "\n" + data;
+    }
+    return true;
+}
+
+bool UnpackArchive(const std::string& packed, std::map<std::string, std::string>& files)
+{
+    const std::string magic = kPackedMagic;
+    if (packed.compare(0, magic.size(), magic) != 0)
+        return false;
+    files.clear();
+    size_t at = magic.size();
+    while (at < packed.size()) {
+        const size_t name_end = packed.find('\n', at);
+        if (name_end == std::string::npos || name_end == at)
+            return false;
+        const std::string name = packed.substr(at, name_end - at);
+        const size_t size_end = packed.find('\n', name_end + 1);
+        if (size_end == std::string::npos)
+            return false;
+        const std::string size_text = packed.substr(name_end + 1, size_end - name_end - 1);
+        if (size_text.empty() || size_text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const unsigned long long size = std::strtoull(size_text.c_str(), nullptr, 10);
+        // No path may leave the archive, and each is named once.
+        if (name[0] == '/' || name.find("..") != std::string::npos || files.count(name) ||
+            size > packed.size() - size_end - 1)
+            return false;
+        files[name] = packed.substr(size_end + 1, static_cast<size_t>(size));
+        at = size_end + 1 + static_cast<size_t>(size);
+    }
+    return true;
+}
+
 std::string SkirmishAI::Info(const std::string& key) const
 {
     for (const auto& e : info)
@@ -484,12 +574,44 @@ uint32_t Content::ChainChecksum(const std::string& archive) const
     return crc;
 }
 
-std::unique_ptr<Content> LoadContent(const std::string& folderIn)
+namespace {
+
+// The archives of one kind's folder: the install's "base", "maps" and "games", the
+// writable folder's "maps" and "mods". Folders, and files of the one-file form.
+void LoadArchives(Content& c, const std::string& folder, const std::string& kind)
+{
+    for (const auto& name : ListDir(folder)) {
+        if (!IsDir(folder + name) && !HasExtension(name, kPackedArchiveExtension))
+            continue;
+        if (c.archives.count(name))
+            continue;
+        Archive a;
+        if (!ReadArchive(folder, name, a)) {
+            c.problems.push_back("cannot read archive " + name);
+            continue;
+        }
+        std::string text;
+        if (kind != "base") {
+            const std::string info = kind == "maps" ? "mapinfo.txt" : "modinfo.txt";
+            if (!a.Read(info, text)) {
+                c.problems.push_back("archive " + name + " has no " + info);
+                continue;
+            }
+            if (kind == "maps")
+                ReadMap(c, a, ParseIni(text));
+            else
+                ReadGame(c, a, ParseIni(text));
+        }
+        c.archives[name] = a;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Content> LoadContent(const std::string& folderIn, const std::string& writableIn)
 {
     auto c = std::make_unique<Content>();
-    c->folder = folderIn;
-    if (!c->folder.empty() && c->folder.back() != '/')
-        c->folder += '/';
+    c->folder = WithTrailingSlash(folderIn);
 
     std::string text;
     if (ReadWholeFile(c->folder + "engine.txt", text)) {
@@ -500,31 +622,12 @@ std::unique_ptr<Content> LoadContent(const std::string& folderIn)
         c->problems.push_back("no engine.txt in content folder " + c->folder);
     }
 
-    static const char* const kinds[] = {"base", "maps", "games"};
-    for (const char* kind : kinds) {
-        const std::string folder = c->folder + kind + "/";
-        for (const auto& name : ListDir(folder)) {
-            if (!IsDir(folder + name))
-                continue;
-            Archive a;
-            if (!ReadArchive(folder, name, a)) {
-                c->problems.push_back("cannot read archive " + name);
-                continue;
-            }
-            const std::string kindName = kind;
-            const std::string info = kindName == "maps" ? "mapinfo.txt" : "modinfo.txt";
-            if (kindName != "base") {
-                if (!ReadWholeFile(a.folder + "/" + info, text)) {
-                    c->problems.push_back("archive " + name + " has no " + info);
-                    continue;
-                }
-                if (kindName == "maps")
-                    ReadMap(*c, a, ParseIni(text));
-                else
-                    ReadGame(*c, a, ParseIni(text));
-            }
-            c->archives[name] = a;
-        }
+    for (const char* kind : {"base", "maps", "games"})
+        LoadArchives(*c, c->folder + kind + "/", kind);
+    const std::string writable = WithTrailingSlash(writableIn);
+    if (!writable.empty() && writable != c->folder) {
+        LoadArchives(*c, writable + "maps/", "maps");
+        LoadArchives(*c, writable + "mods/", "games");
     }
 
     for (const auto& a : c->archives)

@@ -179,7 +179,6 @@ Content& C()
 {
     State& s = S();
     if (!s.content) {
-        s.content = LoadContent(ContentFolder());
         if (!s.configForced)
             s.config.SetFile(DefaultConfigFile());
         s.writable = WritableOverride();
@@ -192,6 +191,8 @@ Content& C()
         } else {
             mkdir(s.writable.c_str(), 0755);
         }
+        // Downloaded maps and games land in the writable folder.
+        s.content = LoadContent(ContentFolder(), s.writable);
     }
     return *s.content;
 }
@@ -410,8 +411,12 @@ std::vector<VfsEntry> VfsEntries()
     std::vector<VfsEntry> entries;
     for (const auto& name : S().archives) {
         const Archive& a = c.archives.at(name);
-        for (const auto& f : a.files)
-            entries.push_back(VfsEntry{f, a.folder + "/" + f, std::string()});
+        for (const auto& f : a.files) {
+            if (a.packed.empty())
+                entries.push_back(VfsEntry{f, a.folder + "/" + f, std::string()});
+            else
+                entries.push_back(VfsEntry{f, std::string(), a.packed.at(f)});
+        }
     }
     for (const auto& side : CurrentSides())
         entries.push_back(VfsEntry{"SidePics/" + ToUpper(side.name) + ".bmp", std::string(), MakeSidePicture(side)});
@@ -1126,7 +1131,7 @@ int FindFilesArchive(int archive, int cur, char* nameBuf, int* size)
     const std::string& rel = it->second.archive->files[cur];
     FillName(nameBuf, bufSize, rel);
     std::string data;
-    ReadWholeFile(it->second.archive->folder + "/" + rel, data);
+    it->second.archive->Read(rel, data);
     if (size)
         *size = static_cast<int>(data.size());
     return call.Ret<int>(cur + 1);
@@ -1146,7 +1151,7 @@ int OpenArchiveFile(int archive, const char* name)
         if (Lower(f) != wanted)
             continue;
         OpenFile file;
-        if (!ReadWholeFile(a.folder + "/" + f, file.data))
+        if (!a.Read(f, file.data))
             break;
         const int handle = it->second.nextFile++;
         it->second.files[handle] = file;

@@ -55,14 +55,28 @@ struct Option {
     std::vector<OptionItem> items;
 };
 
-// An archive is a folder ("name.sdd") inside maps/, games/ or base/.
+// An archive is a folder ("name.sdd") inside maps/, games/ or base/, or one file
+// ("name.sdp") holding such a folder's files (see PackArchive). Both have the same
+// checksum for the same files.
 struct Archive {
     std::string name;
-    std::string folder;                 // absolute path of the archive folder
+    std::string folder;                 // absolute path of the archive folder, or of its one file
     std::vector<std::string> depends;   // archive names
     std::vector<std::string> files;     // relative paths, sorted
     uint32_t checksum = 0;              // over its own files
+    std::map<std::string, std::string> packed;   // the files of a one-file archive
+
+    // One of its files, by its relative path.
+    bool Read(const std::string& rel, std::string& data) const;
 };
+
+// The one-file form: "STANDIN-ARCHIVE 1\n", then per file, in path order, its relative
+// path and its size in bytes on a line each, and its bytes.
+extern const char* const kPackedArchiveExtension;   // ".sdp"
+// The one file of the archive folder's files; false when one cannot be read.
+bool PackArchive(const std::string& folder, std::string& packed);
+// The files of a one-file archive, by relative path; false for a malformed one.
+bool UnpackArchive(const std::string& packed, std::map<std::string, std::string>& files);
 
 struct Map {
     std::string name, archive, description, author;
@@ -121,8 +135,10 @@ struct Content {
     uint32_t ChainChecksum(const std::string& archive) const;
 };
 
-// Reads the content folder; problems found on the way go to Content::problems.
-std::unique_ptr<Content> LoadContent(const std::string& folder);
+// Reads the content folder, then the writable folder's maps/ and mods/ (where downloaded
+// maps and games go) when one is given and differs; problems found on the way go to
+// Content::problems. An archive of the writable folder never hides an installed one.
+std::unique_ptr<Content> LoadContent(const std::string& folder, const std::string& writable = std::string());
 
 // Procedural pictures, all deterministic in the map's seed.
 struct Terrain {

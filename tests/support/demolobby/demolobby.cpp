@@ -24,6 +24,11 @@ std::string MillisecondsNow()
 
 DemoContent LoadDemoContent(const std::string& folder)
 {
+    return LoadDemoContent(folder, VX_STANDIN_DOWNLOADABLE_DIR);
+}
+
+DemoContent LoadDemoContent(const std::string& folder, const std::string& downloadable)
+{
     DemoContent content;
     const std::unique_ptr<standin::Content> install = standin::LoadContent(folder);
     if (!install)
@@ -33,6 +38,23 @@ DemoContent LoadDemoContent(const std::string& folder)
     for (const standin::Game& game : install->games) {
         content.games.push_back(game.name);
         content.game_checksums.push_back(game.checksum);
+    }
+    // The downloadable archives read as a writable folder's: their checksums take in the
+    // install's archives they depend on, as the program's will once they are downloaded.
+    const std::unique_ptr<standin::Content> all = standin::LoadContent(folder, downloadable);
+    const auto add = [&](const std::string& name, uint32_t checksum, const std::string& archive, const char* kind,
+                         bool installed) {
+        const auto found = all->archives.find(archive);
+        if (found != all->archives.end() && !found->second.packed.empty())
+            content.files.push_back(DemoFile{name, checksum, kind, found->second.folder, installed});
+    };
+    for (const bool installed : {true, false}) {
+        for (const standin::Map& map : all->maps)
+            if ((install->FindMap(map.name) != nullptr) == installed)
+                add(map.name, map.checksum, map.archive, "MAP", installed);
+        for (const standin::Game& game : all->games)
+            if ((install->FindGame(game.name) >= 0) == installed)
+                add(game.name, game.checksum, game.archive, "MOD", installed);
     }
     return content;
 }
@@ -102,6 +124,11 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
     m_room.SetAutohost(kAutohostBattle);
     m_room.SetReadyDelay(kReadySeconds);
     m_maps = content.maps;
+    // A battle on the downloadable map carries the checksum its download gives.
+    for (DemoBattle& battle : m_battles)
+        for (const DemoFile& file : content.files)
+            if (!file.installed && file.kind == "MAP" && file.name == battle.map)
+                battle.map_hash = file.checksum;
     const auto game_hash = [&content](const std::string& game) -> uint32_t {
         for (std::size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
             if (content.games[i] == game)
@@ -413,8 +440,8 @@ std::vector<std::string> DemoLobby::Join(const std::string& name, const std::str
     return lines;
 }
 
-const char* const kDemoMissingMap = "Thornwick Delta";
-const char* const kDemoMissingGame = "Iron Tide v2.0";
+const char* const kDemoMissingMap = "Thornwood Vale v2";
+const char* const kDemoMissingGame = "Skyforge 0.9";
 
 std::vector<std::string> DemoTrackerLines(const DemoContent& content)
 {
@@ -427,8 +454,18 @@ std::vector<std::string> DemoTrackerLines(const DemoContent& content)
         announce(name, hash, "MAP");
     for (size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
         announce(content.games[i], content.game_checksums[i], "MOD");
-    announce(kDemoMissingMap, 0x5eed0001u, "MAP");
-    announce(kDemoMissingGame, 0x5eed0002u, "MOD");
+    bool downloadable = false;
+    for (const DemoFile& file : content.files) {
+        if (!file.installed) {
+            announce(file.name, file.checksum, file.kind.c_str());
+            downloadable = true;
+        }
+    }
+    // Without the build's downloadable archives the two are announced all the same.
+    if (!downloadable) {
+        announce(kDemoMissingMap, 0x5eed0001u, "MAP");
+        announce(kDemoMissingGame, 0x5eed0002u, "MOD");
+    }
     lines.push_back("PING");
     if (!content.maps.empty())
         lines.push_back("QH|1|MAP|" + content.maps.front().first);

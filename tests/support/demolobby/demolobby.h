@@ -86,12 +86,33 @@ FakeBattle DemoFakeBattle(const DemoBattle& battle);
 // from its default; empty for another game.
 std::string DemoOptionChange(const std::string& game);
 
+// A map or game in a one-file archive, which the demo's HTTP source offers for download.
+struct DemoFile
+{
+    std::string name;
+    uint32_t checksum = 0;
+    std::string kind;       // "MAP" or "MOD", as the tracker announces it
+    std::string path;       // of the archive file
+    bool installed = false; // false: one that the install lacks
+};
+
 // The stand-in's maps and games, by name with their checksums, in the content's order.
 struct DemoContent
 {
     std::vector<std::pair<std::string, uint32_t>> maps;
     std::vector<std::string> games;
     std::vector<uint32_t> game_checksums;  // beside games
+    // The install's one-file archives, then the downloadable map and game it lacks.
+    std::vector<DemoFile> files;
+
+    // The file of that map or game, or null.
+    const DemoFile* File(const std::string& name) const
+    {
+        for (const DemoFile& file : files)
+            if (file.name == name)
+                return &file;
+        return nullptr;
+    }
 };
 
 // What the demo's download tracker sends a client as it connects: every map and game of
@@ -102,8 +123,11 @@ std::vector<std::string> DemoTrackerLines(const DemoContent& content);
 extern const char* const kDemoMissingMap;
 extern const char* const kDemoMissingGame;
 
-// The content of the stand-in engine install in that folder (empty lists when it has none).
+// The content of the stand-in engine install in that folder (empty lists when it has none),
+// with the downloadable map and game of the folder `downloadable` (maps/ and mods/ of
+// one-file archives; the build's own when not given).
 DemoContent LoadDemoContent(const std::string& folder);
+DemoContent LoadDemoContent(const std::string& folder, const std::string& downloadable);
 
 class DemoLobby
 {

@@ -5,6 +5,7 @@
 // interrupted or terminated. It exits with 3 when the port is in use, 2 on wrong usage.
 #include "support/demolobby/demolobby.h"
 #include "support/fakehttp/fakeporttestserver.h"
+#include "support/demolobby/demohttpsource.h"
 #include "support/faketracker/faketracker.h"
 
 #include <cerrno>
@@ -91,11 +92,17 @@ int main(int argc, char** argv)
     const long tracker_port = port + 1;
     FakeDownloadTracker tracker("127.0.0.1", static_cast<unsigned short>(tracker_port));
     tracker.SetOnConnectLines(DemoTrackerLines(LoadDemoContent(content)));
-    tracker.SetResponder([&output](const FakeLobbyLine& line) {
+    // Its HTTP source of torrent files and web seeds, two ports above the server.
+    const long http_port = port + 2;
+    const DemoHttpSource source("127.0.0.1", static_cast<unsigned short>(http_port),
+                                LoadDemoContent(content).files);
+    for (const std::string& problem : source.Problems())
+        std::fprintf(stderr, "demo server: %s\n", problem.c_str());
+    tracker.SetResponder([&output, &source](const FakeLobbyLine& line) {
         std::lock_guard<std::mutex> lock(output);
         std::printf("demo tracker: received %s\n", line.text.c_str());
         std::fflush(stdout);
-        return std::vector<std::string>();
+        return source.AnswerTracker(line.text);
     });
     if (!tracker.IsListening())
         std::fprintf(stderr, "demo server: no download tracker, 127.0.0.1:%ld is taken\n", tracker_port);
@@ -111,6 +118,10 @@ int main(int argc, char** argv)
             std::printf("demo tracker: listening on 127.0.0.1:%ld\n", tracker_port);
         if (port_test.IsListening())
             std::printf("demo port test: listening on 127.0.0.1:%ld\n", port_test_port);
+        if (source.IsListening())
+            std::printf("demo downloads: listening on 127.0.0.1:%ld\n", http_port);
+        else
+            std::fprintf(stderr, "demo server: no HTTP source, 127.0.0.1:%ld is taken\n", http_port);
         std::fflush(stdout);
     }
     int received = 0;

@@ -2,10 +2,12 @@
 #define VX_TESTS_SUPPORT_FAKEHTTP_FAKEHTTPSERVER_H
 
 // A web server stand-in on 127.0.0.1 (a port of its own, or a fixed loopback address and
-// port): HTTP/1.1 with keep-alive, one connection at a time on a thread of its own. It
-// serves routes by path (a status and a body, sent with its Content-Length, or cut short
-// after some bytes while the header names the whole), answers other paths 404, and
-// records every request line. Stops when destroyed.
+// port): HTTP/1.1 with keep-alive, each connection on a thread of its own. It serves
+// routes by path: a status and a body, sent with its Content-Length or ended by closing
+// the connection, cut short after some bytes while the header names the whole, or paced
+// in small pieces. A GET with "Range: bytes=a-b" (or "a-") of a 200 route gets that
+// slice with 206 and its Content-Range, a range beyond the body 416. Other paths are
+// answered 404. Every request is recorded. Stops when destroyed.
 
 #include <memory>
 #include <string>
@@ -18,7 +20,18 @@ public:
     {
         int status = 200;
         std::string body;
-        long cut_after = -1;  // bytes of the body sent before the connection closes; -1 all
+        long cut_after = -1;       // bytes of the body sent before the connection closes; -1 all
+        bool send_length = true;   // false: no Content-Length, the close ends the body
+        size_t pace_bytes = 0;     // above 0: the body goes out in pieces of that size ...
+        int pace_ms = 0;           // ... with that pause after each
+    };
+
+    struct Request
+    {
+        std::string line;   // "GET /x HTTP/1.1"
+        std::string path;
+        std::string range;  // the Range header's value, or empty
+        int status = 0;     // of the answer
     };
 
     FakeHttpServer();
@@ -36,6 +49,7 @@ public:
 
     // Request lines ("GET /x HTTP/1.1"), in arrival order.
     std::vector<std::string> Requests() const;
+    std::vector<Request> Received() const;
     int RequestCount(const std::string& path) const;
 
 private:

@@ -202,6 +202,8 @@ protected:
             // The lobby's port, and the demo tracker's beside it.
             std::string moved = std::regex_replace(defaults, std::regex("\nPort=[0-9]+"), "\nPort=" + std::to_string(port));
             moved = std::regex_replace(moved, std::regex("TrackerPort=[0-9]+"), "TrackerPort=" + std::to_string(port + 1));
+            moved = std::regex_replace(moved, std::regex("TorrentFilePort=[0-9]+"),
+                                       "TorrentFilePort=" + std::to_string(port + 2));
             WriteFile(m_program_dir + "/vossmere.global.conf", moved);
         }
     }
