@@ -2,10 +2,12 @@
 
 #include "battleroom/addbotdialog.h"
 #include "battleroom/autobalancedialog.h"
+#include "battleroom/battleroomlistctrl.h"
 #include "chat/chatpanel.h"
 #include "content/icorvane.h"
 #include "content/optionswrapper.h"
 #include "core/checks.h"
+#include "core/loglevel.h"
 #include "core/settings.h"
 #include "mapview/mapctrl.h"
 #include "model/battle.h"
@@ -121,6 +123,8 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
 
     m_chat = new ChatPanel(m_splitter, m_ui, m_battle);
 
+    m_players = new BattleroomListCtrl(m_player_panel, &m_battle, &m_ui, false);
+
     m_command_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
 
     m_leave_btn = new wxButton(this, BROOM_LEAVE, _("Leave"), wxDefaultPosition, kHeight22);
@@ -193,7 +197,7 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     m_main_sizer = new wxBoxSizer(wxVERTICAL);
 
     // The player list takes the stretching slot above the own-status row.
-    m_players_sizer->AddStretchSpacer(1);
+    m_players_sizer->Add(m_players, 1, wxEXPAND);
     auto* side_row = new wxBoxSizer(wxHORIZONTAL);
     int side_width = 0;
     for (unsigned int i = 0; i < m_side_sel->GetCount(); ++i)
@@ -251,6 +255,9 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
         m_battle.GetOptionsWrapper().SetValue("startpostype", "3", EngineOptions);
         m_battle.SendHostInfo(wxString::Format("%d_startpostype", EngineOptions));
     }
+
+    for (int i = 0; i < m_battle.GetNumUsers(); ++i)
+        m_players->AddUser(m_battle.GetUser(i));
 
     FillMapChoice();
     UpdateBattleOption(wxString::Format("%d_mapname", PrivateOptions));
@@ -320,6 +327,11 @@ int BattleRoomTab::AddOptionGroupToList(int row, int /*group*/)
 
 void BattleRoomTab::UpdateBattleOption(const wxString& /*tag*/)
 {
+}
+
+void BattleRoomTab::UpdatePresetList()
+{
+    VX_LOG_VERBOSE("%s ( %s )", "BattleRoomTab::UpdatePresetList", wxString());
 }
 
 void BattleRoomTab::OnUserJoined(User& user)

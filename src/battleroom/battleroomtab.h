@@ -11,6 +11,7 @@
 #include <map>
 
 class Battle;
+class BattleroomListCtrl;
 class ChatPanel;
 class ColorButton;
 class MapCtrl;
@@ -86,6 +87,11 @@ public:
     void FillMapChoice();
     int AddOptionGroupToList(int row, int group);
     void UpdateBattleOption(const wxString& tag);
+    // The stored option presets changed.
+    void UpdatePresetList();
+
+    // The battle's players, spectators and bots.
+    BattleroomListCtrl& GetPlayers() { return *m_players; }
 
     wxMenu& GetManagePlayersMenu() { return *m_manage_players_menu; }
 
@@ -133,6 +139,7 @@ private:
     wxPanel* m_player_panel = nullptr;
     wxComboBox* m_map_combo = nullptr;
     ChatPanel* m_chat = nullptr;
+    BattleroomListCtrl* m_players = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     wxStaticLine* m_command_line = nullptr;
     wxButton* m_leave_btn = nullptr;

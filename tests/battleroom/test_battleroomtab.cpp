@@ -7,6 +7,7 @@
 #include "battlelist/mainjoinbattletab.h"
 #include "battleroom/addbotdialog.h"
 #include "battleroom/autobalancedialog.h"
+#include "battleroom/battleroomlistctrl.h"
 #include "chat/chatpanel.h"
 #include "core/settings.h"
 #include "model/battle.h"
@@ -49,11 +50,12 @@ std::string StatusLine(const std::string& nick, const UserBattleStatus& status)
            std::to_string(PackColour(status.colour));
 }
 
-// The room's own control with the id; the chat panel's controls share the numbers.
+// The room's own control with the id; the chat panel's controls and the player list share
+// the numbers.
 wxWindow* FindOwn(wxWindow& parent, int id)
 {
     for (wxWindow* child : parent.GetChildren()) {
-        if (dynamic_cast<ChatPanel*>(child) != nullptr)
+        if (dynamic_cast<ChatPanel*>(child) != nullptr || dynamic_cast<BattleroomListCtrl*>(child) != nullptr)
             continue;
         if (child->GetId() == id)
             return child;

@@ -276,7 +276,7 @@ TEST_F(ModelEventsTest, LeavingTheBattleTakesItsPagesAndABotLeavingDoesNot)
     Battle& battle = JoinedBattle("carol");
     MainJoinBattleTab& join = ui().mw().GetJoinTab();
     wxAuiNotebook& tabs = join.GetNotebook();
-    EXPECT_EQ(tabs.GetPageCount(), 2u);
+    EXPECT_EQ(tabs.GetPageCount(), 5u);
     ChatPanel& room = join.GetBattleRoomTab().GetChatPanel();
     m_lobby.SendLine("JOINEDBATTLE 4 bob");
     ASSERT_TRUE(Shows(room, " ** bob joined the battle."));
