@@ -143,7 +143,7 @@ void MainJoinBattleTab::LeaveCurrentBattle()
 void MainJoinBattleTab::ReloadPresetList()
 {
     Guarded([this] { GetBattleRoomTab().UpdatePresetList(); });
-    Guarded([this] { GetMMOptionsTab().UpdatePresetList(); });
+    Guarded([this] { GetMMOptionsTab().RefreshPresetChoice(); });
 }
 
 void MainJoinBattleTab::JoinBattle(Battle& battle)
@@ -177,7 +177,7 @@ void MainJoinBattleTab::UpdateCurrentBattle(const wxString& key)
     Guarded([&] { GetBattleRoomTab().UpdateBattleOption(key); });
     Guarded([&] { GetMapTab().UpdateOption(key); });
     Guarded([&] { GetOptionsTab().UpdateBattleOption(key); });
-    Guarded([&] { GetMMOptionsTab().UpdateOptionControl(key); });
+    Guarded([&] { GetMMOptionsTab().RefreshOptionControl(key); });
 }
 
 void MainJoinBattleTab::BattleUserUpdated(User& user)
