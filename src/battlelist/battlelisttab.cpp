@@ -2,6 +2,10 @@
 
 #include "battlelist/battlelistctrl.h"
 #include "battlelist/battlelistfilter.h"
+#include "battlelist/hostbattledialog.h"
+#include "battlelist/mainjoinbattletab.h"
+#include "content/icorvane.h"
+#include "core/checks.h"
 #include "chat/nicklistctrl.h"
 #include "core/globalobjectholder.h"
 #include "core/settings.h"
@@ -13,6 +17,8 @@
 #include "net/server.h"
 #include "options/useractions.h"
 #include "ui/auimanagercontainer.h"
+#include "ui/customdialogs.h"
+#include "ui/mainwindow.h"
 #include "ui/ui.h"
 #include "ui/uiutils.h"
 
@@ -21,6 +27,8 @@
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -310,15 +318,215 @@ void BattleListTab::OnResize(wxSizeEvent& event)
     ShowExtendedInfos(GetClientSize().GetHeight() > kInfoBoxMinHeight);
 }
 
-// Joining and hosting are started from here; their flows come with the join dialogs.
 void BattleListTab::OnJoin(wxCommandEvent& /*event*/)
 {
+    JoinSelected(0);
+}
+
+void BattleListTab::OnListJoin(wxListEvent& event)
+{
+    JoinSelected(event.GetIndex());
+}
+
+void BattleListTab::JoinSelected(long row)
+{
+    try {
+        ASSERT_LOGIC(m_battle_list != nullptr, "m_battle_list = 0");
+    } catch (const std::logic_error&) {
+        return;
+    }
+    if (row < 0 || m_battle_list->GetSelectedIndex() < 0)
+        return;
+    // A listed battle is always in the server's list: rows go before their battles.
+    const int id = m_battle_list->GetSelectedData()->GetBattleId();
+    DoJoin(m_ui.GetServer().GetBattleListIter().GetBattle(id));
+}
+
+namespace {
+
+wxString DownloadOffer()
+{
+    return _("Should i try to download it for you?\nYou can see the progress in the \"Download Manager\" tab.");
+}
+
+// The current battle of the multiplayer page, asked whether to leave it for another:
+// false when the user keeps it. A battle left here stays left whatever follows.
+bool LeaveCurrentFor(Ui& ui, const wxString& question)
+{
+    MainJoinBattleTab& join = ui.mw().GetJoinTab();
+    IBattle* current = join.GetCurrentBattle();
+    if (current == nullptr)
+        return true;
+    if (!ui.Ask(_("Already in a battle"), question))
+        return false;
+    if (auto* battle = dynamic_cast<Battle*>(current))
+        battle->Leave();
+    join.LeaveCurrentBattle();
+    return true;
+}
+
+} // namespace
+
+void BattleListTab::DoJoin(Battle& battle)
+{
+    if (!m_ui.IsTarnelCompatible()) {
+        wxLogWarning("trying to join battles with imcompatible tarnel version");
+        ShowCustomMessageBox(BOX_KIND_LOBBY,
+                             _("Joining battles is disabled due to the incompatible tarnel version you're using."),
+                             _("Tarnel error"), wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    if (!LeaveCurrentFor(m_ui, _("You are already in a battle.\n\nDo you want to leave current battle to and join this one?")))
+        return;
+    if (m_ui.IsTarnelRunning()) {
+        wxLogWarning("trying to join a battle while tarnel is running");
+        ShowCustomMessageBox(BOX_KIND_LOBBY,
+                             _("You already are running a Tarnel instance, close it first in order to be able to join "
+                               "another battle."),
+                             _("Tarnel error"), wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    if (!battle.ModExists()) {
+        if (ShowCustomMessageBox(BOX_KIND_LOBBY,
+                                 _("You need to download the mod before you can join this game.\n\n") + DownloadOffer(),
+                                 _("Mod not available"), wxYES_NO | wxICON_QUESTION) == wxYES)
+            m_ui.DownloadMod(battle.GetHostModHash(), battle.GetHostModName());
+        return;
+    }
+    if (!battle.MapExists()) {
+        if (ShowCustomMessageBox(BOX_KIND_LOBBY,
+                                 _("You need to download the map to be able to play in this game.\n\n") + DownloadOffer(),
+                                 _("Map not available"), wxYES_NO | wxICON_QUESTION) == wxYES)
+            m_ui.DownloadMap(battle.GetHostMapHash(), battle.GetHostMapName());
+    }
+    if (!battle.IsPassworded()) {
+        battle.Join();
+        return;
+    }
+    // Masked as it is typed; the text goes to the server only.
+    wxPasswordEntryDialog prompt(this, _("Battle password"), _("Enter password"), wxEmptyString,
+                                 wxOK | wxCANCEL | wxCENTRE, wxDefaultPosition);
+    prompt.SetFocus();
+    if (prompt.ShowModal() == wxID_OK)
+        battle.Join(prompt.GetValue());
 }
 
 void BattleListTab::OnHost(wxCommandEvent& /*event*/)
 {
-}
+    if (!m_ui.IsConnected()) {
+        wxLogWarning("Trying to host while offline");
+        ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY,
+                                    _("You cannot host a game while being offline. Please connect to a lobby server."),
+                                    _("Not Online."), wxOK);
+        m_ui.ShowConnectWindow();
+        return;
+    }
+    if (!m_ui.IsTarnelCompatible()) {
+        wxLogWarning("Hosting is disabled due to the incompatible version ");
+        ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY, _("Hosting is disabled due to the incompatible version you're using"),
+                                    _("Tarnel error"), wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    if (m_ui.IsTarnelRunning()) {
+        wxLogWarning("trying to host while tarnel is running");
+        ShowCustomMessageBoxNoModal(
+            BOX_KIND_LOBBY,
+            _("You already are running a Tarnel instance, close it first in order to be able to host a new game"),
+            _("Tarnel error"), wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    if (!LeaveCurrentFor(m_ui, _("You are already in a battle.\n\nDo you want to leave current battle to start a new?")))
+        return;
+    {
+        HostBattleDialog dialog(this);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+    }
 
-void BattleListTab::OnListJoin(wxListEvent& /*event*/)
-{
+    Settings& store = settings();
+    BattleOptions bo;
+    bo.description = store.GetLastHostDescription();
+    // A hand-edited port no socket can take is hosted on the default.
+    const int port = store.GetLastHostPort();
+    bo.host_port = port >= 1 && port <= 65535 ? static_cast<unsigned int>(port) : 8452u;
+    bo.nat_type = store.GetLastHostNATSetting();
+
+    if (bo.nat_type == 0 && store.GetTestHostPort()) {
+        const int shown_port = static_cast<int>(bo.host_port);
+        switch (m_ui.TestHostPort(bo.host_port)) {
+        case 2:
+        case 3:
+        case 4:
+            wxLogWarning("hosting port %d: test unsuccessful, closing battle", shown_port);
+            ShowCustomMessageBoxNoModal(
+                BOX_KIND_LOBBY,
+                wxString::Format(_("Battle not started because the port you selected (%d) is unable to recieve incoming "
+                                   "packets\n checks your router & firewall configuration again or change port in the "
+                                   "dialog.\n\nIf everything else fails, enable the Hole Punching NAT Traversal\n option "
+                                   "in the hosting settings."),
+                                 shown_port),
+                wxMessageBoxCaptionStr, wxOK | wxICON_INFORMATION);
+            return;
+        case 5:
+            wxLogWarning("hosting port %d: test undetermined", shown_port);
+            ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY,
+                                        wxString::Format(_("The server used for testing your port %d is unreachable. "
+                                                           "\nHosting may or may not work with this setting."),
+                                                         shown_port),
+                                        wxMessageBoxCaptionStr, wxOK | wxICON_INFORMATION);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The content access answers a game it does not know with an empty hash: as not found.
+    CorvaneMod mod;
+    try {
+        mod = corvane().GetMod(store.GetLastHostMod());
+    } catch (...) {
+        mod.hash.clear();
+    }
+    if (mod.hash.empty()) {
+        wxLogWarning("can't host: mod not found");
+        ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY,
+                                    _("Battle not started beacuse the mod you selected could not be found. "),
+                                    _("Error starting battle."), wxOK);
+        return;
+    }
+    bo.mod_hash = mod.hash;
+    bo.mod_name = mod.name;
+
+    const auto no_maps = [] {
+        wxLogWarning("no maps found");
+        ShowCustomMessageBoxNoModal(BOX_KIND_LOBBY,
+                                    _("Couldn't find any maps in your tarnel installation. This could happen when you "
+                                      "set the Tarnel settings incorrectly."),
+                                    _("No maps found"), wxOK);
+    };
+    try {
+        const wxString name = store.GetLastHostMap();
+        CorvaneMap map;
+        if (corvane().MapExists(name)) {
+            map = corvane().GetMap(name);
+        } else {
+            if (corvane().GetNumMaps() <= 0) {
+                no_maps();
+                return;
+            }
+            map = corvane().GetMap(0);
+        }
+        bo.map_hash = map.hash;
+        bo.map_name = map.name;
+    } catch (...) {
+        no_maps();
+        return;
+    }
+
+    bo.rank_needed = store.GetLastHostRank();
+    bo.max_players = static_cast<unsigned int>(store.GetLastHostPlayerNum());
+    bo.relay_hosted = store.GetLastHostRelayedMode();
+
+    BattleOptions copy = bo;
+    m_ui.GetServer().HostBattle(copy, store.GetLastHostPassword());
 }

@@ -9,6 +9,7 @@
 
 #include <wx/scrolwin.h>
 
+class Battle;
 class BattleListCtrl;
 class BattleListFilter;
 class IBattle;
@@ -81,6 +82,10 @@ public:
     wxStaticLine& GetInfoLine() { return *m_ruler; }
     bool IsInfoBoxShown() const;
 
+    // The join flow's checks and questions, then the join request (with the password the
+    // user gives for a passworded battle).
+    void DoJoin(Battle& battle);
+
 protected:
     void OnJoin(wxCommandEvent& event);
     void OnHost(wxCommandEvent& event);
@@ -92,6 +97,9 @@ protected:
     void OnResize(wxSizeEvent& event);
 
 private:
+    // The selected battle joined, once the list is there; an activated row below 0 joins none.
+    void JoinSelected(long row);
+
     BattleListFilter* m_filter;
     BattleListCtrl* m_battle_list;
     MapCtrl* m_minimap;

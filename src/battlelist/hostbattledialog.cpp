@@ -197,8 +197,9 @@ void HostBattleDialog::OnOk(wxCommandEvent&)
     store.SetLastHostDescription(m_desc_text->GetValue());
     store.SetLastHostMod(m_mod_pick->GetString(static_cast<unsigned int>(m_mod_pick->GetSelection())));
     store.SetLastHostPassword(m_pwd_text->GetValue());
+    // Only a port a socket can take: another number would be announced but never reached.
     long port = 0;
-    if (!m_port_text->GetValue().ToLong(&port, 10))
+    if (!m_port_text->GetValue().ToLong(&port, 10) || port < 1 || port > 65535)
         port = kDefaultPort;
     store.SetLastHostPort(static_cast<int>(port));
     store.SetTestHostPort(m_use_portchk->GetValue());

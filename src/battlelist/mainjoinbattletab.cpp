@@ -1,25 +1,53 @@
 #include "battlelist/mainjoinbattletab.h"
 
 #include "battlelist/battlelisttab.h"
+#include "battlelist/battlepageicons.h"
 #include "battleroom/battleoptionstab.h"
 #include "battleroom/battleroommmoptionstab.h"
 #include "battleroom/battleroomtab.h"
 #include "core/checks.h"
+#include "core/loglevel.h"
 #include "core/settings.h"
+#include "mapview/battlemaptab.h"
 #include "model/battle.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/pagenotebook.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/intl.h>
 
-#include <exception>
+#include <functional>
 
-MainJoinBattleTab::MainJoinBattleTab(wxWindow* parent, Ui& ui) : wxPanel(parent, wxID_ANY), m_ui(ui)
+namespace {
+
+// A step that may find its page missing: the getter's line is logged, nothing else.
+void Guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+MainJoinBattleTab::MainJoinBattleTab(wxWindow* parent, Ui& ui)
+    : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL), m_ui(ui)
 {
     RegisterPane(this, "mainjoinbattletab");
-    m_tabs = AddPageNotebook(this);
+    // No close buttons: the battle's pages go with the battle.
+    m_tabs = AddPageNotebook(this,
+                             wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_EXTERNAL_MOVE |
+                                 wxAUI_NB_SCROLL_BUTTONS,
+                             kNotebookId);
+    // The notebook's best size sums up its pages in 3.2 (not so in the toolkit the page was
+    // made for), which would keep it from shrinking with the window: the pages fit the window
+    // and hide what they cannot show themselves.
+    m_tabs->SetMinSize(wxSize(1, 1));
     m_list_tab = new BattleListTab(m_tabs, m_ui);
-    m_tabs->AddPage(m_list_tab, _("Battle list"), true);
+    m_tabs->AddPage(m_list_tab, _("Battle list"), true, BattlePageBitmap(BATTLE_PAGE_ICON_LIST));
+    SetScrollRate(3, 3);
+    Layout();
 }
 
 BattleListTab& MainJoinBattleTab::GetBattleListTab()
@@ -28,60 +56,16 @@ BattleListTab& MainJoinBattleTab::GetBattleListTab()
     return *m_list_tab;
 }
 
-ChatPanel* MainJoinBattleTab::GetActiveChatPanel()
-{
-    if (m_room_tab == nullptr || m_tabs->GetSelection() != m_tabs->GetPageIndex(m_room_tab))
-        return nullptr;
-    return &m_room_tab->GetChatPanel();
-}
-
-void MainJoinBattleTab::Update()
-{
-    GetBattleListTab().SortBattleList();
-}
-
-void MainJoinBattleTab::OnCorvaneReloaded()
-{
-    GetBattleListTab().OnCorvaneReloaded();
-}
-
-void MainJoinBattleTab::OnConnected()
-{
-    GetBattleListTab().SetFilterActiv(settings().GetBattleFilterActive());
-}
-
-void MainJoinBattleTab::LeaveCurrentBattle()
-{
-    if (m_room_tab == nullptr)
-        return;
-    BattleRoomTab* room = m_room_tab;
-    m_room_tab = nullptr;
-    for (wxWindow* page : std::initializer_list<wxWindow*>{m_mm_opts_tab, m_opts_tab})
-        if (page != nullptr)
-            m_tabs->DeletePage(m_tabs->GetPageIndex(page));
-    m_mm_opts_tab = nullptr;
-    m_opts_tab = nullptr;
-    m_tabs->DeletePage(m_tabs->GetPageIndex(room));
-}
-
-void MainJoinBattleTab::ReloadPresetList()
-{
-    try {
-        if (m_room_tab != nullptr)
-            m_room_tab->UpdatePresetList();
-    } catch (...) {
-    }
-    try {
-        if (m_mm_opts_tab != nullptr)
-            m_mm_opts_tab->RefreshPresetChoice();
-    } catch (const std::exception&) {
-    }
-}
-
 BattleRoomTab& MainJoinBattleTab::GetBattleRoomTab()
 {
-    ASSERT_EXCEPTION(m_room_tab != nullptr, "no battle joined");
-    return *m_room_tab;
+    ASSERT_EXCEPTION(m_battle_tab != nullptr, "m_battle_tab == 0");
+    return *m_battle_tab;
+}
+
+BattleMapTab& MainJoinBattleTab::GetMapTab()
+{
+    ASSERT_EXCEPTION(m_map_tab != nullptr, "m_map_tab == 0");
+    return *m_map_tab;
 }
 
 BattleOptionsTab& MainJoinBattleTab::GetOptionsTab()
@@ -96,20 +80,85 @@ BattleroomMMOptionsTab<Battle>& MainJoinBattleTab::GetMMOptionsTab()
     return *m_mm_opts_tab;
 }
 
+ChatPanel* MainJoinBattleTab::GetActiveChatPanel()
+{
+    if (m_tabs->GetSelection() == 1 && m_battle_tab != nullptr)
+        return &m_battle_tab->GetChatPanel();
+    return nullptr;
+}
+
 IBattle* MainJoinBattleTab::GetCurrentBattle()
 {
-    return m_room_tab != nullptr ? &m_room_tab->GetBattle() : nullptr;
+    return m_battle_tab != nullptr ? &m_battle_tab->GetBattle() : nullptr;
+}
+
+void MainJoinBattleTab::Update()
+{
+    GetBattleListTab().SortBattleList();
+    if (m_battle_tab == nullptr)
+        return;
+    try {
+        GetBattleRoomTab().SortPlayerList();
+    } catch (const assert_exception&) {
+    }
+}
+
+void MainJoinBattleTab::OnCorvaneReloaded()
+{
+    VX_LOG_VERBOSE("%s ( %s )", "OnCorvaneReloaded", wxString());
+    GetBattleListTab().OnCorvaneReloaded();
+    VX_LOG_MESSAGE("Battle list tab reloaded");
+    Guarded([this] { GetBattleRoomTab().OnCorvaneReloaded(); });
+    Guarded([this] { GetMapTab().OnCorvaneReloaded(); });
+    VX_LOG_MESSAGE("Battle list tab reloaded");
+}
+
+void MainJoinBattleTab::OnConnected()
+{
+    if (m_list_tab != nullptr)
+        m_list_tab->SetFilterActiv(settings().GetBattleFilterActive());
+}
+
+void MainJoinBattleTab::LeaveCurrentBattle()
+{
+    // From the last page down, so the lower indices stay valid.
+    if (m_opts_tab != nullptr) {
+        m_tabs->DeletePage(4);
+        m_opts_tab = nullptr;
+    }
+    if (m_mm_opts_tab != nullptr) {
+        m_tabs->DeletePage(3);
+        m_mm_opts_tab = nullptr;
+    }
+    if (m_map_tab != nullptr) {
+        m_tabs->DeletePage(2);
+        m_map_tab = nullptr;
+    }
+    if (m_battle_tab != nullptr) {
+        m_tabs->DeletePage(1);
+        m_battle_tab = nullptr;
+    }
+}
+
+void MainJoinBattleTab::ReloadPresetList()
+{
+    Guarded([this] { GetBattleRoomTab().UpdatePresetList(); });
+    Guarded([this] { GetMMOptionsTab().RefreshPresetChoice(); });
 }
 
 void MainJoinBattleTab::JoinBattle(Battle& battle)
 {
     LeaveCurrentBattle();
-    m_room_tab = new BattleRoomTab(m_tabs, m_ui, battle);
-    m_tabs->InsertPage(1, m_room_tab, _("Battleroom"), true);
-    m_mm_opts_tab = new BattleroomMMOptionsTab<Battle>(battle, m_tabs);
-    m_tabs->InsertPage(2, m_mm_opts_tab, _("Options"), false);
+    m_battle_tab = new BattleRoomTab(m_tabs, m_ui, battle);
+    m_tabs->InsertPage(1, m_battle_tab, _("Battleroom"), true, BattlePageBitmap(BATTLE_PAGE_ICON_ROOM));
+    m_map_tab = new BattleMapTab(m_tabs, m_ui, battle);
+    m_tabs->InsertPage(2, m_map_tab, _("Map"), false, BattlePageBitmap(BATTLE_PAGE_ICON_MAP));
+    m_mm_opts_tab = new BattleroomMMOptionsTab<Battle>(battle, m_tabs, wxID_ANY, wxDefaultPosition, wxSize(500, 300),
+                                                       wxTAB_TRAVERSAL);
+    m_tabs->InsertPage(3, m_mm_opts_tab, _("Options"), false, BattlePageBitmap(BATTLE_PAGE_ICON_OPTIONS));
     m_opts_tab = new BattleOptionsTab(m_tabs, m_ui, battle);
-    m_tabs->InsertPage(3, m_opts_tab, _("Unit Restrictions"), false);
+    m_tabs->InsertPage(4, m_opts_tab, _("Unit Restrictions"), false, BattlePageBitmap(BATTLE_PAGE_ICON_OPTIONS));
+    Refresh(true);
 }
 
 void MainJoinBattleTab::HostBattle(Battle& battle)
@@ -119,35 +168,20 @@ void MainJoinBattleTab::HostBattle(Battle& battle)
 
 void MainJoinBattleTab::UpdateCurrentBattle()
 {
-    if (m_room_tab != nullptr)
-        m_room_tab->UpdateBattleInfo();
+    Guarded([this] { GetBattleRoomTab().UpdateBattleInfo(); });
+    Guarded([this] { GetMapTab().Update(); });
 }
 
 void MainJoinBattleTab::UpdateCurrentBattle(const wxString& key)
 {
-    if (m_room_tab != nullptr) {
-        try {
-            m_room_tab->UpdateBattleOption(key);
-        } catch (...) {
-            // A failing update leaves the rest of the room as it was.
-        }
-    }
-    UpdateCurrentBattle();
-    // Each page on its own: a failing one keeps the others informed.
-    try {
-        if (m_mm_opts_tab != nullptr)
-            m_mm_opts_tab->RefreshOptionControl(key);
-    } catch (const std::exception&) {
-    }
-    try {
-        if (m_opts_tab != nullptr)
-            m_opts_tab->UpdateBattleOption(key);
-    } catch (const std::exception&) {
-    }
+    Guarded([&] { GetBattleRoomTab().UpdateBattleOption(key); });
+    Guarded([&] { GetMapTab().UpdateOption(key); });
+    Guarded([&] { GetOptionsTab().UpdateBattleOption(key); });
+    Guarded([&] { GetMMOptionsTab().RefreshOptionControl(key); });
 }
 
 void MainJoinBattleTab::BattleUserUpdated(User& user)
 {
-    if (m_room_tab != nullptr)
-        m_room_tab->UpdateUser(user);
+    Guarded([&] { GetBattleRoomTab().UpdateUser(user); });
+    Guarded([&] { GetMapTab().UpdateUser(user); });
 }

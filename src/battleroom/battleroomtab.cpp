@@ -195,6 +195,7 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     m_buttons_sizer = new wxBoxSizer(wxHORIZONTAL);
     m_main_sizer = new wxBoxSizer(wxVERTICAL);
 
+    // The player list takes the stretching slot above the own-status row.
     m_players_sizer->Add(m_players, 1, wxEXPAND);
     auto* side_row = new wxBoxSizer(wxHORIZONTAL);
     int side_width = 0;
@@ -256,6 +257,9 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
         m_battle.GetOptionsWrapper().SetValue("startpostype", "3", EngineOptions);
         m_battle.SendHostInfo(wxString::Format("%d_startpostype", EngineOptions));
     }
+
+    for (int i = 0; i < m_battle.GetNumUsers(); ++i)
+        m_players->AddUser(m_battle.GetUser(i));
 
     FillMapChoice();
     UpdateBattleOption(wxString::Format("%d_mapname", PrivateOptions));

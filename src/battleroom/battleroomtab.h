@@ -96,6 +96,9 @@ public:
     // The tag shown in a row of the option list; empty for a row without an option.
     wxString GetOptionTag(long row) const;
 
+    // The battle's players, spectators and bots.
+    BattleroomListCtrl& GetPlayers() { return *m_players; }
+
     wxMenu& GetManagePlayersMenu() { return *m_manage_players_menu; }
     BattleroomListCtrl& GetPlayersList() { return *m_players; }
 
@@ -155,6 +158,7 @@ private:
     wxComboBox* m_map_combo = nullptr;
     BattleroomListCtrl* m_players = nullptr;
     ChatPanel* m_chat = nullptr;
+    BattleroomListCtrl* m_players = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     wxStaticLine* m_command_line = nullptr;
     wxButton* m_leave_btn = nullptr;

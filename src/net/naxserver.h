@@ -108,6 +108,8 @@ public:
     User& GetMe() override;
 
     int TestOpenPort(unsigned int port) override;
+    // How long the open-port test waits (10 s); tests shorten it.
+    void SetPortTestWait(int milliseconds) { m_port_test_wait_ms = milliseconds; }
     void SendScriptToRelayHost(const wxString& script) override;
 
     void SendCmd(const wxString& command, const wxString& param = wxEmptyString) override;
@@ -221,8 +223,8 @@ protected:
     bool m_code_mode = false;
     wxString m_mutelist_channel;
     wxArrayString m_relay_managers;
-    // Seconds the open-port test waits for the web server and for its connection back.
-    int m_port_test_timeout = 10;
+    // Milliseconds the open-port test waits for the web server and for its connection back.
+    int m_port_test_wait_ms = 10000;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 #include <wx/socket.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -98,7 +99,8 @@ int NaxServer::TestOpenPort(unsigned int port)
     web.Hostname(settings().GetPortTestHost());
     web.Service(static_cast<unsigned short>(settings().GetPortTestPort()));
     wxSocketClient* client = new wxSocketClient(wxSOCKET_BLOCK);
-    client->SetTimeout(m_port_test_timeout);
+    // The client's time-out counts whole seconds.
+    client->SetTimeout(std::max(1, m_port_test_wait_ms / 1000));
 
     int result;
     if (!client->Connect(web, true)) {
@@ -111,7 +113,7 @@ int NaxServer::TestOpenPort(unsigned int port)
         if (!listener->IsOk()) {
             wxLogMessage("socket's IsOk() is false, no UDP packets can be checked");
             result = 3;
-        } else if (!listener->WaitForAccept(m_port_test_timeout)) {
+        } else if (!listener->WaitForAccept(m_port_test_wait_ms / 1000, m_port_test_wait_ms % 1000)) {
             result = 2;
         } else if (listener->Error()) {
             wxLogMessage("Error=%d", int(listener->LastError()));

@@ -13,6 +13,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/ffile.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
@@ -145,6 +146,76 @@ TEST_F(HostBattleDialogTest, HostStoresEveryChoiceAndCancelStoresNothing)
         EXPECT_TRUE(d.RankButton(0).GetValue());
         EXPECT_FALSE(d.RankButton(2).GetValue());
     });
+}
+
+TEST_F(HostBattleDialogTest, OnlyAPortASocketCanTakeIsStored)
+{
+    const struct
+    {
+        const char* typed;
+        int stored;
+    } cases[] = {{"8453", 8453}, {"1", 1}, {"65535", 65535}, {"0", 8452}, {"65536", 8452}, {"-5", 8452},
+                 {"70000", 8452}, {"84x", 8452}, {"", 8452}};
+    settings().SetLastHostMod(kStandinGame);
+    for (const auto& c : cases) {
+        settings().SetLastHostPort(1234);
+        EXPECT_EQ(Run(HostBattleDialog::kHostId, [&](HostBattleDialog& d) { d.Port().SetValue(c.typed); }), wxID_OK);
+        EXPECT_EQ(settings().GetLastHostPort(), c.stored) << c.typed;
+    }
+}
+
+TEST_F(HostBattleDialogTest, ThePasswordIsKeptProtectedAndCancelLeavesTheFileByteForByte)
+{
+    settings().SetLastHostMod(kStandinGame);
+    settings().SaveSettings();
+    const wxString path = settings().GetChosenPath();
+    const auto bytes = [&path] {
+        wxString text;
+        wxFFile(path, "rb").ReadAll(&text, wxConvISO8859_1);
+        return text;
+    };
+    LogCapture log;
+    EXPECT_EQ(Run(HostBattleDialog::kHostId, [](HostBattleDialog& d) { d.Password().SetValue("typed s3cret"); }),
+              wxID_OK);
+    const wxString stored = bytes();
+    EXPECT_FALSE(stored.Contains("typed s3cret")) << stored;
+    EXPECT_TRUE(stored.Contains("LastPassword=")) << stored;
+
+    // A new dialog shows it masked; Cancel after changing everything writes nothing.
+    EXPECT_EQ(Run(HostBattleDialog::kCancelId,
+                  [this](HostBattleDialog& d) {
+                      EXPECT_TRUE(d.Password().HasFlag(wxTE_PASSWORD));
+                      EXPECT_EQ(d.Password().GetValue(), "typed s3cret");
+                      d.Description().SetValue("changed");
+                      d.Password().SetValue("other");
+                      d.Port().SetValue("9001");
+                      d.TestFirewall().SetValue(true);
+                      d.Relayed().SetValue(true);
+                      d.Players().SetValue(20);
+                      SelectRadio(d.Nat(), 1);
+                      d.RankButton(5).SetValue(true);
+                  }),
+              wxID_CANCEL);
+    EXPECT_EQ(bytes(), stored);
+    for (const LogLine& line : log.Lines())
+        EXPECT_FALSE(line.text.Contains("s3cret")) << line.text;
+
+    // The fifth rank button is rank 4.
+    Run(HostBattleDialog::kHostId, [](HostBattleDialog& d) { d.RankButton(4).SetValue(true); });
+    EXPECT_EQ(settings().GetLastHostRank(), 4);
+}
+
+TEST_F(HostBattleDialogTest, TooltipsOnlyWhileTheyAreSwitchedOn)
+{
+    for (const bool shown : {true, false}) {
+        settings().SetShowTooltips(shown);
+        Run(HostBattleDialog::kCancelId, [shown](HostBattleDialog& d) {
+            for (wxWindow* control : std::initializer_list<wxWindow*>{&d.Description(), &d.Mod(), &d.Password(),
+                                                                      &d.Port(), &d.Players(), &d.Nat()})
+                EXPECT_EQ(!control->GetToolTipText().empty(), shown) << control->GetName();
+        });
+    }
+    settings().SetShowTooltips(true);
 }
 
 TEST_F(HostBattleDialogTest, HostWithoutAGameSaysSoAndKeepsTheDialogOpen)

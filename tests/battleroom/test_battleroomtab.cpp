@@ -9,6 +9,7 @@
 #include "battlelist/mainjoinbattletab.h"
 #include "battleroom/addbotdialog.h"
 #include "battleroom/autobalancedialog.h"
+#include "battleroom/battleroomlistctrl.h"
 #include "chat/chatpanel.h"
 #include "core/settings.h"
 #include "model/battle.h"

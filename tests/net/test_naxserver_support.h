@@ -243,7 +243,7 @@ public:
     int GetUdpSourcePort() const { return m_udp_source_port; }
     void SetRelayManagers(const wxArrayString& managers) { m_relay_managers = managers; }
     wxString GetRelayManager() const { return m_relay_manager; }
-    void SetPortTestTimeout(int seconds) { m_port_test_timeout = seconds; }
+    void SetPortTestTimeout(int seconds) { SetPortTestWait(seconds * 1000); }
     wxString GetChannelKey(const wxString& channel) const
     {
         const auto it = m_channel_keys.find(channel);

@@ -199,11 +199,13 @@ protected:
         if (with_build_defaults) {
             const std::string defaults = ReadFile(VOSSMERE_GLOBAL_CONF);
             ASSERT_NE(defaults.find("Port=" + std::to_string(VX_DEMO_LOBBY_PORT) + "\n"), std::string::npos);
-            // The lobby's port, and the demo tracker's beside it.
+            // The lobby's port, and the demo tracker's and port-test page's beside it.
             std::string moved = std::regex_replace(defaults, std::regex("\nPort=[0-9]+"), "\nPort=" + std::to_string(port));
             moved = std::regex_replace(moved, std::regex("TrackerPort=[0-9]+"), "TrackerPort=" + std::to_string(port + 1));
             moved = std::regex_replace(moved, std::regex("TorrentFilePort=[0-9]+"),
                                        "TorrentFilePort=" + std::to_string(port + 2));
+            moved =
+                std::regex_replace(moved, std::regex("PortTestPort=[0-9]+"), "PortTestPort=" + std::to_string(port + 3));
             WriteFile(m_program_dir + "/vossmere.global.conf", moved);
         }
     }
@@ -369,6 +371,26 @@ TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
     EXPECT_NE(log.find("received SAY main\n"), std::string::npos) << log;
     // Neither the password nor its hash.
     EXPECT_EQ(log.find("password"), std::string::npos);
+    kill(demo.Pid(), SIGTERM);
+    EXPECT_EQ(demo.Finish(10000), 0);
+}
+
+// A battle hosted with "Test firewall" on: the demo's port-test page, named by the build's
+// defaults, connects back, the battle opens and the demo's users join it.
+TEST_F(RunFolder, AHostedBattleWithTheFirewallTestOnTheDemoServer)
+{
+    Process demo;
+    Environment env;
+    ASSERT_NO_FATAL_FAILURE(StartDemoServer(demo, env));
+    const int port = std::stoi(env["VX_DEMO_PORT"]);
+    ASSERT_TRUE(demo.WaitForOutput("demo port test: listening on 127.0.0.1:" + std::to_string(port + 3)))
+        << demo.Output();
+    EXPECT_NE(ReadFile(m_program_dir + "/vossmere.global.conf").find("PortTestPort=" + std::to_string(port + 3) + "\n"),
+              std::string::npos);
+    env["VX_HOST_PORT"] = std::to_string(FreePort());
+    EXPECT_TRUE(RunSession("HostsWithTheFirewallTestOnTheDemoServer", env));
+    EXPECT_TRUE(demo.WaitForOutput("demo server: received OPENBATTLE")) << demo.Output();
+    EXPECT_TRUE(demo.WaitForOutput("demo server: received LEAVEBATTLE")) << demo.Output();
     kill(demo.Pid(), SIGTERM);
     EXPECT_EQ(demo.Finish(10000), 0);
 }

@@ -4,6 +4,10 @@
 // defaults file when the run has one; a HOME of its own. The environment tells a run what
 // else the driver prepared (VX_DEMO_PORT, the demo server's port, and the like).
 
+#include "battlelist/battlelisttab.h"
+#include "battlelist/hostbattledialog.h"
+#include "battlelist/mainjoinbattletab.h"
+#include "battleroom/battleroomtab.h"
 #include "chat/autojoinchanneldialog.h"
 #include "chat/channelchooserdialog.h"
 #include "chat/chatpanel.h"
@@ -611,6 +615,56 @@ TEST_F(Session, TheBuildDefaultsReachTheDemoServer)
 
         // Disconnected from the File menu, the lobby goes on offline.
         choose(MainWindow::ID_MENU_DISCONNECT);
+        EXPECT_TRUE(PumpUntil([&] { return !controller.IsConnected(); }, 10000));
+        PumpFor(200);
+    });
+    ShutDownAndCheck();
+}
+
+// Hosts a battle on the demo server with "Test firewall" on: the build's defaults name the
+// demo's port-test page, which connects back to the hosting port; a few seconds after the
+// battle opens two demo users join it.
+TEST_F(Session, HostsWithTheFirewallTestOnTheDemoServer)
+{
+    long port = 0;
+    ASSERT_TRUE(Env("VX_DEMO_PORT").ToLong(&port));
+    long host_port = 0;
+    ASSERT_TRUE(Env("VX_HOST_PORT").ToLong(&host_port));
+    ASSERT_NO_FATAL_FAILURE(StartUpAsANewUser());
+    EXPECT_EQ(settings().GetPortTestHost(), "127.0.0.1");
+    EXPECT_EQ(settings().GetPortTestPort(), port + 3);
+    settings().SetLastHostPort(static_cast<int>(host_port));
+    RunMainLoop([] {
+        Ui& controller = ui();
+        controller.DoConnect("Local demo server", "newhost", "any password");
+        ASSERT_TRUE(PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+        ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
+        MainJoinBattleTab& join = ui().mw().GetJoinTab();
+        {
+            DialogAnswerer answer;
+            answer.Press(HostBattleDialog::kHostId, [](wxDialog& dialog) {
+                auto& host = dynamic_cast<HostBattleDialog&>(dialog);
+                host.Mod().SetSelection(0);
+                host.Description().SetValue("Firewall tested");
+                host.TestFirewall().SetValue(true);
+            });
+            ASSERT_TRUE(PressButton(&join.GetBattleListTab(), BattleListTab::BATTLE_HOST));
+            EXPECT_TRUE(answer.Done());
+        }
+        EXPECT_TRUE(settings().GetTestHostPort());
+        ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }, 15000));
+        IBattle& battle = *join.GetCurrentBattle();
+        EXPECT_EQ(battle.GetFounder().GetNick(), "newhost");
+        EXPECT_EQ(join.GetNotebook().GetPageCount(), 5u);
+        EXPECT_TRUE(PumpUntil([&] { return battle.UserExists("Galen") && battle.UserExists("Morwen"); }, 15000));
+        // The channel pages opened at the log-in took the front; the battle's pages again.
+        ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
+        EXPECT_TRUE(PumpUntil([&] { return join.GetBattleRoomTab().IsShownOnScreen(); }));
+        PumpFor(200);
+        SaveScreenshot(&ui().mw(), "demo_hosted_battle");
+        dynamic_cast<Battle&>(battle).Leave();
+        EXPECT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() == nullptr; }, 10000));
+        controller.Disconnect();
         EXPECT_TRUE(PumpUntil([&] { return !controller.IsConnected(); }, 10000));
         PumpFor(200);
     });

@@ -176,13 +176,22 @@ TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesAndLogsEachStep
     Window().OnCorvaneReloaded();
     std::vector<wxString> messages;
     // The content worker, which the minimap's first request object starts, says so from its
-    // own thread whenever it gets there.
-    for (const LogLine& line : log.Lines())
-        if (line.level == wxLOG_Message && line.text != "WorkerThread started")
+    // own thread whenever it gets there. The multiplayer page's own lines (its list reloaded,
+    // the battle pages it has not) come between the first two.
+    std::vector<wxString> join_lines;
+    for (const LogLine& line : log.Lines()) {
+        if (line.level != wxLOG_Message || line.text == "WorkerThread started")
+            continue;
+        if (line.text == "Battle list tab reloaded" || line.text.StartsWith("runtime assertion ("))
+            join_lines.push_back(line.text.AfterLast(':').Trim(false));
+        else
             messages.push_back(line.text);
+    }
     EXPECT_EQ(messages, (std::vector<wxString>{"Reloading join tab", "Join tab updated", "Reloading Singleplayer tab",
                                                "Reloading map list", "Reloading mod list", "Reloading minimap",
                                                "Singleplayer tab updated"}));
+    EXPECT_EQ(join_lines, (std::vector<wxString>{"Battle list tab reloaded", "m_battle_tab == 0", "m_map_tab == 0",
+                                                 "Battle list tab reloaded"}));
 }
 
 TEST_F(MainWindowTest, TabIconsFollowTheSetting)
