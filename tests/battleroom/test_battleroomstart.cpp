@@ -19,20 +19,6 @@
 
 namespace {
 
-bool IsStartedBy(const std::string& line, const std::string& prefix)
-{
-    return line.rfind(prefix, 0) == 0;
-}
-
-std::vector<std::string> SentStartingWith(const FakeLobbyServer& lobby, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : SentLines(lobby))
-        if (IsStartedBy(line, prefix))
-            found.push_back(line);
-    return found;
-}
-
 // A member of battle 4 with that status.
 void AddMember(FakeLobbyServer& lobby, const std::string& nick, const UserBattleStatus& status)
 {
