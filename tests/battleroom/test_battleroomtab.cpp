@@ -164,22 +164,7 @@ TEST_F(SidelessRoomTest, AGameWhoseSidesCannotBeListedStillGetsItsRoom)
 
 TEST_F(BattleRoomTest, ARelayHostedFoundersRoomSendsTheStartPositionTypeAndLeavesReadyOpen)
 {
-    LogInAsAlice(m_lobby);
-    m_lobby.SendLine("ADDUSER Manager1 XX 1");
-    m_lobby.SendLine("SAIDPRIVATE RelayHostManagerList managerlist Manager1");
-    ASSERT_TRUE(PumpUntil([&] { return Serv().UserExists("Manager1"); }));
-    PumpFor(100);
-    BattleOptions options;
-    options.relay_hosted = true;
-    options.map_name = kMap;
-    options.mod_name = kGame;
-    options.description = "relayed";
-    Serv().HostBattle(options, "");
-    ASSERT_TRUE(WaitForSent(m_lobby, "SAYPRIVATE Manager1 !spawn"));
-    m_lobby.SendLine("SAIDPRIVATE Manager1 relaybot");
-    m_lobby.SendLine("ADDUSER relaybot XX 1");
-    m_lobby.SendLine(BattleOpenedLine(4, "relaybot"));
-    ASSERT_TRUE(WaitForSent(m_lobby, "JOINBATTLE 4"));
+    ASSERT_NO_FATAL_FAILURE(AskRelayHostedBattle());
     m_lobby.ClearReceived();
     m_lobby.SendLine("JOINBATTLE 4 1");
     m_lobby.SendLine("JOINEDBATTLE 4 alice");
