@@ -98,6 +98,16 @@ inline void ReadyForTheAutohostsGame(BattleRoomTab& room, TarnelRecord& record)
     ASSERT_TRUE(PumpUntil([&] { return !battle.GetFounder().GetStatus().in_game; }));
 }
 
+// The client's lines since the last clear that start with the prefix.
+inline std::vector<std::string> SentStartingWith(const FakeLobbyServer& lobby, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : SentLines(lobby))
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line);
+    return found;
+}
+
 // The nicks of the player list's rows, in row order.
 inline std::vector<wxString> RowNicks(BattleroomListCtrl& list)
 {

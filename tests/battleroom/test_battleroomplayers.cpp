@@ -12,6 +12,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/tglbtn.h>
 
 #include <algorithm>
 #include <functional>
@@ -312,6 +313,26 @@ TEST_F(ServedRoomTest, AddBotTakesTheFirstFreeTeamAndColourAndItsRowComesWithThe
     EXPECT_EQ(sent.colour, free_colour) << *line;
     ASSERT_TRUE(PumpUntil([&] { return HasRow(list, "Bot2 (alice)"); }));
     EXPECT_EQ(battle.GetUser("Bot2").GetBattleStatus().team, 3);
+}
+
+TEST_F(BattleRoomTest, AutohostAnswersAMembersHelpOnlyWhileItIsOn)
+{
+    JoinedBattle("alice");
+    BattleRoomTab& room = Room();
+    m_lobby.SendLine("JOINEDBATTLE 4 bob");
+    ASSERT_TRUE(PumpUntil([&] { return HasRow(room.GetPlayersList(), "bob"); }));
+    const std::string answer = "SAYBATTLEEX The following commands are available:";
+    wxToggleButton& autohost = Control<wxToggleButton>(room, BattleRoomTab::BROOM_AUTOHOST);
+    m_lobby.ClearReceived();
+    m_lobby.SendLine("SAIDBATTLE bob !help");
+    ASSERT_TRUE(PumpUntil([&] { return ChatHas(room, "!help"); }));
+    PumpFor(300);
+    EXPECT_TRUE(SentStartingWith(m_lobby, answer).empty());
+
+    autohost.SetValue(true);
+    Click(autohost, wxEVT_TOGGLEBUTTON, 1);
+    m_lobby.SendLine("SAIDBATTLE bob !help");
+    ASSERT_TRUE(WaitForSent(m_lobby, answer));
 }
 
 TEST_F(ServedRoomTest, AGuestsForceCommandsAreOnlySuggestions)

@@ -19,20 +19,6 @@
 
 namespace {
 
-bool IsStartedBy(const std::string& line, const std::string& prefix)
-{
-    return line.rfind(prefix, 0) == 0;
-}
-
-std::vector<std::string> SentStartingWith(const FakeLobbyServer& lobby, const std::string& prefix)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : SentLines(lobby))
-        if (IsStartedBy(line, prefix))
-            found.push_back(line);
-    return found;
-}
-
 // A member of battle 4 with that status.
 void AddMember(FakeLobbyServer& lobby, const std::string& nick, const UserBattleStatus& status)
 {
@@ -136,6 +122,61 @@ TEST_F(RoomStartTest, FixColoursForcesOnlyTheColoursFarFromTheirPaletteMatch)
     ASSERT_TRUE(WaitForSent(m_lobby, "FORCETEAMCOLOR"));
     PumpFor(200);
     EXPECT_EQ(SentStartingWith(m_lobby, "FORCETEAMCOLOR"), std::vector<std::string>{"FORCETEAMCOLOR carol 162"});
+}
+
+// The install the library serves is a copy that lacks the battle's map until it gains it.
+class RoomContentTest : public BattleRoomTest
+{
+protected:
+    void TearDown() override
+    {
+        unsetenv("CORVANE_CONTENT_DIR");
+        ui().ReloadCorvane();
+        if (!m_folder.empty())
+            wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
+        BattleRoomTest::TearDown();
+    }
+
+    wxString m_folder;
+};
+
+// Disabled until MainJoinBattleTab::OnCorvaneReloaded passes the reload on to its room.
+TEST_F(RoomContentTest, DISABLED_AReloadAfterTheMapArrivesSendsTheStatusSynced)
+{
+    const CorvaneMap map = corvane().GetMap(wxString::FromUTF8(kMap));
+    const CorvaneMod game = corvane().GetMod(wxString::FromUTF8(kGame));
+    ASSERT_FALSE(map.hash.empty());
+    ASSERT_FALSE(game.hash.empty());
+    m_folder = wxFileName::CreateTempFileName("vx-room-content");
+    wxRemoveFile(m_folder);
+    ASSERT_TRUE(CopyDirectory(wxString::FromUTF8(CORVANE_STANDIN_CONTENT), m_folder, true));
+    const wxString map_folder = m_folder + "/maps/cinder_reach_v2.sdd";
+    const wxString kept = m_folder + "/cinder_reach_v2.sdd";
+    ASSERT_TRUE(wxRenameFile(map_folder, kept));
+    setenv("CORVANE_CONTENT_DIR", m_folder.utf8_string().c_str(), 1);
+    ui().ReloadCorvane();
+    ASSERT_TRUE(corvane().IsLoaded());
+    ASSERT_FALSE(corvane().MapExists(wxString::FromUTF8(kMap)));
+
+    LogInAsAlice(m_lobby);
+    m_lobby.SendLine("ADDUSER carol XX 1");
+    m_lobby.SendLine("BATTLEOPENED 4 0 0 carol 10.0.0.1 8452 8 0 0 " + map.hash.utf8_string() + " " + kMap +
+                     "\tby carol\t" + kGame);
+    m_lobby.SendLine("JOINBATTLE 4 " + game.hash.utf8_string());
+    m_lobby.SendLine("JOINEDBATTLE 4 alice");
+    ASSERT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() != nullptr; }));
+    m_lobby.SendLine("REQUESTBATTLESTATUS");
+    const std::optional<std::string> before = WaitForSent(m_lobby, "MYBATTLESTATUS");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(SentStatus(*before).sync, 2) << *before;
+
+    m_lobby.ClearReceived();
+    ASSERT_TRUE(wxRenameFile(kept, map_folder));
+    ui().ReloadCorvane();
+    const std::optional<std::string> after = WaitForSent(m_lobby, "MYBATTLESTATUS");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(SentStatus(*after).sync, 1) << *after;
+    EXPECT_EQ(Control<wxComboBox>(Room(), BattleRoomTab::BROOM_MAP_SEL).GetValue(), kMap);
 }
 
 // A battle hosted by an autohost: the served lobby plays its founder.

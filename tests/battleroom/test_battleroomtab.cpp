@@ -11,6 +11,8 @@
 #include "battleroom/autobalancedialog.h"
 #include "battleroom/battleroomlistctrl.h"
 #include "chat/chatpanel.h"
+#include "content/icorvane.h"
+#include "content/optionswrapper.h"
 #include "core/settings.h"
 #include "model/battle.h"
 #include "net/server.h"
@@ -19,9 +21,11 @@
 #include "support/eventloop.h"
 #include "support/screenshot.h"
 #include "ui/lobby/lobbychat.h"
+#include "ui/auimanagercontainer.h"
 #include "ui/mainwindow.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/framemanager.h>
 #include "ui/ui.h"
 #include "ui/uitest.h"
 
@@ -42,6 +46,15 @@
 #include <vector>
 
 namespace {
+
+int RoomPanes(wxAuiManager& manager)
+{
+    int rooms = 0;
+    const wxAuiPaneInfoArray& panes = manager.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        rooms += panes.Item(i).caption == "battleroomtab" ? 1 : 0;
+    return rooms;
+}
 
 TEST_F(BattleRoomTest, AGuestFindsTheHostsControlsDisabledAndTheOwnRowAtItsStart)
 {
@@ -112,6 +125,64 @@ TEST_F(BattleRoomTest, TheFounderIsReadyAtOnceAndItsReadyBoxDisabled)
     ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
     PumpFor(200);
     SaveScreenshot(&ui().mw(), "battleroom_host");
+}
+
+// The content library in use is the stand-in without its side count.
+class SidelessRoomTest : public BattleRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        Settings& store = settings();
+        store.SetCorvanePath(store.GetCurrentTarnelIndex(), CORVANE_STANDIN_NOSIDECOUNT);
+        ui().ReloadCorvane();
+        BattleRoomTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        BattleRoomTest::TearDown();
+        Settings& store = settings();
+        store.SetCorvanePath(store.GetCurrentTarnelIndex(), CORVANE_STANDIN_FULL);
+        ui().ReloadCorvane();
+    }
+};
+
+TEST_F(SidelessRoomTest, AGameWhoseSidesCannotBeListedStillGetsItsRoom)
+{
+    ASSERT_TRUE(corvane().IsLoaded());
+    JoinedBattle("carol");
+    BattleRoomTab& room = Room();
+    EXPECT_EQ(Control<wxBitmapComboBox>(room, BattleRoomTab::BROOM_SIDESEL).GetCount(), 0u);
+    EXPECT_TRUE(Control<wxCheckBox>(room, BattleRoomTab::BROOM_IMREADY).IsEnabled());
+    // A status with a side the game does not list selects nothing.
+    UserBattleStatus status;
+    status.side = 1;
+    Echo("alice", status);
+    ASSERT_TRUE(PumpUntil([&] { return room.GetBattle().GetMe().GetBattleStatus().side == 1; }));
+    EXPECT_EQ(Control<wxBitmapComboBox>(room, BattleRoomTab::BROOM_SIDESEL).GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(BattleRoomTest, ARelayHostedFoundersRoomSendsTheStartPositionTypeAndLeavesReadyOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(AskRelayHostedBattle());
+    m_lobby.ClearReceived();
+    m_lobby.SendLine("JOINBATTLE 4 1");
+    m_lobby.SendLine("JOINEDBATTLE 4 alice");
+    ASSERT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() != nullptr; }));
+    BattleRoomTab& room = Room();
+    EXPECT_TRUE(room.IsHosted());
+    EXPECT_TRUE(room.GetBattle().IsRelayHosted());
+    // The page's first line, through the relay; the founder is not made ready.
+    const std::string start_type = "SAYPRIVATE relaybot !setscripttags game/startpostype=3";
+    ASSERT_TRUE(WaitForSent(m_lobby, start_type));
+    const std::vector<std::string> built = SentLines(m_lobby);
+    EXPECT_EQ(built.front(), start_type) << ::testing::PrintToString(built);
+    for (const std::string& line : built)
+        EXPECT_NE(line.rfind("MYBATTLESTATUS", 0), 0u) << line;
+    EXPECT_EQ(room.GetBattle().GetOptionsWrapper().GetValue("startpostype", EngineOptions), "3");
+    EXPECT_TRUE(Control<wxCheckBox>(room, BattleRoomTab::BROOM_IMREADY).IsEnabled());
+    EXPECT_FALSE(room.GetBattle().GetMe().GetBattleStatus().ready);
 }
 
 TEST_F(BattleRoomTest, TheOwnStatusControlsFollowTheEchoAndOthersOnlyTheirRow)
@@ -404,8 +475,16 @@ TEST_F(BattleRoomTest, LeaveSendsLeaveBattleAndTheEchoClosesTheRoom)
     Click(Control<wxButton>(Room(), BattleRoomTab::BROOM_LEAVE), wxEVT_BUTTON);
     ASSERT_TRUE(WaitForSent(m_lobby, "LEAVEBATTLE"));
     EXPECT_NE(Join().GetCurrentBattle(), nullptr);
+    wxAuiManager* manager = aui().manager;
+    ASSERT_NE(manager, nullptr);
+    BattleRoomTab* room = &Room();
+    ASSERT_TRUE(manager->GetPane(room).IsOk());
+    // Known by its caption too, so that the check below is not against a freed window.
+    ASSERT_EQ(RoomPanes(*manager), 1);
     m_lobby.SendLine("LEFTBATTLE 4 alice");
     ASSERT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() == nullptr; }));
+    // The page is gone and has left the docking manager.
+    EXPECT_EQ(RoomPanes(*manager), 0);
 }
 
 TEST_F(BattleRoomTest, WithoutAChatPanelTheRoomSaysSo)

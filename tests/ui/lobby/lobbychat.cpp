@@ -4,6 +4,7 @@
 #include "battlelist/mainjoinbattletab.h"
 #include "chat/nicklistctrl.h"
 #include "model/battle.h"
+#include "net/server.h"
 #include "support/eventloop.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
@@ -101,4 +102,25 @@ Battle& LobbyChatTest::JoinedBattle(const std::string& founder)
         m_lobby.SendLine("JOINEDBATTLE 4 alice");
     EXPECT_TRUE(PumpUntil([] { return ui().mw().GetJoinTab().GetCurrentBattle() != nullptr; }));
     return dynamic_cast<Battle&>(*ui().mw().GetJoinTab().GetCurrentBattle());
+}
+
+void LobbyChatTest::AskRelayHostedBattle()
+{
+    LogInAsAlice(m_lobby);
+    Server& server = ui().GetServer();
+    m_lobby.SendLine("ADDUSER Manager1 XX 1");
+    m_lobby.SendLine("SAIDPRIVATE RelayHostManagerList managerlist Manager1");
+    ASSERT_TRUE(PumpUntil([&] { return server.UserExists("Manager1"); }));
+    PumpFor(100);
+    BattleOptions options;
+    options.relay_hosted = true;
+    options.map_name = "Cinder Reach v2";
+    options.mod_name = "Veldt Wars 3.1";
+    options.description = "relayed";
+    server.HostBattle(options, "");
+    ASSERT_TRUE(WaitForSent(m_lobby, "SAYPRIVATE Manager1 !spawn"));
+    m_lobby.SendLine("SAIDPRIVATE Manager1 relaybot");
+    m_lobby.SendLine("ADDUSER relaybot XX 1");
+    m_lobby.SendLine(BattleOpenedLine(4, "relaybot"));
+    ASSERT_TRUE(WaitForSent(m_lobby, "JOINBATTLE 4"));
 }

@@ -44,6 +44,9 @@ protected:
     ChatPanel& JoinedChannel(const std::string& name);
     // Logged in as alice and in battle 4 opened by the founder, its room open.
     Battle& JoinedBattle(const std::string& founder);
+    // Logged in as alice, a battle asked of the relay host "Manager1": its bot "relaybot" has
+    // opened battle 4 and the client asked to join it (the answer is the test's).
+    void AskRelayHostedBattle();
 
     FakeLobbyServer m_lobby{AnyEngineGreeting()};
 };

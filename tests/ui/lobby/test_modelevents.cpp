@@ -325,25 +325,10 @@ TEST_F(ModelEventsTest, ARelayHostedStartHandsTheScriptOnAndRunsTheEngine)
     wxRemoveFile(EngineRecordPath());
     const wxString relay_script = settings().GetTarnelDataDir() + "/relayhost_script.txt";
     wxRemoveFile(relay_script);
-    LogInAsAlice(m_lobby);
+    // A relay host answers the request for a battle and opens it.
+    ASSERT_NO_FATAL_FAILURE(AskRelayHostedBattle());
     // The whole script goes out at once, not at the lobby's pace.
     Serv().GetSocket()->SetSendRateLimit();
-    // A relay host answers the request for a battle and opens it.
-    m_lobby.SendLine("ADDUSER Manager1 XX 1");
-    m_lobby.SendLine("SAIDPRIVATE RelayHostManagerList managerlist Manager1");
-    ASSERT_TRUE(PumpUntil([&] { return Serv().UserExists("Manager1"); }));
-    PumpFor(100);
-    BattleOptions options;
-    options.relay_hosted = true;
-    options.map_name = kMap;
-    options.mod_name = kGame;
-    options.description = "relayed";
-    Serv().HostBattle(options, "");
-    ASSERT_TRUE(WaitForSent(m_lobby, "SAYPRIVATE Manager1 !spawn"));
-    m_lobby.SendLine("SAIDPRIVATE Manager1 relaybot");
-    m_lobby.SendLine("ADDUSER relaybot XX 1");
-    m_lobby.SendLine(Opened(4, "relaybot"));
-    ASSERT_TRUE(WaitForSent(m_lobby, "JOINBATTLE 4"));
     m_lobby.SendLine("JOINBATTLE 4 1");
     m_lobby.SendLine("JOINEDBATTLE 4 alice");
     MainJoinBattleTab& join = ui().mw().GetJoinTab();
