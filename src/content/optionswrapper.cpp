@@ -180,6 +180,12 @@ void OptionsWrapper::Clear(int group)
         m_groups[group] = empty;
 }
 
+const OptionGroup& OptionsWrapper::GetGroup(int group) const
+{
+    static const OptionGroup none;
+    return Valid(group) ? *m_groups[group] : none;
+}
+
 OptionGroup& OptionsWrapper::OwnGroup(int group)
 {
     // The caches of empty and built-in groups keep their own reference: a group used by
@@ -187,11 +193,6 @@ OptionGroup& OptionsWrapper::OwnGroup(int group)
     if (m_groups[group].use_count() != 1)
         m_groups[group] = std::make_shared<OptionGroup>(*m_groups[group]);
     return *m_groups[group];
-}
-
-OptionGroup OptionsWrapper::GetGroup(int group) const
-{
-    return Valid(group) ? *m_groups[group] : OptionGroup();
 }
 
 void OptionsWrapper::ClearAll()

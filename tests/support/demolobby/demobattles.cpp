@@ -2,6 +2,9 @@
 // map and game, and two on content nobody has.
 #include "support/demolobby/demolobby.h"
 
+#include "support/fakelobby/battlesettings.h"
+
+#include <sstream>
 
 namespace {
 
@@ -164,26 +167,28 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
             lines.insert(lines.end(), joined.begin(), joined.end());
         }
     }
-    // The founder of battle 1 changes an option a while after the client came in, as a
-    // host does while the players gather.
+    // The founder of battle 1 restricts a unit and changes an option a while after the
+    // client came in, as a host does while the players gather.
     const bool in_option_battle = m_battle_mode.ClientBattle() == kOptionBattle;
     if (in_option_battle != m_option_joined) {
         m_option_joined = in_option_battle;
         m_option_countdown = in_option_battle ? kOptionDelaySeconds : 0;
     } else if (m_option_countdown > 0 && --m_option_countdown == 0) {
         for (const DemoBattle& battle : m_battles)
-            if (battle.id == kOptionBattle && !DemoOptionChange(battle.game).empty())
-                lines.push_back("SETSCRIPTTAGS " + DemoOptionChange(battle.game));
+            if (battle.id == kOptionBattle)
+                for (const std::string& line : DemoHostWelcome(battle))
+                    lines.push_back(line);
     }
     return lines;
 }
 
-std::string DemoOptionChange(const std::string& game)
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
 {
-    if (game == "Veldt Wars 3.1")
-        return "game/modoptions/startmetal=2500";
-    if (game == "Iron Tide 1.4")
-        return "game/modoptions/shipyardlimit=unlimited";
-    return std::string();
+    if (battle.id != 1)
+        return {};
+    if (battle.game == "Veldt Wars 3.1")
+        return HostRestrictionLines("ash_vulture", 1, "game/modoptions/startmetal", "2500");
+    if (battle.game == "Iron Tide 1.4")
+        return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
+    return {};
 }
-

@@ -80,9 +80,10 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
 // The battle as the battle mode keeps it: its players on teams of their own, ready.
 FakeBattle DemoFakeBattle(const DemoBattle& battle);
-// The script tag a demo founder sets on a battle of that stand-in game: a game option away
-// from its default; empty for another game.
-std::string DemoOptionChange(const std::string& game);
+// What the host of battle 1 says to a user who joins it: a unit of its game restricted and
+// one of its game's options apart from the default. Nothing for the other battles, and
+// for a game the demo host does not know.
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
 
 // The stand-in's maps and games, by name with their checksums, in the content's order.
 struct DemoContent
@@ -161,8 +162,8 @@ public:
     static constexpr const char* kPassingUser = "Xenia";
     // The user who walks in and out of battle 1 every six seconds (at second 3 of six).
     static constexpr const char* kVisitingUser = "Perrin";
-    // The founder of battle 1 changes one game option that many traffic seconds after the
-    // client joined it (the tag of DemoOptionChange for its game).
+    // The founder of battle 1 says his welcome (DemoHostWelcome: a unit restricted, a game
+    // option changed) that many traffic seconds after the client joined it.
     static constexpr int kOptionBattle = 1;
     static constexpr int kOptionDelaySeconds = 4;
 

@@ -432,17 +432,17 @@ TEST_F(DemoLobbyTest, AnOpenedBattleIsAnnouncedThenConfirmedAndGetsTwoPlayers)
             EXPECT_EQ(line.find("Galen"), std::string::npos) << line;
 }
 
-TEST_F(DemoLobbyTest, TheFounderOfBattleOneChangesAnOptionAfterTheClientJoinsAndOnlyAHostsTagsAreRelayed)
+TEST_F(DemoLobbyTest, TheFounderOfBattleOneWelcomesTheClientAfterHeJoinsAndOnlyAHostsTagsAreRelayed)
 {
     Say("LOGIN somebody x 0 *");
-    const std::string change = DemoOptionChange(BattleOf(m_lobby, DemoLobby::kOptionBattle).game);
-    ASSERT_FALSE(change.empty());
-    const auto options = [](const std::vector<std::string>& lines) {
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "SETSCRIPTTAGS"); });
+    const std::vector<std::string> welcome = DemoHostWelcome(BattleOf(m_lobby, DemoLobby::kOptionBattle));
+    ASSERT_FALSE(welcome.empty());
+    const auto welcomed = [&](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Has(welcome, l); });
     };
     // Nothing while the client is elsewhere.
     for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
-        EXPECT_EQ(options(m_lobby.BattleTraffic(second)), 0) << second;
+        EXPECT_EQ(welcomed(m_lobby.BattleTraffic(second)), 0) << second;
 
     ASSERT_FALSE(Say("JOINBATTLE 1 ").empty());
     // A guest's tags are not his to set: the server says nothing.
@@ -451,13 +451,13 @@ TEST_F(DemoLobbyTest, TheFounderOfBattleOneChangesAnOptionAfterTheClientJoinsAnd
     for (int second = 1; second <= DemoLobby::kOptionDelaySeconds + 1; ++second) {
         const std::vector<std::string> lines = m_lobby.BattleTraffic(100 + second);
         if (second <= DemoLobby::kOptionDelaySeconds)
-            EXPECT_EQ(options(lines), 0) << second;
+            EXPECT_EQ(welcomed(lines), 0) << second;
         traffic.insert(traffic.end(), lines.begin(), lines.end());
     }
-    EXPECT_TRUE(Has(traffic, "SETSCRIPTTAGS " + change));
+    EXPECT_EQ(welcomed(traffic), static_cast<long>(welcome.size()));
     // Once only.
     for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
-        EXPECT_EQ(options(m_lobby.BattleTraffic(200 + second)), 0) << second;
+        EXPECT_EQ(welcomed(m_lobby.BattleTraffic(200 + second)), 0) << second;
 
     // A host's tags are kept and come back to him, as the server relays them to the room.
     Say("LEAVEBATTLE");
@@ -517,3 +517,18 @@ TEST_F(DemoLobbyTest, ANewClientFindsTheBattleOfTheOneBeforeClosed)
 }
 
 } // namespace
+
+TEST_F(DemoLobbyTest, TheHostOfBattleOneRestrictsAUnitAndSetsAnOptionForAJoiningUser)
+{
+    const DemoBattle& first = BattleOf(m_lobby, 1);
+    const std::vector<std::string> welcome = DemoHostWelcome(first);
+    ASSERT_EQ(welcome.size(), 2u) << first.game;
+    // The restricted unit's command and its tag name the same unit; an option beside it.
+    ASSERT_EQ(welcome[0].rfind("DISABLEUNITS ", 0), 0u);
+    const std::string unit = welcome[0].substr(std::string("DISABLEUNITS ").size());
+    EXPECT_EQ(welcome[1].rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << welcome[1];
+    EXPECT_NE(welcome[1].find("\tgame/modoptions/"), std::string::npos) << welcome[1];
+    for (const DemoBattle& battle : m_lobby.Battles())
+        if (battle.id != 1)
+            EXPECT_TRUE(DemoHostWelcome(battle).empty()) << battle.id;
+}
