@@ -18,6 +18,8 @@
 #include <wx/aui/auibook.h>
 #include <wx/listctrl.h>
 
+#include <wx/arrstr.h>
+
 #include <chrono>
 
 namespace {
@@ -67,12 +69,16 @@ TEST_F(RoomDemoTest, AGuestOfBattleOneSeesTheFoundersOptionChangeAsABoldRow)
     ASSERT_FALSE(room.IsHosted());
 
     // The changed option's row, light while it is at its default.
-    std::string change;
+    // The game option among the tags of the founder's welcome.
+    wxString change;
     for (const DemoBattle& battle : m_demo.Battles())
         if (battle.id == DemoLobby::kOptionBattle)
-            change = DemoOptionChange(battle.game);
+            for (const std::string& line : DemoHostWelcome(battle))
+                for (const wxString& tag : wxSplit(wxString::FromUTF8(line).AfterFirst(' '), '\t'))
+                    if (wxString(line).StartsWith("SETSCRIPTTAGS") && tag.StartsWith("game/modoptions/"))
+                        change = tag;
     ASSERT_FALSE(change.empty());
-    const wxString key = wxString::FromUTF8(change).AfterLast('/').BeforeFirst('=');
+    const wxString key = change.AfterLast('/').BeforeFirst('=');
     wxListCtrl* list = OptionList(room);
     ASSERT_NE(list, nullptr);
     long row = -1;
@@ -87,8 +93,7 @@ TEST_F(RoomDemoTest, AGuestOfBattleOneSeesTheFoundersOptionChangeAsABoldRow)
             m_server.SendLine(line);
     ASSERT_TRUE(PumpUntil([&] { return list->GetItemFont(row).GetWeight() == wxFONTWEIGHT_BOLD; }));
     Battle& battle = room.GetBattle();
-    EXPECT_EQ(battle.GetOptionsWrapper().GetValue(key, ModOptions),
-              wxString::FromUTF8(change).AfterFirst('='));
+    EXPECT_EQ(battle.GetOptionsWrapper().GetValue(key, ModOptions), change.AfterFirst('='));
     list->EnsureVisible(row);
     PumpFor(200);
     SaveScreenshot(&ui().mw(), "battleroom_demo_option_change");

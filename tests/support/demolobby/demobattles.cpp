@@ -111,17 +111,6 @@ FakeBattle DemoFakeBattle(const DemoBattle& battle)
     // A bot plays on team 1, ally 1, ready and synced, in steel blue.
     for (const DemoBot& bot : battle.bots)
         fake.bots.push_back({bot.nick, bot.owner, bot.ai, 4195398, 11829830});
-    // The host of the first battle restricts a unit of its game and sets an option apart
-    // from its default; a joining user hears both.
-    if (battle.id == 1) {
-        if (battle.game == "Veldt Wars 3.1") {
-            fake.disabled_units = {"ash_vulture"};
-            fake.script_tags = {"game/restrict/ash_vulture=1", "game/modoptions/startmetal=2500"};
-        } else if (battle.game == "Iron Tide 1.4") {
-            fake.disabled_units = {"tide_leviathan"};
-            fake.script_tags = {"game/restrict/tide_leviathan=0", "game/modoptions/shipyardlimit=one"};
-        }
-    }
     fake.script_tags.push_back(DemoLobby::kStartPosTypeTag);
     fake.start_rects = DemoLobby::DemoStartRects();
     return fake;
@@ -223,26 +212,28 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
         m_room.Observe(line);
     const std::vector<std::string> room = m_room.Tick();
     lines.insert(lines.end(), room.begin(), room.end());
-    // The founder of battle 1 changes an option a while after the client came in, as a
-    // host does while the players gather.
+    // The founder of battle 1 restricts a unit and changes an option a while after the
+    // client came in, as a host does while the players gather.
     const bool in_option_battle = m_battle_mode.ClientBattle() == kOptionBattle;
     if (in_option_battle != m_option_joined) {
         m_option_joined = in_option_battle;
         m_option_countdown = in_option_battle ? kOptionDelaySeconds : 0;
     } else if (m_option_countdown > 0 && --m_option_countdown == 0) {
         for (const DemoBattle& battle : m_battles)
-            if (battle.id == kOptionBattle && !DemoOptionChange(battle.game).empty())
-                lines.push_back("SETSCRIPTTAGS " + DemoOptionChange(battle.game));
+            if (battle.id == kOptionBattle)
+                for (const std::string& line : DemoHostWelcome(battle))
+                    lines.push_back(line);
     }
     return lines;
 }
 
-std::string DemoOptionChange(const std::string& game)
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
 {
-    if (game == "Veldt Wars 3.1")
-        return "game/modoptions/startmetal=3000";
-    if (game == "Iron Tide 1.4")
-        return "game/modoptions/shipyardlimit=unlimited";
-    return std::string();
+    if (battle.id != 1)
+        return {};
+    if (battle.game == "Veldt Wars 3.1")
+        return HostRestrictionLines("ash_vulture", 1, "game/modoptions/startmetal", "2500");
+    if (battle.game == "Iron Tide 1.4")
+        return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
+    return {};
 }
-

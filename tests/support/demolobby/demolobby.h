@@ -79,12 +79,13 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
                                     const std::vector<std::string>& games);
 // The lines that announce a battle as it stands.
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
-// The battle as the battle mode keeps it: its players on teams of their own, ready; the
-// host of battle 1 has a unit restricted and an option set apart from its default.
+// The battle as the battle mode keeps it: its players on teams of their own, ready, with its
+// start boxes and start-position type.
 FakeBattle DemoFakeBattle(const DemoBattle& battle);
-// The script tag a demo founder sets on a battle of that stand-in game: a game option away
-// from its default; empty for another game.
-std::string DemoOptionChange(const std::string& game);
+// What the host of battle 1 says to a user who joins it: a unit of its game restricted and
+// one of its game's options apart from the default. Nothing for the other battles, and
+// for a game the demo host does not know.
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
 
 // A map or game in a one-file archive, which the demo's HTTP source offers for download.
 struct DemoFile
@@ -187,8 +188,8 @@ public:
     static constexpr const char* kPassingUser = "Xenia";
     // The user who walks in and out of battle 1 every six seconds (at second 3 of six).
     static constexpr const char* kVisitingUser = "Perrin";
-    // The founder of battle 1 changes one game option that many traffic seconds after the
-    // client joined it (the tag of DemoOptionChange for its game).
+    // The founder of battle 1 says his welcome (DemoHostWelcome: a unit restricted, a game
+    // option changed) that many traffic seconds after the client joined it.
     static constexpr int kOptionBattle = 1;
     static constexpr int kOptionDelaySeconds = 4;
 

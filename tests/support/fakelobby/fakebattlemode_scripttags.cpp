@@ -2,6 +2,8 @@
 // battle, as a server does; from anyone else it is ignored.
 #include "support/fakelobby/fakebattlemode.h"
 
+#include "support/fakelobby/battlesettings.h"
+
 #include <algorithm>
 
 FakeBattleMode::Lines FakeBattleMode::OnSetScriptTags(const std::string& params)
@@ -28,5 +30,5 @@ FakeBattleMode::Lines FakeBattleMode::OnSetScriptTags(const std::string& params)
         }
         start = end + 1;
     }
-    return {"SETSCRIPTTAGS " + params};
+    return EchoBattleSettings("SETSCRIPTTAGS " + params);
 }

@@ -338,20 +338,17 @@ TEST_F(DemoLobbyTest, JoiningABattleAnswersAsAServerAndLeavingLeavesIt)
     const DemoBattle& open = BattleOf(m_lobby, 1);
     ASSERT_NE(open.game_hash, 0u);
     const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
-    // The host's restriction, then his script tags (restriction, option, start-position type)
-    // and start boxes, between the join and the statuses.
-    ASSERT_EQ(joined.size(), 9u);
+    ASSERT_EQ(joined.size(), 8u);
     EXPECT_EQ(joined[0], "JOINBATTLE 1 " + Signed(open.game_hash));
     EXPECT_EQ(joined[1], "JOINEDBATTLE 1 somebody");
-    EXPECT_TRUE(StartsWith(joined[2], "DISABLEUNITS "));
-    EXPECT_TRUE(StartsWith(joined[3], "SETSCRIPTTAGS "));
-    EXPECT_NE(joined[3].find("game/startpostype=2"), std::string::npos);
-    EXPECT_EQ(joined[4], "ADDSTARTRECT 0 0 0 60 60");
-    EXPECT_EQ(joined[5], "ADDSTARTRECT 1 140 140 200 200");
-    EXPECT_EQ(joined[6], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
+    // The host's start-position type and start boxes.
+    EXPECT_EQ(joined[2], "SETSCRIPTTAGS game/startpostype=2");
+    EXPECT_EQ(joined[3], "ADDSTARTRECT 0 0 0 60 60");
+    EXPECT_EQ(joined[4], "ADDSTARTRECT 1 140 140 200 200");
+    EXPECT_EQ(joined[5], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
                              std::to_string(0x2040E0));
-    EXPECT_TRUE(StartsWith(joined[7], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
-    EXPECT_EQ(joined[8], "REQUESTBATTLESTATUS");
+    EXPECT_TRUE(StartsWith(joined[6], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
+    EXPECT_EQ(joined[7], "REQUESTBATTLESTATUS");
     EXPECT_EQ(m_lobby.BattleMode().ClientBattle(), 1);
 
     // One battle at a time; leaving frees the client for the next.
@@ -491,17 +488,17 @@ TEST_F(DemoLobbyTest, AnOpenedBattleIsAnnouncedThenConfirmedAndGetsTwoPlayers)
             EXPECT_EQ(line.find("Galen"), std::string::npos) << line;
 }
 
-TEST_F(DemoLobbyTest, TheFounderOfBattleOneChangesAnOptionAfterTheClientJoinsAndOnlyAHostsTagsAreRelayed)
+TEST_F(DemoLobbyTest, TheFounderOfBattleOneWelcomesTheClientAfterHeJoinsAndOnlyAHostsTagsAreRelayed)
 {
     Say("LOGIN somebody x 0 *");
-    const std::string change = DemoOptionChange(BattleOf(m_lobby, DemoLobby::kOptionBattle).game);
-    ASSERT_FALSE(change.empty());
-    const auto options = [](const std::vector<std::string>& lines) {
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "SETSCRIPTTAGS"); });
+    const std::vector<std::string> welcome = DemoHostWelcome(BattleOf(m_lobby, DemoLobby::kOptionBattle));
+    ASSERT_FALSE(welcome.empty());
+    const auto welcomed = [&](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return Has(welcome, l); });
     };
     // Nothing while the client is elsewhere.
     for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
-        EXPECT_EQ(options(m_lobby.BattleTraffic(second)), 0) << second;
+        EXPECT_EQ(welcomed(m_lobby.BattleTraffic(second)), 0) << second;
 
     ASSERT_FALSE(Say("JOINBATTLE 1 ").empty());
     // A guest's tags are not his to set: the server says nothing.
@@ -510,13 +507,13 @@ TEST_F(DemoLobbyTest, TheFounderOfBattleOneChangesAnOptionAfterTheClientJoinsAnd
     for (int second = 1; second <= DemoLobby::kOptionDelaySeconds + 1; ++second) {
         const std::vector<std::string> lines = m_lobby.BattleTraffic(100 + second);
         if (second <= DemoLobby::kOptionDelaySeconds)
-            EXPECT_EQ(options(lines), 0) << second;
+            EXPECT_EQ(welcomed(lines), 0) << second;
         traffic.insert(traffic.end(), lines.begin(), lines.end());
     }
-    EXPECT_TRUE(Has(traffic, "SETSCRIPTTAGS " + change));
+    EXPECT_EQ(welcomed(traffic), static_cast<long>(welcome.size()));
     // Once only.
     for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
-        EXPECT_EQ(options(m_lobby.BattleTraffic(200 + second)), 0) << second;
+        EXPECT_EQ(welcomed(m_lobby.BattleTraffic(200 + second)), 0) << second;
 
     // A host's tags are kept and come back to him, as the server relays them to the room.
     Say("LEAVEBATTLE");
