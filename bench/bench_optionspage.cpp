@@ -4,7 +4,7 @@
 #include "battleroom/battleroommmoptionstab.h"
 #include "battleroom/singleplayerbattle.h"
 #include "content/optionswrapper.h"
-#include "core/globalobjectholder.h"
+#include "displaybench.h"
 #include "ui/ui.h"
 
 #include <benchmark/benchmark.h>
@@ -90,30 +90,6 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     // The page reads settings: in a HOME of its own.
-    char home[] = "/tmp/vx-bench-XXXXXX";
-    if (mkdtemp(home) == nullptr)
-        return 1;
-    setenv("HOME", home, 1);
-    setenv("NO_AT_BRIDGE", "1", 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench_optionspage: no display; run it under xvfb-run\n");
-        return 0;
-    }
-    wxAppConsole::GetInstance()->SetAppName("vossmere");
-    delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxLog::SetLogLevel(wxLOG_Warning);
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DestroyGlobals();
-    {
-        wxLogNull quiet;
-        wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
-    }
-    wxEntryCleanup();
-    return 0;
+    return RunOnDisplay(argc, argv, new BenchApp, "bench_optionspage");
 }

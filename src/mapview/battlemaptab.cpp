@@ -155,10 +155,9 @@ void BattleMapTab::UpdateOption(const wxString& tag)
 
 void BattleMapTab::UpdateUser(User& user)
 {
-    if (&user != &m_battle.GetMe())
-        return;
     try {
-        m_minimap->UpdateMinimap();
+        if (&user == &m_battle.GetMe())
+            m_minimap->UpdateMinimap();
     } catch (const std::exception& e) {
         wxLogVerbose("BattleMapTab::UpdateUser: %s", e.what());
     }

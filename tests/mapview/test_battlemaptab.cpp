@@ -169,9 +169,11 @@ protected:
         Command(choice, wxEVT_CHOICE, index);
     }
 
-    // Two boxes the server confirmed.
+    // Two boxes the server confirmed, in a battle without any (else the wait would end on
+    // the old ones, and the new lines would come after it).
     void TwoBoxes(Battle& battle)
     {
+        ASSERT_EQ(battle.GetNumRects(), 0u);
         m_lobby.SendLine("ADDSTARTRECT 0 0 0 50 50");
         m_lobby.SendLine("ADDSTARTRECT 1 150 150 200 200");
         ASSERT_TRUE(PumpUntil([&] { return battle.GetStartRect(1).exists; }));
@@ -301,7 +303,8 @@ TEST_F(BattleMapTabTest, TheFoundersMapChoiceAnnouncesTheMapAndRemovesEveryBox)
     SaveScreenshot(&ui().mw(), "battlemap_startboxes");
     for (const wxString& map : {wxString("Hollow Spire v1"), wxString(kMap)}) {
         SCOPED_TRACE(map);
-        TwoBoxes(battle);
+        if (battle.GetNumRects() == 0)
+            TwoBoxes(battle);
         m_lobby.ClearReceived();
         PickInChoice(page, map);
         ASSERT_TRUE(WaitForSent(m_lobby, "REMOVESTARTRECT 1"));

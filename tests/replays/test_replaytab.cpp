@@ -4,6 +4,7 @@
 
 #include "replays/replaylist.h"
 #include "replays/replaylistctrl.h"
+#include "replays/replayfilterprofile.h"
 #include "replays/replaylistfilter.h"
 #include "battleroom/battleroomlistctrl.h"
 #include "replays/replaytest.h"
@@ -31,7 +32,9 @@
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/tipwin.h>
 #include <wx/uiaction.h>
@@ -426,6 +429,52 @@ TEST_F(ReplayTabTest, FilterPanelAndActivation)
     ASSERT_TRUE(PumpUntil([this] { return !Page().GetFilter().IsActive(); }));
     EXPECT_EQ(Ctrl().GetItemCount(), rows);
     map_show->SetValue(false);
+}
+
+TEST_F(ReplayTabTest, ReloadDuringASteppedLoadResetsTheSelectionAndListsFromTheStart)
+{
+    // More than are read at once: the list fills in steps.
+    for (int i = 0; i < 300; ++i)
+        WriteDemo(wxString::Format("20250101_10%04d_Cinder_Reach_v2_%s.trp", i, m_version),
+                  ReplayBytes(standin::ReplayHeader(), InstalledScript()));
+    LogCapture log;
+    Page().ReloadList();
+    ASSERT_TRUE(PumpUntil([this] { return Ctrl().IsShownOnScreen() && Ctrl().GetItemCount() >= 50; }));
+    ASSERT_LT(Ctrl().GetItemCount(), 309);
+    Select(0);
+    log.Clear();
+    Press(Page().GetReloadButton());
+    EXPECT_EQ(Ctrl().GetSelectedIndex(), -1);
+    EXPECT_FALSE(Page().GetWatchButton().IsEnabled());
+    EXPECT_EQ(Page().GetMinimap().GetBattle(), nullptr);
+    EXPECT_EQ(Page().GetPlayers().GetItemCount(), 0);
+    ASSERT_FALSE(log.Lines().empty());
+    bool from_start = false;
+    for (const LogLine& line : log.Lines())
+        from_start = from_start || line.text.StartsWith("ReplayList::LoadReplays(0,50)");
+    EXPECT_TRUE(from_start);
+    EXPECT_TRUE(PumpUntil([this] { return Ctrl().GetItemCount() == 309; }, 30000));
+}
+
+TEST_F(ReplayTabTest, ClosingATabStoresItsFilterAsTheDefaultProfile)
+{
+    Settings& store = settings();
+    ReplayFilterProfile other;
+    other.map = "kept elsewhere";
+    store.SetReplayFilterValues(other, "other");
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "replays");
+    auto* tab = new ReplayTab(frame, ui());
+    auto* map = dynamic_cast<wxTextCtrl*>(tab->GetFilter().FindWindow(ReplayListFilter::REPLAY_FILTER_MAP_EDIT));
+    ASSERT_NE(map, nullptr);
+    // Opened on the profile stored last; closed, it is stored as "default".
+    EXPECT_EQ(map->GetValue(), "kept elsewhere");
+    map->SetValue("basin");
+    LogCapture log;
+    DestroyAndWait(frame);
+    EXPECT_TRUE(log.Has("ReplayTab::!ReplayTab()"));
+    EXPECT_EQ(store.GetReplayFilterValues("default").map, "basin");
+    EXPECT_EQ(store.GetLastReplayFilterProfileName(), "default");
+    EXPECT_EQ(store.GetReplayFilterValues("other").map, "kept elsewhere");
 }
 
 } // namespace
