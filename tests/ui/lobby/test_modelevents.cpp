@@ -276,7 +276,8 @@ TEST_F(ModelEventsTest, LeavingTheBattleTakesItsPagesAndABotLeavingDoesNot)
     Battle& battle = JoinedBattle("carol");
     MainJoinBattleTab& join = ui().mw().GetJoinTab();
     wxAuiNotebook& tabs = join.GetNotebook();
-    EXPECT_EQ(tabs.GetPageCount(), 2u);
+    // The battle list, and the battle's room, options and unit restrictions.
+    EXPECT_EQ(tabs.GetPageCount(), 4u);
     ChatPanel& room = join.GetBattleRoomTab().GetChatPanel();
     m_lobby.SendLine("JOINEDBATTLE 4 bob");
     ASSERT_TRUE(Shows(room, " ** bob joined the battle."));
