@@ -67,6 +67,11 @@ void MainJoinBattleTab::LeaveCurrentBattle()
 void MainJoinBattleTab::ReloadPresetList()
 {
     try {
+        if (m_room_tab != nullptr)
+            m_room_tab->UpdatePresetList();
+    } catch (...) {
+    }
+    try {
         if (m_mm_opts_tab != nullptr)
             m_mm_opts_tab->RefreshPresetChoice();
     } catch (const std::exception&) {
@@ -120,6 +125,13 @@ void MainJoinBattleTab::UpdateCurrentBattle()
 
 void MainJoinBattleTab::UpdateCurrentBattle(const wxString& key)
 {
+    if (m_room_tab != nullptr) {
+        try {
+            m_room_tab->UpdateBattleOption(key);
+        } catch (...) {
+            // A failing update leaves the rest of the room as it was.
+        }
+    }
     UpdateCurrentBattle();
     // Each page on its own: a failing one keeps the others informed.
     try {

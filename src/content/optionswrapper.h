@@ -65,7 +65,6 @@ public:
     wxStringMap GetValueMap(int group) const;
     // Switches, texts, numbers, then lists, each in key order; sections left out.
     wxStringTripleVec GetKeyNameValueList(int group) const;
-
     // The group's option records, for pages that build a control per option; an empty
     // group for a number outside 0..3.
     const OptionGroup& GetGroup(int group) const;
