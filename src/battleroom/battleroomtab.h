@@ -100,7 +100,6 @@ public:
     BattleroomListCtrl& GetPlayers() { return *m_players; }
 
     wxMenu& GetManagePlayersMenu() { return *m_manage_players_menu; }
-    BattleroomListCtrl& GetPlayersList() { return *m_players; }
 
 private:
     void OnReadyChecked(wxCommandEvent& event);
@@ -158,7 +157,6 @@ private:
     wxComboBox* m_map_combo = nullptr;
     BattleroomListCtrl* m_players = nullptr;
     ChatPanel* m_chat = nullptr;
-    BattleroomListCtrl* m_players = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     wxStaticLine* m_command_line = nullptr;
     wxButton* m_leave_btn = nullptr;

@@ -49,7 +49,7 @@ TEST_F(DemoRoomTest, TheAutohostStartsItsBattleOnceTheClientIsReadyAndTheEngineR
     ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }));
     BattleRoomTab& room = join.GetBattleRoomTab();
     // The founder, the player there and the client, each with a row.
-    ASSERT_TRUE(PumpUntil([&] { return room.GetPlayersList().GetItemCount() == 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return room.GetPlayers().GetItemCount() == 3; }));
     ASSERT_TRUE(m_server.WaitForLineStartingWith("MYBATTLESTATUS"));
     ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
     PumpFor(200);

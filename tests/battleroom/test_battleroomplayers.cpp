@@ -73,7 +73,7 @@ TEST_F(BattleRoomTest, EveryMemberHasARowAndTheOwnRowIsSelectedOnJoining)
     m_lobby.SendLine("JOINEDBATTLE 4 bob");
     m_lobby.SendLine("JOINBATTLE 4 1");
     ASSERT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() != nullptr; }));
-    BattleroomListCtrl& list = Room().GetPlayersList();
+    BattleroomListCtrl& list = Room().GetPlayers();
     // The members there before the room: each has its row at once.
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_TRUE(HasRow(list, "carol"));
@@ -100,7 +100,7 @@ TEST_F(BattleRoomTest, ABotComesAndGoesWithoutAChatLineAPlayerWithOne)
     settings().SetDisplayJoinLeave(true, kBattleJoinLines);
     JoinedBattle("carol");
     BattleRoomTab& room = Room();
-    BattleroomListCtrl& list = room.GetPlayersList();
+    BattleroomListCtrl& list = room.GetPlayers();
     ASSERT_TRUE(PumpUntil([&] { return HasRow(list, "alice"); }));
 
     m_lobby.SendLine("ADDBOT 4 Ironclad carol 4195398 11829830 DemoAI");
@@ -130,7 +130,7 @@ TEST_F(BattleRoomTest, AnotherMembersEchoChangesOnlyHisRowAndTheSortWaitsForACha
 {
     Battle& battle = JoinedBattle("carol");
     BattleRoomTab& room = Room();
-    BattleroomListCtrl& list = room.GetPlayersList();
+    BattleroomListCtrl& list = room.GetPlayers();
     m_lobby.SendLine("JOINEDBATTLE 4 bob");
     ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 3; }));
     const std::map<wxString, std::vector<wxString>> before = Cells(list);
@@ -172,7 +172,7 @@ TEST_F(ServedRoomTest, EachOwnStatusControlSendsItsStatusAndTheEchoShowsIt)
 {
     Battle& battle = JoinedBattle("carol");
     BattleRoomTab& room = Room();
-    BattleroomListCtrl& list = room.GetPlayersList();
+    BattleroomListCtrl& list = room.GetPlayers();
     ASSERT_TRUE(PumpUntil([&] { return HasRow(list, "alice"); }));
     User& me = battle.GetMe();
     // Found afresh each time: a periodic sort may move the row.
@@ -247,7 +247,7 @@ TEST_F(ServedRoomTest, TheHostsForceCommandsComeBackOnTheTargetsRow)
 {
     Battle& battle = JoinedBattle("alice");
     BattleRoomTab& room = Room();
-    BattleroomListCtrl& list = room.GetPlayersList();
+    BattleroomListCtrl& list = room.GetPlayers();
     m_lobby.SendLine("JOINEDBATTLE 4 bob");
     UserBattleStatus status;
     status.team = 1;
@@ -275,7 +275,7 @@ TEST_F(ServedRoomTest, TheHostsForceCommandsComeBackOnTheTargetsRow)
 TEST_F(ServedRoomTest, AddBotTakesTheFirstFreeTeamAndColourAndItsRowComesWithTheEcho)
 {
     Battle& battle = JoinedBattle("alice");
-    BattleroomListCtrl& list = Room().GetPlayersList();
+    BattleroomListCtrl& list = Room().GetPlayers();
     for (const auto& [nick, team] : {std::pair<std::string, int>{"bob", 1}, {"carol", 2}}) {
         m_lobby.SendLine("ADDUSER " + nick + " XX 1");
         m_lobby.SendLine("JOINEDBATTLE 4 " + nick);
@@ -320,7 +320,7 @@ TEST_F(BattleRoomTest, AutohostAnswersAMembersHelpOnlyWhileItIsOn)
     JoinedBattle("alice");
     BattleRoomTab& room = Room();
     m_lobby.SendLine("JOINEDBATTLE 4 bob");
-    ASSERT_TRUE(PumpUntil([&] { return HasRow(room.GetPlayersList(), "bob"); }));
+    ASSERT_TRUE(PumpUntil([&] { return HasRow(room.GetPlayers(), "bob"); }));
     const std::string answer = "SAYBATTLEEX The following commands are available:";
     wxToggleButton& autohost = Control<wxToggleButton>(room, BattleRoomTab::BROOM_AUTOHOST);
     m_lobby.ClearReceived();

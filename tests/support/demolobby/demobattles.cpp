@@ -2,6 +2,8 @@
 // map and game, and two on content nobody has.
 #include "support/demolobby/demolobby.h"
 
+#include "support/fakelobby/battlesettings.h"
+
 
 namespace {
 
