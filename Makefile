@@ -1,5 +1,6 @@
 # make run: install what is needed, build, start the local demo lobby server and vossmere
-#   beside it (DEMO_PORT=<port> moves the demo server and the build's defaults to that port).
+#   beside it (DEMO_PORT=<port> moves the demo server, its tracker (port + 1) and its port-test
+#   page (port + 3), and the build's defaults with them).
 # make run-kelvane: install, build and start kelvane, the engine settings editor, on the
 #   stand-in engine built beside it (when no engine is installed).
 # make test: install, build with sanitizers, run every test under Xvfb, then a short fuzz run.
