@@ -1,6 +1,7 @@
-// The demo server as `make run` starts it: its download tracker one port above the lobby,
-// its HTTP source two above, which the build's first-start defaults name, and the tracker's
-// answer that hands a downloading client the HTTP source's web seed.
+// The demo server as `make run` starts it: its download tracker one port above the lobby
+// and its HTTP source two above (its port-test page is three above), which the build's
+// first-start defaults name, and the tracker's answer that hands a downloading client the
+// HTTP source's web seed.
 #include "support/demolobby/demolobby.h"
 
 #include "downloads/httpfetch.h"
@@ -20,23 +21,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A loopback port with the two above it free as well.
-unsigned short FreePortOfThree()
+// A loopback port with the three above it free as well.
+unsigned short FreePortOfFour()
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         unsigned short port = 0;
         const int first = BindLoopback(SOCK_STREAM, 0, 1, port);
-        if (first < 0 || port > 65533) {
+        if (first < 0 || port > 65532) {
             ::close(first);
             continue;
         }
         unsigned short bound = 0;
         const int second = BindLoopback(SOCK_STREAM, static_cast<unsigned short>(port + 1), 1, bound);
         const int third = BindLoopback(SOCK_STREAM, static_cast<unsigned short>(port + 2), 1, bound);
-        for (int fd : {first, second, third})
+        const int fourth = BindLoopback(SOCK_STREAM, static_cast<unsigned short>(port + 3), 1, bound);
+        for (int fd : {first, second, third, fourth})
             if (fd >= 0)
                 ::close(fd);
-        if (second >= 0 && third >= 0)
+        if (second >= 0 && third >= 0 && fourth >= 0)
             return port;
     }
     return 0;
@@ -57,7 +59,7 @@ protected:
     void SetUp() override
     {
         unsetenv("http_proxy");
-        m_port = FreePortOfThree();
+        m_port = FreePortOfFour();
         ASSERT_NE(m_port, 0);
         m_output = std::string(VX_TEST_OUTPUT_DIR) + "/demo-services-" + std::to_string(::getpid()) + ".txt";
         m_pid = StartProgram({VOSSMERE_DEMO_SERVER, "--port", std::to_string(m_port)}, CurrentEnvironment(), m_output);

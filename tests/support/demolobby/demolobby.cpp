@@ -133,6 +133,10 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         for (std::size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
             if (content.games[i] == game)
                 return content.game_checksums[i];
+        // The downloadable game carries the checksum its download gives.
+        for (const DemoFile& file : content.files)
+            if (file.kind == "MOD" && file.name == game)
+                return file.checksum;
         return 0;
     };
     for (DemoBattle& battle : m_battles) {

@@ -1,11 +1,12 @@
 // The local demo lobby server, for trying the program on this machine alone:
 //   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>]
 // It listens on 127.0.0.1 (the lobby on the port, its download tracker one above, its
-// port-test page three above), says so on its output once it does and runs until it is
-// interrupted or terminated. It exits with 3 when the port is in use, 2 on wrong usage.
+// HTTP source of torrents and web seeds two above, its port-test page three above), says
+// so on its output once it does and runs until it is interrupted or terminated. It exits
+// with 3 when the port is in use, 2 on wrong usage.
 #include "support/demolobby/demolobby.h"
-#include "support/fakehttp/fakeporttestserver.h"
 #include "support/demolobby/demohttpsource.h"
+#include "support/fakehttp/fakeporttestserver.h"
 #include "support/faketracker/faketracker.h"
 
 #include <cerrno>
@@ -116,12 +117,12 @@ int main(int argc, char** argv)
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
         if (tracker.IsListening())
             std::printf("demo tracker: listening on 127.0.0.1:%ld\n", tracker_port);
-        if (port_test.IsListening())
-            std::printf("demo port test: listening on 127.0.0.1:%ld\n", port_test_port);
         if (source.IsListening())
             std::printf("demo downloads: listening on 127.0.0.1:%ld\n", http_port);
         else
             std::fprintf(stderr, "demo server: no HTTP source, 127.0.0.1:%ld is taken\n", http_port);
+        if (port_test.IsListening())
+            std::printf("demo port test: listening on 127.0.0.1:%ld\n", port_test_port);
         std::fflush(stdout);
     }
     int received = 0;
