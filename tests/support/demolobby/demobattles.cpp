@@ -2,6 +2,9 @@
 // map and game, and two on content nobody has.
 #include "support/demolobby/demolobby.h"
 
+#include "support/fakelobby/battlesettings.h"
+
+#include <sstream>
 
 namespace {
 
@@ -165,4 +168,15 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
         }
     }
     return lines;
+}
+
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
+{
+    if (battle.id != 1)
+        return {};
+    if (battle.game == "Veldt Wars 3.1")
+        return HostRestrictionLines("ash_vulture", 1, "game/modoptions/startmetal", "2500");
+    if (battle.game == "Iron Tide 1.4")
+        return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
+    return {};
 }

@@ -80,6 +80,10 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
 // The battle as the battle mode keeps it: its players on teams of their own, ready.
 FakeBattle DemoFakeBattle(const DemoBattle& battle);
+// What the host of battle 1 says to a user who joins it: a unit of its game restricted and
+// one of its game's options apart from the default. Nothing for the other battles, and
+// for a game the demo host does not know.
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
 
 // The stand-in's maps and games, by name with their checksums, in the content's order.
 struct DemoContent

@@ -480,3 +480,18 @@ TEST_F(DemoLobbyTest, ANewClientFindsTheBattleOfTheOneBeforeClosed)
 }
 
 } // namespace
+
+TEST_F(DemoLobbyTest, TheHostOfBattleOneRestrictsAUnitAndSetsAnOptionForAJoiningUser)
+{
+    const DemoBattle& first = BattleOf(m_lobby, 1);
+    const std::vector<std::string> welcome = DemoHostWelcome(first);
+    ASSERT_EQ(welcome.size(), 2u) << first.game;
+    // The restricted unit's command and its tag name the same unit; an option beside it.
+    ASSERT_EQ(welcome[0].rfind("DISABLEUNITS ", 0), 0u);
+    const std::string unit = welcome[0].substr(std::string("DISABLEUNITS ").size());
+    EXPECT_EQ(welcome[1].rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << welcome[1];
+    EXPECT_NE(welcome[1].find("\tgame/modoptions/"), std::string::npos) << welcome[1];
+    for (const DemoBattle& battle : m_lobby.Battles())
+        if (battle.id != 1)
+            EXPECT_TRUE(DemoHostWelcome(battle).empty()) << battle.id;
+}
