@@ -20,6 +20,7 @@
 #include "model/user.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
+#include "support/findnamed.h"
 #include "support/logcapture.h"
 #include "support/screenshot.h"
 #include "support/tarnel/tarnelrecord.h"
@@ -714,19 +715,6 @@ TEST_F(SinglePlayerTest, TheTabHoldsGameOptionsAndRestrictionsWithGameSelected)
         SaveScreenshot(&ui().mw(), names[page]);
     }
     notebook.SetSelection(0);
-}
-
-// The first window of the class under the parent with that name (option controls are
-// named after their key).
-template <class W>
-W* FindNamed(wxWindow& parent, const wxString& name)
-{
-    if (auto* own = dynamic_cast<W*>(&parent); own != nullptr && parent.GetName() == name)
-        return own;
-    for (wxWindow* child : parent.GetChildren())
-        if (W* found = FindNamed<W>(*child, name))
-            return found;
-    return nullptr;
 }
 
 bool Lists(wxListBox& list, const wxString& part)
