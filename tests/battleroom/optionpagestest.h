@@ -18,6 +18,7 @@
 //   number tide (0..5, 1).
 
 #include "support/fakelobby/fakelobbyserver.h"
+#include "support/findnamed.h"
 #include "ui/lobby/lobbychat.h"
 
 #include <wx/string.h>
@@ -36,17 +37,6 @@ extern const wxString kBench;
 extern const wxString kBare;
 extern const wxString kField;
 
-// The first window of the class under the parent (itself included) with that name.
-template <class W>
-W* FindNamed(wxWindow& parent, const wxString& name)
-{
-    if (auto* own = dynamic_cast<W*>(&parent); own != nullptr && parent.GetName() == name)
-        return own;
-    for (wxWindow* child : parent.GetChildren())
-        if (W* found = FindNamed<W>(*child, name))
-            return found;
-    return nullptr;
-}
 
 // Changes a control as the user does: the value, then the event its own handler sends.
 void Tick(wxCheckBox& box, bool on);

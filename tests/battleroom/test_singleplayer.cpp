@@ -20,6 +20,7 @@
 #include "model/user.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
+#include "support/findnamed.h"
 #include "support/logcapture.h"
 #include "support/screenshot.h"
 #include "support/tarnel/tarnelrecord.h"
@@ -29,11 +30,14 @@
 #include "ui/ui.h"
 #include "ui/uiutils.h"
 #include "widgets/colorbutton.h"
+#include "widgets/wxspinctrldbl.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/ffile.h>
@@ -41,6 +45,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -712,6 +717,14 @@ TEST_F(SinglePlayerTest, TheTabHoldsGameOptionsAndRestrictionsWithGameSelected)
     notebook.SetSelection(0);
 }
 
+bool Lists(wxListBox& list, const wxString& part)
+{
+    for (unsigned int i = 0; i < list.GetCount(); ++i)
+        if (list.GetString(i).Contains(part))
+            return true;
+    return false;
+}
+
 TEST_F(SinglePlayerTest, ATagReachesTheGamePageAndTheRestrictionsPageButNotTheOptionsPage)
 {
     ChooseMod(kVeldt);
@@ -719,43 +732,68 @@ TEST_F(SinglePlayerTest, ATagReachesTheGamePageAndTheRestrictionsPageButNotTheOp
     wxChoice& maps = Page().GetMapChoice();
     const int chosen = maps.GetSelection();
     maps.SetSelection(0 == chosen ? 1 : 0);
-    LogCapture log;
     Tab().UpdateTag("3_mapname");
     EXPECT_EQ(maps.GetSelection(), chosen);
-    EXPECT_TRUE(log.Has("BattleOptionsTab::UpdateBattleOption ( 3_mapname )"));
-    EXPECT_FALSE(log.HasContaining("RebuildGroup"));
-    EXPECT_FALSE(log.HasContaining("RefreshPresetChoice"));
 
-    // The battle's own report takes the same road.
-    log.Clear();
-    Battle().Update("2_startpostype");
-    EXPECT_TRUE(log.Has("BattleOptionsTab::UpdateBattleOption ( 2_startpostype )"));
-    EXPECT_FALSE(log.HasContaining("RebuildGroup"));
+    // The restrictions page reloads on its key.
+    wxListBox& restricted = Tab().GetOptionsTab().GetRestrictedList();
+    Battle().RestrictUnit("mer_rover", 2);
+    EXPECT_FALSE(Lists(restricted, "(mer_rover) [2]"));
+    Tab().UpdateTag("3_restrictions");
+    EXPECT_TRUE(Lists(restricted, "(mer_rover) [2]"));
+    Battle().UnrestrictAllUnits();
+    Tab().ReloadRestrictions();
+
+    // The options page is not told: its control keeps what it showed.
+    auto* metal = FindNamed<wxSpinCtrlDbl>(Tab().GetMMOptionsTab(), "0_startmetal");
+    ASSERT_NE(metal, nullptr);
+    const double shown = metal->GetValue();
+    Battle().GetOptionsWrapper().SetValue("startmetal", "2500", ModOptions);
+    Tab().UpdateTag("0_startmetal");
+    EXPECT_EQ(metal->GetValue(), shown);
+    // Through the battle's own report the same.
+    Battle().Update("0_startmetal");
+    EXPECT_EQ(metal->GetValue(), shown);
 }
 
 TEST_F(SinglePlayerTest, TheBattlesBitsReachTheirPages)
 {
-    struct Case
-    {
-        int bits;
-        std::vector<wxString> lines;
+    MainSinglePlayerTab& tab = Tab();
+    ChooseMod(kVeldt);
+    // 0x200: the restrictions page lists the battle's restrictions again.
+    Battle().RestrictUnit("ash_brute", 1);
+    Battle().SendHostInfo(0x200);
+    EXPECT_TRUE(Lists(tab.GetOptionsTab().GetRestrictedList(), "(ash_brute) [1]"));
+    Battle().UnrestrictAllUnits();
+    Battle().SendHostInfo(0x200);
+    EXPECT_FALSE(Lists(tab.GetOptionsTab().GetRestrictedList(), "(ash_brute)"));
+
+    // 0x400 builds the map's option controls again, 0x800 the game's: each control of that
+    // group goes and a new one takes its name; the other group's stay.
+    const auto rebuilt = [&](int bits, const wxString& mine, const wxString& other) {
+        wxWindow* before = FindNamed<wxWindow>(tab.GetMMOptionsTab(), mine);
+        wxWindow* kept = FindNamed<wxWindow>(tab.GetMMOptionsTab(), other);
+        if (before == nullptr || kept == nullptr)
+            return false;
+        // The flags outlive the call: a window kept here goes in a later one.
+        const auto gone = std::make_shared<bool>(false);
+        const auto other_gone = std::make_shared<bool>(false);
+        before->Bind(wxEVT_DESTROY, [gone](wxWindowDestroyEvent& event) {
+            *gone = true;
+            event.Skip();
+        });
+        kept->Bind(wxEVT_DESTROY, [other_gone](wxWindowDestroyEvent& event) {
+            *other_gone = true;
+            event.Skip();
+        });
+        Battle().SendHostInfo(bits);
+        EXPECT_TRUE(*gone) << mine;
+        EXPECT_FALSE(*other_gone) << other;
+        return *gone && !*other_gone && FindNamed<wxWindow>(tab.GetMMOptionsTab(), mine) != nullptr;
     };
-    const Case cases[] = {
-        {0x200, {"BattleOptionsTab::ReloadRestrictions (  )"}},
-        {0x400, {"BattleroomMMOptionsTab::RebuildGroup ( 1 )"}},
-        {0x800, {"BattleroomMMOptionsTab::RebuildGroup ( 0 )"}},
-        {0x600,
-         {"BattleOptionsTab::ReloadRestrictions (  )", "BattleroomMMOptionsTab::RebuildGroup ( 1 )"}},
-    };
-    for (const Case& c : cases) {
-        LogCapture log;
-        Battle().SendHostInfo(c.bits);
-        std::vector<wxString> seen;
-        for (const LogLine& line : log.Lines())
-            if (line.text.Contains("::ReloadRestrictions") || line.text.Contains("::RebuildGroup"))
-                seen.push_back(line.text);
-        EXPECT_EQ(seen, c.lines) << c.bits;
-    }
+    // The stand-in maps declare no option sections, so their page shows the empty label.
+    EXPECT_TRUE(rebuilt(0x400, "1_no_opts", "0_startmetal"));
+    EXPECT_TRUE(rebuilt(0x800, "0_startmetal", "1_no_opts"));
 }
 
 TEST_F(SinglePlayerTest, AContentReloadReadsTheListsThenTheMinimap)
@@ -777,15 +815,18 @@ TEST_F(SinglePlayerTest, APresetListReloadChangesOnlyTheOptionsPagesPresetChoice
     const std::vector<wxString> maps = Entries(Page().GetMapChoice());
     const int map = Page().GetMapChoice().GetSelection();
     const int game = Page().GetModChoice().GetSelection();
-    LogCapture log;
+    wxComboBox& presets = Tab().GetMMOptionsTab().GetPresetChoice();
+    const wxString name = "sp-reload-check";
+    settings().SetHostingPreset(name, ModOptions, {{"startmetal", "1500"}});
+    EXPECT_EQ(presets.FindString(name, true), wxNOT_FOUND);
     ui().ReloadPresetList();
-    EXPECT_TRUE(log.Has("BattleroomMMOptionsTab::RefreshPresetChoice (  )"));
-    EXPECT_FALSE(log.HasContaining("UpdateBattleOption"));
-    EXPECT_FALSE(log.HasContaining("ReloadRestrictions"));
-    EXPECT_FALSE(log.HasContaining("RebuildGroup"));
+    EXPECT_NE(presets.FindString(name, true), wxNOT_FOUND);
     EXPECT_EQ(Entries(Page().GetMapChoice()), maps);
     EXPECT_EQ(Page().GetMapChoice().GetSelection(), map);
     EXPECT_EQ(Page().GetModChoice().GetSelection(), game);
+    EXPECT_EQ(Battle().GetOptionsWrapper().GetValue("startmetal", ModOptions), "1000");
+    settings().DeletePreset(name);
+    ui().ReloadPresetList();
 }
 
 TEST_F(SinglePlayerTest, EveryRelaySwallowsAMissingPage)
