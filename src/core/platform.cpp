@@ -51,6 +51,25 @@ wxString GetProgramVersion()
     return ValueToString(kVersionText).BeforeFirst(' ');
 }
 
+namespace {
+wxString& RunningExecutableOverride()
+{
+    static wxString path;
+    return path;
+}
+} // namespace
+
+wxString GetRunningExecutablePath()
+{
+    const wxString& path = RunningExecutableOverride();
+    return path.empty() ? wxStandardPaths::Get().GetExecutablePath() : path;
+}
+
+void SetRunningExecutablePath(const wxString& path)
+{
+    RunningExecutableOverride() = path;
+}
+
 wxString GetExecutableFolder()
 {
     const wxString path = wxStandardPaths::Get().GetExecutablePath();

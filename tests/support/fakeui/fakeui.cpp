@@ -1,7 +1,6 @@
 #include "support/fakeui/fakeui.h"
 
 #include "core/globalobjectholder.h"
-#include "downloads/updater.h"
 #include "ui/customdialogs.h"
 #include "ui/ui.h"
 
@@ -146,21 +145,3 @@ Ui& ui()
     return instance;
 }
 
-UpdaterClass::UpdaterClass() = default;
-UpdaterClass::~UpdaterClass() = default;
-
-void UpdaterClass::CheckForUpdates()
-{
-    FakeUi::Record({"UpdaterClass::CheckForUpdates", {}, {}, 0, 0});
-}
-
-void UpdaterClass::OnDownloadEvent(int code)
-{
-    FakeUi::Record({"UpdaterClass::OnDownloadEvent", {}, {}, 0, code});
-}
-
-UpdaterClass& updater()
-{
-    static UpdaterClass instance;
-    return instance;
-}
