@@ -1,4 +1,5 @@
 #include "core/platform.h"
+#include "core/version.h"
 
 #include "core/conversion.h"
 
@@ -15,10 +16,6 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
-
-namespace {
-const char* const kVersionText = "0.0.1.10446 on Linux";
-}
 
 wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path)
 {

@@ -65,6 +65,20 @@ void ShowQueryFailed()
                                 _("Error"), kBoxStyle);
 }
 
+wxString ReleaseUrl(const wxString& host, int port, const wxString& version)
+{
+    const wxString address = port == 80 ? host : wxString::Format("%s:%d", host, port);
+    return "http://" + address + ReleaseArchivePath(version);
+}
+
+void ShowDownloadFailed()
+{
+    ShowCustomMessageBox(BOX_KIND_LOBBY,
+                         _("There was an error downloading for the latest version.\nPlease try again later.\n"
+                           "If the problem persists, please use Help->Report Bug to report this bug."),
+                         _("Error"), kBoxStyle);
+}
+
 } // namespace
 
 wxString GetLatestVersion()
@@ -133,12 +147,18 @@ void UpdaterClass::CheckForUpdates()
         ShowCustomMessageBoxNoModal(
             BOX_KIND_LOBBY,
             _("Updates cannot be verified: this build has no release key.\nPlease download the new version by hand "
-              "from:\n") + "http://" + store.GetUpdateWebHost() + ReleaseArchivePath(latest),
+              "from:\n") + ReleaseUrl(store.GetUpdateWebHost(), store.GetUpdateWebPort(), latest),
             _("Error"), kBoxStyle);
         return;
     }
 
-    m_update_folder = store.GetLobbyWriteDir() + "update" + Separator();
+    const wxString write_dir = store.GetLobbyWriteDir();
+    if (write_dir.empty()) {
+        wxLogError("The lobby's writable folder is missing: the update cannot be downloaded.");
+        ShowDownloadFailed();
+        return;
+    }
+    m_update_folder = write_dir + "update" + Separator();
     wxMkdir(m_update_folder, 0777);
     {
         // What an earlier update left there is never installed in place of this one.
@@ -153,11 +173,9 @@ void UpdaterClass::CheckForUpdates()
 void UpdaterClass::OnDownloadEvent(int code)
 {
     m_downloading = false;
-    if (code != 0) {
-        ShowCustomMessageBox(BOX_KIND_LOBBY,
-                             _("There was an error downloading for the latest version.\nPlease try again later.\n"
-                               "If the problem persists, please use Help->Report Bug to report this bug."),
-                             _("Error"), kBoxStyle);
+    // Only a download this updater started has a folder to install from.
+    if (code != 0 || m_update_folder.empty()) {
+        ShowDownloadFailed();
         return;
     }
     if (!ReplaceExecutable(m_update_folder)) {

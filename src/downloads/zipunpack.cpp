@@ -41,10 +41,14 @@ bool WriteEntry(wxZipInputStream& zip, const wxString& target)
         return false;
     bool ok = true;
     char buffer[65536];
-    while (ok && zip.CanRead()) {
+    // A broken entry can leave the stream readable while it yields nothing: stop at the
+    // first empty read.
+    while (ok) {
         zip.Read(buffer, sizeof(buffer));
         const size_t got = zip.LastRead();
-        if (got > 0 && std::fwrite(buffer, 1, got, out) != got)
+        if (got == 0)
+            break;
+        if (std::fwrite(buffer, 1, got, out) != got)
             ok = false;
     }
     const wxStreamError state = zip.GetLastError();

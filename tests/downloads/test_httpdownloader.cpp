@@ -1,7 +1,6 @@
 // The HTTP downloader against a fake web server, its boxes recorded on the user-interface
 // thread, and the unpacking of downloaded archives it shares with the self-updater.
 #include "downloads/httpdownloader.h"
-#include "downloads/updater.h"
 #include "downloads/zipunpack.h"
 
 #include "downloads/downloadstest.h"
@@ -35,10 +34,8 @@ protected:
         m_root = wxString(pattern) + "/";
         m_folder = m_root + "dl/";
         ASSERT_TRUE(wxMkdir(m_folder));
-        // The recording controller and its boxes, which the global handler's boxes reach,
-        // and the self-updater its other events reach.
+        // The recording controller and its boxes, which the global handler's boxes reach.
         ui();
-        updater();
         FakeUi::Clear();
     }
 
@@ -214,6 +211,23 @@ TEST(ZipEntryTarget, NamesAsTable)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ZipEntryTarget(folder, c.name), wxString(c.target)) << c.name;
+}
+
+} // namespace
+
+namespace {
+
+// An archive of another ZIP writer (deflated entries, folder entries before their files),
+// which once kept the unpacking reading for ever.
+TEST(UnpackZipArchive, AnArchiveOfAnotherWriterUnpacksWhole)
+{
+    char pattern[] = "/tmp/vx-unpack-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const wxString folder = wxString(pattern) + "/";
+    EXPECT_TRUE(UnpackZipArchive(VX_RELEASE_SEED, folder, true));
+    EXPECT_EQ(ReadFileBytes(folder + "vossmere.exe"), "program");
+    EXPECT_EQ(ReadFileBytes(folder + "locale/de/vossmere.mo"), "mo");
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 } // namespace

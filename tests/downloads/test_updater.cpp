@@ -179,6 +179,16 @@ TEST_F(Updater, TheVersionAnswerAsTable)
     }
 }
 
+// The query hands back the body as it came; the check cleans it. (Asked here directly, the
+// real self-updater is linked over the recording one of the fake user interface.)
+TEST_F(Updater, TheQueryReturnsTheBodyAsItCame)
+{
+    m_versions.SetBody("/latest.txt", " 1.2\r\n");
+    EXPECT_EQ(GetLatestVersion(), " 1.2\r\n");
+    EXPECT_EQ(m_versions.Requests().front(), "GET /latest.txt HTTP/1.1");
+    EXPECT_TRUE(FakeUi::Calls().empty());
+}
+
 TEST_F(Updater, ARefusedConnectionGivesBothBoxes)
 {
     settings().SetUpdateVersionPort(FreeLoopbackPort());

@@ -1,8 +1,10 @@
 // The local demo lobby server, for trying the program on this machine alone:
-//   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>]
+//   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>] [--offer-update]
 // It listens on 127.0.0.1, says so on its output once it does and runs until it is
 // interrupted or terminated. It exits with 3 when the port is in use, 2 on wrong usage.
 #include "support/demolobby/demolobby.h"
+#include "support/demolobby/demoupdate.h"
+#include "support/fakehttp/fakehttpserver.h"
 #include "support/faketracker/faketracker.h"
 
 #include <cerrno>
@@ -21,7 +23,7 @@ namespace {
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: vossmere-demo-server [--port <port>] [--content <folder>]\n");
+    std::fprintf(stderr, "usage: vossmere-demo-server [--port <port>] [--content <folder>] [--offer-update]\n");
 }
 
 } // namespace
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
 {
     long port = VX_DEMO_LOBBY_PORT;
     std::string content = VX_DEMO_LOBBY_CONTENT;
+    DemoUpdate update{false, VX_DEMO_PROGRAM, VX_DEMO_PROGRAM_LOCALE, VX_DEMO_RELEASE_KEY_FILE};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -41,6 +44,8 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--content" && i + 1 < argc) {
             content = argv[++i];
+        } else if (arg == "--offer-update") {
+            update.offer = true;
         } else {
             Usage();
             return 2;
@@ -97,11 +102,22 @@ int main(int argc, char** argv)
     });
     if (!tracker.IsListening())
         std::fprintf(stderr, "demo server: no download tracker, 127.0.0.1:%ld is taken\n", tracker_port);
+    // The web source two ports up: the self-updater's version host and release.
+    const long web_port = port + 2;
+    FakeHttpServer web("127.0.0.1", static_cast<unsigned short>(web_port));
+    if (web.IsListening())
+        ServeDemoUpdate(web, update);
+    else
+        std::fprintf(stderr, "demo server: no web source, 127.0.0.1:%ld is taken\n", web_port);
     {
         std::lock_guard<std::mutex> lock(output);
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
         if (tracker.IsListening())
             std::printf("demo tracker: listening on 127.0.0.1:%ld\n", tracker_port);
+        if (web.IsListening()) {
+            const std::string offered = update.offer ? ", offering version " + DemoNewerVersion() : std::string();
+            std::printf("demo web source: listening on 127.0.0.1:%ld%s\n", web_port, offered.c_str());
+        }
         std::fflush(stdout);
     }
     int received = 0;

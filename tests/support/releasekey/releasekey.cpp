@@ -1,11 +1,14 @@
 #include "support/releasekey/releasekey.h"
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include <wx/ffile.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
 
+#include <cstdio>
 #include <memory>
 
 ReleaseKeyPair MakeReleaseKeyPair()
@@ -24,6 +27,21 @@ ReleaseKeyPair MakeReleaseKeyPair()
         for (size_t i = 0; i < length; ++i)
             pair.public_hex += wxString::Format("%02x", raw[i]);
     return pair;
+}
+
+std::string ReadReleasePrivateKey(const std::string& pem_path)
+{
+    FILE* file = std::fopen(pem_path.c_str(), "rb");
+    if (file == nullptr)
+        return std::string();
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_PrivateKey(file, nullptr, nullptr, nullptr),
+                                                            &EVP_PKEY_free);
+    std::fclose(file);
+    unsigned char raw[32];
+    size_t length = sizeof(raw);
+    if (!key || EVP_PKEY_get_raw_private_key(key.get(), raw, &length) != 1)
+        return std::string();
+    return std::string(reinterpret_cast<char*>(raw), length);
 }
 
 std::string SignRelease(const std::string& data, const std::string& private_raw)
@@ -70,6 +88,7 @@ std::string BuildZip(const std::vector<ZipMember>& members)
 std::string ReadFileBytes(const wxString& path)
 {
     std::string data;
+    wxLogNull quiet;
     wxFFile file(path, "rb");
     if (!file.IsOpened())
         return data;

@@ -16,6 +16,8 @@ struct ReleaseKeyPair
 };
 
 ReleaseKeyPair MakeReleaseKeyPair();
+// The 32 private key bytes of an Ed25519 key in a PEM file; empty when unreadable.
+std::string ReadReleasePrivateKey(const std::string& pem_path);
 // Empty when the key is unusable.
 std::string SignRelease(const std::string& data, const std::string& private_raw);
 
