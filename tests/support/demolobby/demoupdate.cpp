@@ -55,8 +55,10 @@ bool ServeDemoUpdate(FakeHttpServer& http, const DemoUpdate& update)
         http.SetBody("/latest.txt", DemoOwnVersion() + "\n");
         return true;
     }
+    // Until the release is ready the host announces the own version, so an early check
+    // ends silently instead of failing on a missing archive.
+    http.SetBody("/latest.txt", DemoOwnVersion() + "\n");
     const std::string version = DemoNewerVersion();
-    http.SetBody("/latest.txt", version + "\n");
     const std::string program = ReadFileBytes(wxString::FromUTF8(update.program));
     const std::string key = ReadReleasePrivateKey(update.key_file);
     if (program.empty() || key.empty()) {
@@ -70,5 +72,6 @@ bool ServeDemoUpdate(FakeHttpServer& http, const DemoUpdate& update)
     const std::string path = "/windows/vossmere-" + version + "-win32.zip";
     http.SetBody(path, archive);
     http.SetBody(path + ".sig", SignRelease(archive, key));
+    http.SetBody("/latest.txt", version + "\n");
     return true;
 }

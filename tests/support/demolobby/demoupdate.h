@@ -23,8 +23,9 @@ struct DemoUpdate
 std::string DemoOwnVersion();
 std::string DemoNewerVersion();
 
-// False (with the reason on standard error) when the release cannot be made; the version
-// route is served all the same.
+// False (with the reason on standard error) when the release cannot be made: the own
+// version is announced then. Making the release of a large program takes a while; the
+// higher version is announced only once it is served.
 bool ServeDemoUpdate(FakeHttpServer& http, const DemoUpdate& update);
 
 #endif

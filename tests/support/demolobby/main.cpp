@@ -105,8 +105,15 @@ int main(int argc, char** argv)
     // The web source two ports up: the self-updater's version host and release.
     const long web_port = port + 2;
     FakeHttpServer web("127.0.0.1", static_cast<unsigned short>(web_port));
+    std::thread release;
     if (web.IsListening())
-        ServeDemoUpdate(web, update);
+        release = std::thread([&web, &update, &output] {
+            if (ServeDemoUpdate(web, update) && update.offer) {
+                std::lock_guard<std::mutex> lock(output);
+                std::printf("demo web source: offering version %s\n", DemoNewerVersion().c_str());
+                std::fflush(stdout);
+            }
+        });
     else
         std::fprintf(stderr, "demo server: no web source, 127.0.0.1:%ld is taken\n", web_port);
     {
@@ -114,14 +121,14 @@ int main(int argc, char** argv)
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
         if (tracker.IsListening())
             std::printf("demo tracker: listening on 127.0.0.1:%ld\n", tracker_port);
-        if (web.IsListening()) {
-            const std::string offered = update.offer ? ", offering version " + DemoNewerVersion() : std::string();
-            std::printf("demo web source: listening on 127.0.0.1:%ld%s\n", web_port, offered.c_str());
-        }
+        if (web.IsListening())
+            std::printf("demo web source: listening on 127.0.0.1:%ld\n", web_port);
         std::fflush(stdout);
     }
     int received = 0;
     sigwait(&stop, &received);
+    if (release.joinable())
+        release.join();
     tracker.Stop();
     {
         std::lock_guard<std::mutex> lock(stopping);

@@ -5,7 +5,9 @@
 
 #include <wx/ffile.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include <cstdio>
@@ -63,9 +65,12 @@ std::string SignRelease(const std::string& data, const std::string& private_raw)
 
 std::string BuildZip(const std::vector<ZipMember>& members)
 {
-    wxMemoryOutputStream memory;
+    // Through a file: a memory stream grows in small steps, which takes minutes for a
+    // program of a hundred megabytes.
+    const wxString path = wxFileName::CreateTempFileName("vx-zip");
     {
-        wxZipOutputStream zip(memory);
+        wxFFileOutputStream file(path, "wb");
+        wxZipOutputStream zip(file);
         for (const ZipMember& member : members) {
             const wxString name = wxString::FromUTF8(member.name);
             if (!member.name.empty() && member.name.back() == '/') {
@@ -80,8 +85,8 @@ std::string BuildZip(const std::vector<ZipMember>& members)
         }
         zip.Close();
     }
-    std::string bytes(memory.GetLength(), '\0');
-    memory.CopyTo(bytes.data(), bytes.size());
+    const std::string bytes = ReadFileBytes(path);
+    wxRemoveFile(path);
     return bytes;
 }
 
