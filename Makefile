@@ -1,5 +1,6 @@
 # make run: install what is needed, build, start the local demo lobby server and vossmere
-#   beside it (DEMO_PORT=<port> moves the demo server and the build's defaults to that port;
+#   beside it (DEMO_PORT=<port> moves the demo server, its tracker (port + 1), its web source
+#   (port + 2) and its port-test page (port + 3), and the build's defaults with them;
 #   DEMO_UPDATE=1 makes the demo server offer a newer release to the self-updater).
 # make run-kelvane: install, build and start kelvane, the engine settings editor, on the
 #   stand-in engine built beside it (when no engine is installed).

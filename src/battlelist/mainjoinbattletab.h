@@ -2,18 +2,21 @@
 #define VX_BATTLELIST_MAINJOINBATTLETAB_H
 
 // The main window's multiplayer page: a notebook with the battle list and, while a battle
-// is joined, its room. The map, options and restrictions pages are not built yet.
+// is joined, its room, its options and its unit restrictions. The map page is not built yet.
 
 #include <wx/panel.h>
 
 class Battle;
 class BattleListTab;
+class BattleOptionsTab;
 class BattleRoomTab;
 class ChatPanel;
 class IBattle;
 class Ui;
 class User;
 class wxAuiNotebook;
+template <class BattleType>
+class BattleroomMMOptionsTab;
 
 class MainJoinBattleTab : public wxPanel
 {
@@ -49,12 +52,18 @@ public:
     void BattleUserUpdated(User& user);
 
     wxAuiNotebook& GetNotebook() { return *m_tabs; }
+    // The joined battle's restrictions and options pages; a run-time assertion error
+    // without a battle.
+    BattleOptionsTab& GetOptionsTab();
+    BattleroomMMOptionsTab<Battle>& GetMMOptionsTab();
 
 private:
     Ui& m_ui;
     wxAuiNotebook* m_tabs;
     BattleListTab* m_list_tab;
     BattleRoomTab* m_room_tab = nullptr;
+    BattleroomMMOptionsTab<Battle>* m_mm_opts_tab = nullptr;
+    BattleOptionsTab* m_opts_tab = nullptr;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "battleroom/autobalancedialog.h"
 
+#include "battleroom/dialogbuttonrow.h"
 #include "core/conversion.h"
 #include "core/settings.h"
 
@@ -73,19 +74,10 @@ AutoBalanceDialog::AutoBalanceDialog(wxWindow* parent, const BalanceOptions& def
     main_sizer->Add(grid, 0, wxALL | wxALIGN_CENTER, 5);
     main_sizer->Add(ConvertDialogToPixels(wxSize(0, 0)).GetWidth(), ConvertDialogToPixels(wxSize(0, 0)).GetHeight(),
                     0, wxALL | wxALIGN_CENTER, 5);
-    m_separator = new wxStaticLine(this, ID_STATICLINE1, wxDefaultPosition, wxSize(10, -1), wxLI_HORIZONTAL,
-                                   "ID_STATICLINE1");
-    main_sizer->Add(m_separator, 0, wxALL | wxEXPAND, 5);
-
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_cancel_button = new wxButton(this, ID_CANCEL, _("Cancel"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, "ID_CANCEL");
-    buttons->Add(m_cancel_button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    buttons->AddStretchSpacer(1);
-    m_ok_button = new wxButton(this, ID_OK, _("Ok"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
-                               "ID_OK");
-    buttons->Add(m_ok_button, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    main_sizer->Add(buttons, 0, wxEXPAND, 0);
+    const DialogButtons buttons = AddDialogButtonRow(*this, *main_sizer, ID_STATICLINE1, ID_CANCEL, ID_OK);
+    m_separator = buttons.line;
+    m_cancel_button = buttons.cancel;
+    m_ok_button = buttons.ok;
 
     SetSizer(main_sizer);
     main_sizer->Fit(this);

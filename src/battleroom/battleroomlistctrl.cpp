@@ -129,11 +129,14 @@ BattleroomListCtrl::BattleroomListCtrl(wxWindow* parent, IBattle* battle, Ui* ui
     m_sortorder[0] = SortOrderEntry{kColumnTeam, 1};
     m_sortorder[1] = SortOrderEntry{kColumnAlly, 1};
     m_sortorder[2] = SortOrderEntry{kColumnNick, 1};
+    if (!m_readonly)
+        CreatePlayerMenu();
 }
 
 BattleroomListCtrl::~BattleroomListCtrl()
 {
     DetachPane(this);
+    DestroyPlayerMenu();
 }
 
 IBattle& BattleroomListCtrl::GetBattle()
@@ -260,6 +263,8 @@ wxString BattleroomListCtrl::BotAiText(const User& bot, bool skirmish_ai)
 
 void BattleroomListCtrl::RemoveUser(User& user)
 {
+    if (m_menu_user == &user)
+        m_menu_user = nullptr;
     const int index = GetUserIndex(user);
     if (index >= 0)
         DeleteItem(index);

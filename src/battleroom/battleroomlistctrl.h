@@ -14,6 +14,13 @@
 class IBattle;
 class Ui;
 class User;
+class wxMenu;
+class wxMenuItem;
+
+namespace VX_GENERIC {
+template <class T>
+class UserMenu;
+}
 
 class BattleroomListCtrl : public CustomListCtrl
 {
@@ -71,6 +78,37 @@ public:
     // goes first.
     static int CompareUsers(const IBattle* battle, const User& a, const User& b, int column);
 
+    // The player menu's entries.
+    enum {
+        ID_TEAM_FIRST = 6000,  // team n is 6000 + n, n 0 to 15
+        ID_ALLY_FIRST = 7000,
+        ID_COLOUR = 8000,
+        ID_SIDE_FIRST = 9000,  // side n is 9000 + n
+        ID_HANDICAP = 10000,
+        ID_SPEC,
+        ID_KICK,
+        ID_RING,
+    };
+    // The player menu (null for a read-only list), the user it was last opened on, and
+    // what a right click on the row sets before it opens: false when nothing opens.
+    wxMenu* GetPlayerMenu();
+    User* GetMenuUser() const { return m_menu_user; }
+    bool PrepareMenu(long row);
+
+    void OnListRightClick(wxListEvent& event);
+    void OnTeamSelect(wxCommandEvent& event);
+    void OnAllySelect(wxCommandEvent& event);
+    void OnSideSelect(wxCommandEvent& event);
+    void OnColourSelect(wxCommandEvent& event);
+    void OnHandicapSelect(wxCommandEvent& event);
+    void OnSpecSelect(wxCommandEvent& event);
+    void OnKickPlayer(wxCommandEvent& event);
+    void OnRingPlayer(wxCommandEvent& event);
+    // The user menu's group entries; they act on the menu's user.
+    void OnUserMenuCreateGroup(wxCommandEvent& event);
+    void OnUserMenuAddToGroup(wxCommandEvent& event);
+    void OnUserMenuDeleteFromGroup(wxCommandEvent& event);
+
 protected:
     void SetTipWindowText(long item_hit, const wxPoint& position) override;
     void HighlightItem(long item) override;
@@ -81,11 +119,21 @@ protected:
 private:
     bool IsFounder(const User& user) const;
     void FillSide(long index, const User& user);
+    void CreatePlayerMenu();
+    void DestroyPlayerMenu();
 
     IBattle* m_battle;
     Ui* m_ui;
     const bool m_readonly;
     std::vector<User*> m_users;
+
+    VX_GENERIC::UserMenu<BattleroomListCtrl>* m_popup = nullptr;
+    User* m_menu_user = nullptr;
+    wxMenu* m_sides = nullptr;
+    wxMenuItem* m_spec_item = nullptr;
+    wxMenuItem* m_handicap_item = nullptr;
+    wxMenuItem* m_kick_item = nullptr;
+    wxMenuItem* m_ring_item = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

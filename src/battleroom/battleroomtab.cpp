@@ -283,6 +283,7 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     Bind(wxEVT_MENU, &BattleRoomTab::OnBalanceAlliancesSelected, this, BROOM_BALANCE);
     Bind(wxEVT_MENU, &BattleRoomTab::OnBalanceTeamsSelected, this, BROOM_FIXID);
     Bind(wxEVT_MENU, &BattleRoomTab::OnFixColoursSelected, this, BROOM_FIXCOLOURS);
+    BindHostTools();
 }
 
 BattleRoomTab::~BattleRoomTab()
@@ -301,25 +302,6 @@ ChatPanel& BattleRoomTab::GetChatPanel()
     wxLogDebug("GetChatPanel()");
     ASSERT_EXCEPTION(m_chat != nullptr, "m_chat = 0");
     return *m_chat;
-}
-
-void BattleRoomTab::FillMapChoice()
-{
-    m_map_combo->Clear();
-    const wxString map = m_battle.GetHostMapName();
-    if (!map.empty()) {
-        m_map_combo->Append(map);
-        m_map_combo->SetSelection(0);
-    }
-}
-
-int BattleRoomTab::AddOptionGroupToList(int row, int /*group*/)
-{
-    return row;
-}
-
-void BattleRoomTab::UpdateBattleOption(const wxString& /*tag*/)
-{
 }
 
 void BattleRoomTab::OnUserJoined(User& user)

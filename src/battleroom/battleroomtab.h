@@ -82,10 +82,18 @@ public:
     // The user groups changed: the players' group highlights are drawn anew.
     void UpdateHighlights();
 
-    // The map choice holds the battle's map; the option list its rows.
+    // The map choice holds the library's maps; the option list the battle's information
+    // and options, one row each.
     void FillMapChoice();
     int AddOptionGroupToList(int row, int group);
+    // Shows the change of one option, named by its tag ("%d_%s" of group and key).
     void UpdateBattleOption(const wxString& tag);
+    // The host's change of the map to the library's map of that index.
+    void ChooseMap(int index);
+    // The preset choice holds the saved presets, the battle's own selected.
+    void UpdatePresetList();
+    // The tag shown in a row of the option list; empty for a row without an option.
+    wxString GetOptionTag(long row) const;
 
     wxMenu& GetManagePlayersMenu() { return *m_manage_players_menu; }
 
@@ -107,6 +115,17 @@ private:
     void OnAddBotClicked(wxCommandEvent& event);
     void OnLeaveClicked(wxCommandEvent& event);
     void OnStartClicked(wxCommandEvent& event);
+    // The host's tools: the option list, the map choice and the presets.
+    void BindHostTools();
+    void OnOptionActivated(wxListEvent& event);
+    void OnMapSelected(wxCommandEvent& event);
+    void OnMapBrowse(wxCommandEvent& event);
+    void OnPresetSelected(wxCommandEvent& event);
+    void OnSavePresetClicked(wxCommandEvent& event);
+    void OnDeletePresetClicked(wxCommandEvent& event);
+    void OnSetDefaultPresetClicked(wxCommandEvent& event);
+    void SetMapRows(const wxString& size, const wxString& wind, const wxString& tidal);
+    void SetOptionValue(const wxString& label, const wxString& text);
 
     Ui& m_ui;
     Battle& m_battle;

@@ -180,6 +180,12 @@ void OptionsWrapper::Clear(int group)
         m_groups[group] = empty;
 }
 
+const OptionGroup& OptionsWrapper::GetGroup(int group) const
+{
+    static const OptionGroup none;
+    return Valid(group) ? *m_groups[group] : none;
+}
+
 OptionGroup& OptionsWrapper::OwnGroup(int group)
 {
     // The caches of empty and built-in groups keep their own reference: a group used by

@@ -65,6 +65,9 @@ public:
     wxStringMap GetValueMap(int group) const;
     // Switches, texts, numbers, then lists, each in key order; sections left out.
     wxStringTripleVec GetKeyNameValueList(int group) const;
+    // The group's option records, for pages that build a control per option; an empty
+    // group for a number outside 0..3.
+    const OptionGroup& GetGroup(int group) const;
 
 protected:
     static bool Valid(int group) { return group >= ModOptions && group <= PrivateOptions; }

@@ -178,7 +178,12 @@ TEST_F(TorrentQueue, AQueuedFileIsFetchedFromTheSeederAndMovedIntoTheDataFolder)
     Seeder seeder(m_fixture);
     seeder.ConnectTo(settings().GetTorrentPort());
     const lt::torrent_handle handle = Row()->handle;
-    ASSERT_TRUE(PumpUntil([&] { return handle.status().is_seeding; }, 20000));
+    // A finished torrent's piece information is let go a moment after it turns to seeding; until
+    // then the session still reports its distributed copies.
+    ASSERT_TRUE(PumpUntil([&] {
+        const lt::torrent_status status = handle.status();
+        return status.is_seeding && status.distributed_copies < 0;
+    }, 20000));
 
     // The snapshot: the finished transfer with its figures, and the totals.
     const TransferInfoMap infos = m_wrapper->CollectGuiInfos();

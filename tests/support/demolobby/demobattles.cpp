@@ -2,6 +2,8 @@
 // map and game, and two on content nobody has.
 #include "support/demolobby/demolobby.h"
 
+#include "support/fakelobby/battlesettings.h"
+
 #include <sstream>
 
 namespace {
@@ -47,7 +49,7 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
         return battles.back();
     };
     add(1, "Marshal", "Demo battle: all welcome", 0, 0).players = {"Eskel"};
-    DemoBattle& friends = add(2, "Galvan", "Friends only", 1, 1);
+    DemoBattle& friends = add(2, "Galvan", "Friends only (password: demo)", 1, 1);
     friends.passworded = true;
     friends.max_players = 4;
     friends.players = {"Fennick"};
@@ -81,23 +83,37 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
     return battles;
 }
 
-std::vector<std::string> DemoBattleLines(const DemoBattle& battle)
+FakeBattle DemoFakeBattle(const DemoBattle& battle)
 {
-    const std::string id = std::to_string(battle.id);
-    const std::string hash = std::to_string(static_cast<int32_t>(battle.map_hash));
-    std::ostringstream opened;
-    opened << "BATTLEOPENED " << id << " 0 0 " << battle.founder << " 127.0.0.1 8452 " << battle.max_players << " "
-           << (battle.passworded ? 1 : 0) << " " << battle.rank << " " << hash << " " << battle.map << "\t"
-           << battle.title << "\t" << battle.game;
-    std::vector<std::string> lines{opened.str()};
-    for (const std::string& player : battle.players)
-        lines.push_back("JOINEDBATTLE " + id + " " + player);
+    FakeBattle fake;
+    fake.id = battle.id;
+    fake.founder = battle.founder;
+    fake.max_players = battle.max_players;
+    fake.rank = battle.rank;
+    fake.password = battle.passworded ? DemoLobby::kBattlePassword : "";
+    fake.map_hash = battle.map_hash;
+    fake.map = battle.map;
+    fake.title = battle.title;
+    fake.game_hash = battle.game_hash;
+    fake.game = battle.game;
+    fake.locked = battle.locked;
+    fake.spectators = battle.spectators;
+    // Each on a team of his own, two alliances, in colours of their own.
+    static const int kColours[] = {0x2040E0, 0x20C020, 0xE0C020, 0xC020C0, 0x20C0E0, 0x808080};
+    fake.members.push_back({battle.founder, FakeBattleMode::PlayerStatus(0, 0), kColours[0]});
+    for (std::size_t i = 0; i < battle.players.size(); ++i) {
+        const int place = static_cast<int>(i) + 1;
+        fake.members.push_back({battle.players[i], FakeBattleMode::PlayerStatus(place, place % 2), kColours[place % 6]});
+    }
     // A bot plays on team 1, ally 1, ready and synced, in steel blue.
     for (const DemoBot& bot : battle.bots)
-        lines.push_back("ADDBOT " + id + " " + bot.nick + " " + bot.owner + " 4195398 11829830 " + bot.ai);
-    lines.push_back("UPDATEBATTLEINFO " + id + " " + std::to_string(battle.spectators) + " " +
-                    (battle.locked ? "1" : "0") + " " + hash + " " + battle.map);
-    return lines;
+        fake.bots.push_back({bot.nick, bot.owner, bot.ai, 4195398, 11829830});
+    return fake;
+}
+
+std::vector<std::string> DemoBattleLines(const DemoBattle& battle)
+{
+    return FakeBattleMode::AnnounceLines(DemoFakeBattle(battle));
 }
 
 std::vector<std::string> DemoLobby::BattleTraffic(int second)
@@ -105,10 +121,19 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
     std::vector<std::string> lines;
     if (m_nick.empty())
         return lines;
-    if (second % 4 == 0) {
-        m_passing_user_in = !m_passing_user_in;
-        lines.push_back(std::string(m_passing_user_in ? "JOINEDBATTLE" : "LEFTBATTLE") + " 3 " + kPassingUser);
-    }
+    // The two who walk in and out go through the battle mode, so that a client in their
+    // battle sees them in its room with their status.
+    const auto walk = [&](bool& in, int id, const char* nick, int team) {
+        in = !in;
+        const std::vector<std::string> moved =
+            in ? m_battle_mode.JoinAs(id, nick, FakeBattleMode::PlayerStatus(team, team % 2), 0xE08020)
+               : m_battle_mode.LeaveAs(id, nick);
+        lines.insert(lines.end(), moved.begin(), moved.end());
+    };
+    if (second % 4 == 0)
+        walk(m_passing_user_in, 3, kPassingUser, 2);
+    if (second % 6 == 3)
+        walk(m_visiting_user_in, 1, kVisitingUser, 2);
     if (second % 7 == 0) {
         for (DemoBattle& battle : m_battles) {
             if (battle.id != 8)
@@ -121,11 +146,37 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
     }
     if (second % 120 == 30 && !m_passing_open && !m_passing_battle.founder.empty()) {
         m_passing_open = true;
+        m_battle_mode.AddBattle(DemoFakeBattle(m_passing_battle));
         const std::vector<std::string> opened = DemoBattleLines(m_passing_battle);
         lines.insert(lines.end(), opened.begin(), opened.end());
     } else if (second % 120 == 90 && m_passing_open) {
         m_passing_open = false;
-        lines.push_back("BATTLECLOSED " + std::to_string(kPassingBattle));
+        const std::vector<std::string> closed = m_battle_mode.CloseBattle(kPassingBattle);
+        lines.insert(lines.end(), closed.begin(), closed.end());
+    }
+    // A battle the client hosts gets two players a few seconds after it opened; they go
+    // with it when the host leaves.
+    const int hosted = m_battle_mode.HostedBattle();
+    if (hosted != m_guest_battle) {
+        m_guest_battle = hosted;
+        m_guest_countdown = hosted == -1 ? 0 : kGuestDelaySeconds;
+    } else if (m_guest_countdown > 0 && --m_guest_countdown == 0) {
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<std::string> joined =
+                m_battle_mode.JoinAs(hosted, kGuests[i], FakeBattleMode::PlayerStatus(i + 1, 1), 0x20A0E0 + i * 0x4000);
+            lines.insert(lines.end(), joined.begin(), joined.end());
+        }
     }
     return lines;
+}
+
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
+{
+    if (battle.id != 1)
+        return {};
+    if (battle.game == "Veldt Wars 3.1")
+        return HostRestrictionLines("ash_vulture", 1, "game/modoptions/startmetal", "2500");
+    if (battle.game == "Iron Tide 1.4")
+        return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
+    return {};
 }

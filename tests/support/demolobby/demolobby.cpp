@@ -13,27 +13,6 @@ constexpr int kModerator = 32;
 constexpr int kBot = 64;
 constexpr int Rank(int rank) { return rank << 2; }
 
-// "#12 SAY main hi" -> prefix dropped, command "SAY", rest "main hi".
-void SplitLine(const std::string& line, std::string& command, std::string& rest)
-{
-    std::string text = line;
-    if (!text.empty() && text[0] == '#') {
-        const std::size_t blank = text.find(' ');
-        text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
-    }
-    const std::size_t blank = text.find(' ');
-    command = text.substr(0, blank);
-    rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
-}
-
-std::string TakeWord(std::string& text)
-{
-    const std::size_t blank = text.find(' ');
-    std::string word = text.substr(0, blank);
-    text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
-    return word;
-}
-
 std::string MillisecondsNow()
 {
     using namespace std::chrono;
@@ -119,6 +98,16 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         if (FindUser(user.nick) == nullptr)
             m_users.push_back(user);
     m_battles = DemoBattles(content.maps, content.games);
+    const auto game_hash = [&content](const std::string& game) -> uint32_t {
+        for (std::size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
+            if (content.games[i] == game)
+                return content.game_checksums[i];
+        return 0;
+    };
+    for (DemoBattle& battle : m_battles) {
+        battle.game_hash = game_hash(battle.game);
+        m_battle_mode.AddBattle(DemoFakeBattle(battle));
+    }
     if (!content.maps.empty() && !content.games.empty()) {
         m_passing_battle.id = kPassingBattle;
         m_passing_battle.founder = "Yorick";
@@ -126,6 +115,7 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         m_passing_battle.map = content.maps[content.maps.size() > 1 ? 1 : 0].first;
         m_passing_battle.map_hash = content.maps[content.maps.size() > 1 ? 1 : 0].second;
         m_passing_battle.game = content.games[0];
+        m_passing_battle.game_hash = game_hash(content.games[0]);
     }
 }
 
@@ -280,9 +270,9 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         m_beat = 0;
     }
     std::string command, rest;
-    SplitLine(line.text, command, rest);
+    SplitLobbyLine(line.text, command, rest);
     std::string params = rest;
-    const std::string first = TakeWord(params);
+    const std::string first = TakeLobbyWord(params);
 
     if (m_log) {
         static const char* const kNamed[] = {"LOGIN", "REGISTER", "JOIN", "LEAVE", "SAY", "SAYEX", "SAYPRIVATE",
@@ -294,14 +284,20 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         m_log(entry);
     }
 
-    if (command == "LOGIN")
-        return Login(first);
+    if (command == "LOGIN") {
+        std::vector<std::string> lines = Login(first);
+        if (!m_nick.empty())
+            m_battle_mode.Answer(line);  // the battle side learns the client
+        return lines;
+    }
     if (command == "REGISTER")
         return {"REGISTRATIONACCEPTED"};
     if (m_nick.empty())
         return {};
+    if (std::optional<std::vector<std::string>> battle = m_battle_mode.Answer(line))
+        return *battle;
     if (command == "JOIN")
-        return Join(first, TakeWord(params));
+        return Join(first, TakeLobbyWord(params));
     if (command == "LEAVE") {
         m_joined.erase(first);
         return {};
@@ -328,10 +324,6 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         lines.push_back("ENDOFCHANNELS");
         return lines;
     }
-    if (command == "JOINBATTLE")
-        return {"JOINBATTLEFAILED The battles of the demo server are only for looking at."};
-    if (command == "OPENBATTLE")
-        return {"OPENBATTLEFAILED The demo server hosts no battles of its users."};
     return {};
 }
 
@@ -365,6 +357,10 @@ std::vector<std::string> DemoLobby::Login(const std::string& nick)
     }
     if (m_passing_user_in)
         lines.push_back("JOINEDBATTLE 3 " + std::string(kPassingUser));
+    if (m_visiting_user_in)
+        lines.push_back("JOINEDBATTLE 1 " + std::string(kVisitingUser));
+    const std::vector<std::string> accounts = FakeBattleMode::LoginLines();
+    lines.insert(lines.end(), accounts.begin(), accounts.end());
     lines.push_back("LOGININFOEND");
     return lines;
 }

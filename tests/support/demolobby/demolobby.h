@@ -11,8 +11,10 @@
 // out of game, and the members of "main" say a line now and then. It serves one client
 // after another; what one client did is gone when the next one connects. A development
 // convenience, not part of the program. Every member is safe to call from any thread,
-// except BattleTraffic (LockedBattleTraffic is).
+// except BattleTraffic (LockedBattleTraffic is). Battles are joined and hosted through the
+// battle mode of the fake server; the passworded ones take "demo".
 
+#include "support/fakelobby/fakebattlemode.h"
 #include "support/fakelobby/fakelobbyserver.h"
 
 #include <chrono>
@@ -58,7 +60,8 @@ struct DemoBattle
     std::string map;
     uint32_t map_hash = 0;
     std::string game;
-    bool passworded = false;
+    uint32_t game_hash = 0;
+    bool passworded = false;  // with the demo's battle password
     bool locked = false;
     int rank = 0;  // the rank index a player needs, 0 to 6
     int max_players = 8;
@@ -75,6 +78,12 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
                                     const std::vector<std::string>& games);
 // The lines that announce a battle as it stands.
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
+// The battle as the battle mode keeps it: its players on teams of their own, ready.
+FakeBattle DemoFakeBattle(const DemoBattle& battle);
+// What the host of battle 1 says to a user who joins it: a unit of its game restricted and
+// one of its game's options apart from the default. Nothing for the other battles, and
+// for a game the demo host does not know.
+std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
 
 // The stand-in's maps and games, by name with their checksums, in the content's order.
 struct DemoContent
@@ -108,6 +117,12 @@ public:
     // The channel that takes a key, and its key.
     static constexpr const char* kKeyedChannel = "clubhouse";
     static constexpr const char* kChannelKey = "demo";
+    // The password of the passworded battles.
+    static constexpr const char* kBattlePassword = "demo";
+    // The two demo users who join a battle the client hosts, some traffic seconds after
+    // it opened.
+    static constexpr const char* kGuests[2] = {"Galen", "Morwen"};
+    static constexpr int kGuestDelaySeconds = 3;
 
     // The heartbeat beats at that period once RunHeartbeat starts it.
     explicit DemoLobby(const DemoContent& content,
@@ -145,6 +160,11 @@ public:
     // The battle that comes and goes, and the user who walks in and out of battle 3.
     static constexpr int kPassingBattle = 13;
     static constexpr const char* kPassingUser = "Xenia";
+    // The user who walks in and out of battle 1 every six seconds (at second 3 of six).
+    static constexpr const char* kVisitingUser = "Perrin";
+
+    // The battle side of the server: joins, leaves, hosting, relay hosting.
+    const FakeBattleMode& BattleMode() const { return m_battle_mode; }
 
 private:
     std::vector<std::string> Login(const std::string& nick);
@@ -164,6 +184,11 @@ private:
     DemoBattle m_passing_battle;
     bool m_passing_open = false;
     bool m_passing_user_in = false;
+    bool m_visiting_user_in = false;
+    FakeBattleMode m_battle_mode;
+    // The client's hosted battle the guests are for, and the seconds until they come.
+    int m_guest_battle = -1;
+    int m_guest_countdown = 0;
     std::function<void(const std::string&)> m_log;
 
     // The client of the current connection.

@@ -1,10 +1,13 @@
 // The local demo lobby server, for trying the program on this machine alone:
 //   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>] [--offer-update]
-// It listens on 127.0.0.1, says so on its output once it does and runs until it is
-// interrupted or terminated. It exits with 3 when the port is in use, 2 on wrong usage.
+// It listens on 127.0.0.1 (the lobby on the port, its download tracker one above, its web
+// source two above, its port-test page three above), says so on its output once it does
+// and runs until it is interrupted or terminated. It exits with 3 when the port is in use,
+// 2 on wrong usage.
 #include "support/demolobby/demolobby.h"
 #include "support/demolobby/demoupdate.h"
 #include "support/fakehttp/fakehttpserver.h"
+#include "support/fakehttp/fakeporttestserver.h"
 #include "support/faketracker/faketracker.h"
 
 #include <cerrno>
@@ -116,6 +119,11 @@ int main(int argc, char** argv)
         });
     else
         std::fprintf(stderr, "demo server: no web source, 127.0.0.1:%ld is taken\n", web_port);
+    // The page that tests a hosting port by connecting back to it ("Test firewall").
+    const long port_test_port = port + 3;
+    FakePortTestServer port_test("127.0.0.1", static_cast<unsigned short>(port_test_port));
+    if (!port_test.IsListening())
+        std::fprintf(stderr, "demo server: no port-test page, 127.0.0.1:%ld is taken\n", port_test_port);
     {
         std::lock_guard<std::mutex> lock(output);
         std::printf("demo server: listening on 127.0.0.1:%ld\n", port);
@@ -123,6 +131,8 @@ int main(int argc, char** argv)
             std::printf("demo tracker: listening on 127.0.0.1:%ld\n", tracker_port);
         if (web.IsListening())
             std::printf("demo web source: listening on 127.0.0.1:%ld\n", web_port);
+        if (port_test.IsListening())
+            std::printf("demo port test: listening on 127.0.0.1:%ld\n", port_test_port);
         std::fflush(stdout);
     }
     int received = 0;

@@ -122,12 +122,20 @@ struct FakePortTestServer::Impl
     }
 };
 
-FakePortTestServer::FakePortTestServer(bool connect_back) : m_impl(new Impl)
+FakePortTestServer::FakePortTestServer(bool connect_back) : FakePortTestServer("127.0.0.1", 0, connect_back)
+{
+}
+
+FakePortTestServer::FakePortTestServer(const std::string& address, unsigned short port, bool connect_back)
+    : m_impl(new Impl)
 {
     m_impl->connect_back = connect_back;
+    in_addr parsed{};
+    if (::inet_pton(AF_INET, address.c_str(), &parsed) != 1)
+        return;
     if (::pipe(m_impl->wake_fds) != 0)
         return;
-    const int fd = BindLoopback(SOCK_STREAM, 0, 4, m_impl->port);
+    const int fd = BindLoopback(SOCK_STREAM, port, 4, m_impl->port, ntohl(parsed.s_addr));
     if (fd < 0)
         return;
     m_impl->listen_fd = fd;

@@ -1,7 +1,7 @@
 #ifndef VX_TESTS_SUPPORT_FAKEHTTP_FAKEPORTTESTSERVER_H
 #define VX_TESTS_SUPPORT_FAKEHTTP_FAKEPORTTESTSERVER_H
 
-// The port-test web page on 127.0.0.1 (a port the system picks): it reads one HTTP
+// The port-test web page on 127.0.0.1 (a port the system picks, or a fixed one): it reads one HTTP
 // request at a time on a thread of its own, records it, connects back to the port that
 // "port=" names at 127.0.0.1 when told to, and answers "200 OK". Stops when destroyed.
 
@@ -14,6 +14,9 @@ class FakePortTestServer
 {
 public:
     explicit FakePortTestServer(bool connect_back = true);
+    // The same on a fixed loopback address and port (the demo's page, found by a
+    // well-known port); IsListening() tells whether that worked.
+    FakePortTestServer(const std::string& address, unsigned short port, bool connect_back = true);
     ~FakePortTestServer();
 
     FakePortTestServer(const FakePortTestServer&) = delete;

@@ -184,7 +184,7 @@ TEST_F(DemoLobbyTest, AnyNickLogsInAndSeesTheWorld)
     EXPECT_EQ(to_talker[0], "SAYPRIVATE Brannoch hi");
     EXPECT_EQ(to_talker[1].rfind("SAIDPRIVATE Brannoch Hello somebody,", 0), 0u);
     EXPECT_EQ(Say("SAYPRIVATE Eskel hi"), std::vector<std::string>{"SAYPRIVATE Eskel hi"});
-    EXPECT_EQ(Say("JOINBATTLE 1").front().rfind("JOINBATTLEFAILED ", 0), 0u);
+    EXPECT_EQ(Say("JOINBATTLE 1 ").front().rfind("JOINBATTLE 1 ", 0), 0u);
 
     // The log names what was asked, never a password, hash or channel key.
     for (const std::string& entry : m_log) {
@@ -322,4 +322,176 @@ TEST_F(DemoLobbyTest, TheHeartbeatSendsThroughTheServer)
     EXPECT_NE(received.find("#7 JOIN main\n"), std::string::npos);
 }
 
+std::string Signed(uint32_t hash)
+{
+    return std::to_string(static_cast<int32_t>(hash));
+}
+
+bool StartsWith(const std::string& line, const std::string& start)
+{
+    return line.rfind(start, 0) == 0;
+}
+
+TEST_F(DemoLobbyTest, JoiningABattleAnswersAsAServerAndLeavingLeavesIt)
+{
+    Say("LOGIN somebody x 0 *");
+    const DemoBattle& open = BattleOf(m_lobby, 1);
+    ASSERT_NE(open.game_hash, 0u);
+    const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
+    ASSERT_EQ(joined.size(), 5u);
+    EXPECT_EQ(joined[0], "JOINBATTLE 1 " + Signed(open.game_hash));
+    EXPECT_EQ(joined[1], "JOINEDBATTLE 1 somebody");
+    EXPECT_EQ(joined[2], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
+                             std::to_string(0x2040E0));
+    EXPECT_TRUE(StartsWith(joined[3], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
+    EXPECT_EQ(joined[4], "REQUESTBATTLESTATUS");
+    EXPECT_EQ(m_lobby.BattleMode().ClientBattle(), 1);
+
+    // One battle at a time; leaving frees the client for the next.
+    EXPECT_EQ(Say("JOINBATTLE 3 "), std::vector<std::string>{"JOINBATTLEFAILED You are already in a battle."});
+    EXPECT_EQ(Say("LEAVEBATTLE"), std::vector<std::string>{"LEFTBATTLE 1 somebody"});
+    EXPECT_EQ(m_lobby.BattleMode().ClientBattle(), -1);
+    EXPECT_TRUE(Say("LEAVEBATTLE").empty());
+    EXPECT_EQ(Say("JOINBATTLE 3 ")[0], "JOINBATTLE 3 " + Signed(BattleOf(m_lobby, 3).game_hash));
+
+    // The walker of battle 3 comes with his status now that the client is in there.
+    const std::vector<std::string> walking = m_lobby.BattleTraffic(4);
+    ASSERT_EQ(walking.size(), 2u);
+    EXPECT_EQ(walking[0], "JOINEDBATTLE 3 " + std::string(DemoLobby::kPassingUser));
+    EXPECT_TRUE(StartsWith(walking[1], "CLIENTBATTLESTATUS " + std::string(DemoLobby::kPassingUser) + " "));
+    EXPECT_EQ(m_lobby.BattleTraffic(8), std::vector<std::string>{"LEFTBATTLE 3 " + std::string(DemoLobby::kPassingUser)});
+    EXPECT_EQ(m_lobby.BattleTraffic(3), std::vector<std::string>{"JOINEDBATTLE 1 " + std::string(DemoLobby::kVisitingUser)});
+    EXPECT_EQ(m_lobby.BattleTraffic(9), std::vector<std::string>{"LEFTBATTLE 1 " + std::string(DemoLobby::kVisitingUser)});
+}
+
+TEST_F(DemoLobbyTest, PasswordedAndLockedBattlesTakeOnlyTheirPassword)
+{
+    Say("LOGIN somebody x 0 *");
+    EXPECT_NE(BattleOf(m_lobby, 2).title.find(DemoLobby::kBattlePassword), std::string::npos);
+    const struct
+    {
+        const char* line;
+        const char* answer;
+    } cases[] = {
+        {"JOINBATTLE 2 ", "JOINBATTLEFAILED Wrong password."},
+        {"JOINBATTLE 2 Demo", "JOINBATTLEFAILED Wrong password."},
+        {"JOINBATTLE 2 demo ", "JOINBATTLEFAILED Wrong password."},
+        {"JOINBATTLE 12 demo", "JOINBATTLEFAILED The battle is locked."},
+        {"JOINBATTLE 55 ", "JOINBATTLEFAILED No such battle."},
+        {"JOINBATTLE x ", "JOINBATTLEFAILED No such battle."},
+        {"JOINBATTLE 2 demo", "JOINBATTLE 2 "},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> answer = Say(c.line);
+        ASSERT_FALSE(answer.empty()) << c.line;
+        EXPECT_TRUE(StartsWith(answer[0], c.answer)) << c.line << " -> " << answer[0];
+    }
+    // Before a login nothing is joined.
+    EXPECT_TRUE(Say("JOINBATTLE 1 ", 2).empty());
+}
+
+TEST_F(DemoLobbyTest, AnOpenedBattleIsAnnouncedThenConfirmedAndGetsTwoPlayers)
+{
+    Say("LOGIN somebody x 0 *");
+    const std::string open = "OPENBATTLE 0 0 * 8453 6 -5 2 " + Signed(0x9abcdef0u) + " Some Map\tMy\tfirst game\tGame";
+    EXPECT_EQ(Say(open), std::vector<std::string>{"OPENBATTLEFAILED Bad parameters."});
+    const std::vector<std::string> opened =
+        Say("OPENBATTLE 0 0 * 8453 6 -5 2 " + Signed(0x9abcdef0u) + " Some Map\tMy first game\tGame");
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[0], "BATTLEOPENED 100 0 0 somebody 127.0.0.1 8453 6 0 2 " + Signed(0x9abcdef0u) +
+                             " Some Map\tMy first game\tGame");
+    EXPECT_EQ(opened[1], "OPENBATTLE 100");
+    EXPECT_EQ(opened[2], "REQUESTBATTLESTATUS");
+    ASSERT_TRUE(m_lobby.BattleMode().Battle(100).has_value());
+    EXPECT_EQ(m_lobby.BattleMode().Battle(100)->game_hash, static_cast<uint32_t>(-5));
+    EXPECT_EQ(m_lobby.BattleMode().HostedBattle(), 100);
+    EXPECT_EQ(Say("OPENBATTLE 0 0 * 8453 6 1 2 3 M\tT\tG"),
+              std::vector<std::string>{"OPENBATTLEFAILED You are already in a battle."});
+
+    // A few traffic seconds later two demo users join as players.
+    std::vector<std::string> traffic;
+    int second = 1;
+    for (; second <= DemoLobby::kGuestDelaySeconds + 1; ++second) {
+        const std::vector<std::string> lines = m_lobby.BattleTraffic(second);
+        traffic.insert(traffic.end(), lines.begin(), lines.end());
+        if (second <= DemoLobby::kGuestDelaySeconds) {
+            EXPECT_FALSE(Has(traffic, "JOINEDBATTLE 100 Galen")) << second;
+        }
+    }
+    EXPECT_TRUE(Has(traffic, "JOINEDBATTLE 100 Galen"));
+    EXPECT_TRUE(Has(traffic, "JOINEDBATTLE 100 Morwen"));
+    EXPECT_TRUE(Has(traffic, "CLIENTBATTLESTATUS Galen " + std::to_string(FakeBattleMode::PlayerStatus(1, 1)) + " " +
+                                 std::to_string(0x20A0E0)));
+    ASSERT_EQ(m_lobby.BattleMode().Battle(100)->members.size(), 3u);
+
+    // The host leaving closes it, the guests with it.
+    EXPECT_EQ(Say("LEAVEBATTLE"), std::vector<std::string>{"BATTLECLOSED 100"});
+    EXPECT_FALSE(m_lobby.BattleMode().Battle(100).has_value());
+    for (int i = 0; i < 5; ++i)
+        for (const std::string& line : m_lobby.BattleTraffic(second++))
+            EXPECT_EQ(line.find("Galen"), std::string::npos) << line;
+}
+
+TEST_F(DemoLobbyTest, RelayHostingSpawnsABotThatOpensTheBattle)
+{
+    const std::vector<std::string> login = Say("LOGIN somebody x 0 *");
+    EXPECT_TRUE(Has(login, "ADDUSER RelayHostManagerList XX 0"));
+    EXPECT_TRUE(Has(login, "ADDUSER RelayManager XX 0"));
+    EXPECT_EQ(login.back(), "LOGININFOEND");
+    EXPECT_EQ(Say("SAYPRIVATE RelayHostManagerList !listmanagers"),
+              (std::vector<std::string>{"SAYPRIVATE RelayHostManagerList !listmanagers",
+                                        "SAIDPRIVATE RelayHostManagerList managerlist RelayManager"}));
+    EXPECT_EQ(Say("SAYPRIVATE RelayManager !spawn"),
+              (std::vector<std::string>{"SAYPRIVATE RelayManager !spawn", "SAIDPRIVATE RelayManager RelayBot1",
+                                        "ADDUSER RelayBot1 XX 0", "CLIENTSTATUS RelayBot1 64"}));
+    const std::string params = "0 0 sesame 8452 4 7 0 " + Signed(0xfeedbeefu) + " Map\tRelayed\tGame";
+    const std::vector<std::string> opened = Say("SAYPRIVATE RelayBot1 !openbattle " + params);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "SAYPRIVATE RelayBot1 !openbattle " + params);
+    EXPECT_EQ(opened[1], "BATTLEOPENED 100 0 0 RelayBot1 127.0.0.1 8452 4 1 0 " + Signed(0xfeedbeefu) +
+                             " Map\tRelayed\tGame");
+    EXPECT_EQ(m_lobby.BattleMode().HostedBattle(), 100);
+    EXPECT_EQ(Say("JOINBATTLE 100 wrong")[0], "JOINBATTLEFAILED Wrong password.");
+    const std::vector<std::string> joined = Say("JOINBATTLE 100 sesame");
+    ASSERT_GE(joined.size(), 3u);
+    EXPECT_EQ(joined[0], "JOINBATTLE 100 7");
+    EXPECT_TRUE(Has(joined, "CLIENTBATTLESTATUS RelayBot1 0 0"));
+    // A relayed command to the bot is echoed; leaving closes the bot's battle.
+    EXPECT_EQ(Say("SAYPRIVATE RelayBot1 !cleanscript"), std::vector<std::string>{"SAYPRIVATE RelayBot1 !cleanscript"});
+    EXPECT_EQ(Say("LEAVEBATTLE"), std::vector<std::string>{"BATTLECLOSED 100"});
+
+    // Every line of the battle side was recorded; the password reaches no log entry.
+    const std::vector<std::string> received = m_lobby.BattleMode().Received();
+    EXPECT_TRUE(Has(received, "JOINBATTLE 100 sesame"));
+    EXPECT_TRUE(Has(m_lobby.BattleMode().Answered(), "BATTLECLOSED 100"));
+    for (const std::string& entry : m_log)
+        EXPECT_EQ(entry.find("sesame"), std::string::npos) << entry;
+}
+
+TEST_F(DemoLobbyTest, ANewClientFindsTheBattleOfTheOneBeforeClosed)
+{
+    Say("LOGIN first x 0 *");
+    Say("OPENBATTLE 0 0 * 8452 4 1 0 2 M\tT\tG");
+    ASSERT_EQ(m_lobby.BattleMode().HostedBattle(), 100);
+    Say("LOGIN second x 0 *", 2);
+    EXPECT_FALSE(m_lobby.BattleMode().Battle(100).has_value());
+    EXPECT_EQ(m_lobby.BattleMode().Client(), "second");
+    EXPECT_EQ(Say("JOINBATTLE 1 ", 2)[1], "JOINEDBATTLE 1 second");
+}
+
 } // namespace
+
+TEST_F(DemoLobbyTest, TheHostOfBattleOneRestrictsAUnitAndSetsAnOptionForAJoiningUser)
+{
+    const DemoBattle& first = BattleOf(m_lobby, 1);
+    const std::vector<std::string> welcome = DemoHostWelcome(first);
+    ASSERT_EQ(welcome.size(), 2u) << first.game;
+    // The restricted unit's command and its tag name the same unit; an option beside it.
+    ASSERT_EQ(welcome[0].rfind("DISABLEUNITS ", 0), 0u);
+    const std::string unit = welcome[0].substr(std::string("DISABLEUNITS ").size());
+    EXPECT_EQ(welcome[1].rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << welcome[1];
+    EXPECT_NE(welcome[1].find("\tgame/modoptions/"), std::string::npos) << welcome[1];
+    for (const DemoBattle& battle : m_lobby.Battles())
+        if (battle.id != 1)
+            EXPECT_TRUE(DemoHostWelcome(battle).empty()) << battle.id;
+}

@@ -276,7 +276,8 @@ TEST_F(ModelEventsTest, LeavingTheBattleTakesItsPagesAndABotLeavingDoesNot)
     Battle& battle = JoinedBattle("carol");
     MainJoinBattleTab& join = ui().mw().GetJoinTab();
     wxAuiNotebook& tabs = join.GetNotebook();
-    EXPECT_EQ(tabs.GetPageCount(), 2u);
+    EXPECT_GT(tabs.GetPageCount(), 1u);
+    EXPECT_NE(tabs.GetPageIndex(&join.GetBattleRoomTab()), wxNOT_FOUND);
     ChatPanel& room = join.GetBattleRoomTab().GetChatPanel();
     m_lobby.SendLine("JOINEDBATTLE 4 bob");
     ASSERT_TRUE(Shows(room, " ** bob joined the battle."));

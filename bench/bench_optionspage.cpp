@@ -1,0 +1,119 @@
+// The options page of a game with 200 options in ten sections, of every kind: how long
+// building all its controls takes (RebuildAllGroups on a page in a frame); the target is
+// under 100 ms. Needs a display (Xvfb will do); without one it says so and runs nothing.
+#include "battleroom/battleroommmoptionstab.h"
+#include "battleroom/singleplayerbattle.h"
+#include "content/optionswrapper.h"
+#include "core/globalobjectholder.h"
+#include "ui/ui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+// GTK and fontconfig keep allocations for the life of the process; a sanitizer build of
+// the benchmark would report them.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+namespace {
+
+// Ten sections of five options of each kind, as a large game declares them.
+class LargeGame : public OptionsWrapper
+{
+public:
+    LargeGame()
+    {
+        OptionGroup& game = OwnGroup(ModOptions);
+        for (int s = 0; s < 10; ++s) {
+            const wxString section = wxString::Format("section%02d", s);
+            game.sections[section] =
+                SectionOption(wxString::Format("Section %d", s), section, "A group of settings.", "none", "");
+            for (int i = 0; i < 5; ++i) {
+                const wxString key = wxString::Format("%s_%d", section, i);
+                game.bools[key + "b"] =
+                    BoolOption("Switch " + key, key + "b", "Turns a rule on.", i % 2 == 0, section, "");
+                game.numbers[key + "n"] =
+                    NumberOption("Number " + key, key + "n", "A quantity.", 1.5f, 0.5f, 0.0f, 100.0f, section, "");
+                ListOption list("List " + key, key + "l", "One of three.", "two", section, "");
+                list.AddItem("one", "One", "The first.");
+                list.AddItem("two", "Two", "The second.");
+                list.AddItem("three", "Three", "The third.");
+                game.lists[key + "l"] = list;
+                game.strings[key + "s"] = StringOption("Text " + key, key + "s", "Free text.", "value", 40, section, "");
+            }
+        }
+    }
+};
+
+void BM_RebuildAllGroups(benchmark::State& state)
+{
+    SinglePlayerBattle battle(ui(), nullptr);
+    battle.GetOptionsWrapper() = LargeGame();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "options", wxDefaultPosition, wxSize(900, 700));
+    auto* page = new BattleroomMMOptionsTab<SinglePlayerBattle>(battle, frame);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(page, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    for (auto _ : state)
+        page->RebuildAllGroups();
+    state.counters["options"] = 200;
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+BENCHMARK(BM_RebuildAllGroups)->Unit(benchmark::kMillisecond);
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override
+    {
+        wxInitAllImageHandlers();
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The page reads settings: in a HOME of its own.
+    char home[] = "/tmp/vx-bench-XXXXXX";
+    if (mkdtemp(home) == nullptr)
+        return 1;
+    setenv("HOME", home, 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "bench_optionspage: no display; run it under xvfb-run\n");
+        return 0;
+    }
+    wxAppConsole::GetInstance()->SetAppName("vossmere");
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    wxLog::SetLogLevel(wxLOG_Warning);
+    wxTheApp->CallOnInit();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DestroyGlobals();
+    {
+        wxLogNull quiet;
+        wxFileName::Rmdir(home, wxPATH_RMDIR_RECURSIVE);
+    }
+    wxEntryCleanup();
+    return 0;
+}

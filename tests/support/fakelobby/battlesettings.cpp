@@ -1,0 +1,27 @@
+#include "support/fakelobby/battlesettings.h"
+
+std::vector<std::string> EchoBattleSettings(const std::string& line)
+{
+    std::string text = line;
+    // A reply prefix is the client's own; the server's relay carries none.
+    if (!text.empty() && text[0] == '#') {
+        const std::size_t blank = text.find(' ');
+        text = blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    }
+    const std::string command = text.substr(0, text.find(' '));
+    if (command == "ENABLEALLUNITS")
+        return {"ENABLEALLUNITS"};
+    if (command == "DISABLEUNITS" || command == "ENABLEUNITS" || command == "SETSCRIPTTAGS") {
+        // Trailing blanks and tabs of the client's lists are not passed on.
+        const std::size_t end = text.find_last_not_of(" \t");
+        return {text.substr(0, end + 1)};
+    }
+    return {};
+}
+
+std::vector<std::string> HostRestrictionLines(const std::string& unit, int count, const std::string& option,
+                                              const std::string& value)
+{
+    return {"DISABLEUNITS " + unit,
+            "SETSCRIPTTAGS game/restrict/" + unit + "=" + std::to_string(count) + "\t" + option + "=" + value};
+}
