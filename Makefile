@@ -1,6 +1,7 @@
 # make run: install what is needed, build, start the local demo lobby server and vossmere
-#   beside it (DEMO_PORT=<port> moves the demo server, its tracker (port + 1) and its port-test
-#   page (port + 3), and the build's defaults with them).
+#   beside it (DEMO_PORT=<port> moves the demo server, its tracker (port + 1), its web source
+#   (port + 2) and its port-test page (port + 3), and the build's defaults with them;
+#   DEMO_UPDATE=1 makes the demo server offer a newer release to the self-updater).
 # make run-kelvane: install, build and start kelvane, the engine settings editor, on the
 #   stand-in engine built beside it (when no engine is installed).
 # make test: install, build with sanitizers, run every test under Xvfb, then a short fuzz run.
@@ -12,6 +13,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?=
 FUZZ_RUNS ?=
 DEMO_PORT ?=
+DEMO_UPDATE ?=
 
 .PHONY: all deps build run run-kelvane test fuzz bench clean
 
@@ -27,7 +29,7 @@ build: deps
 run:
 	@./scripts/run-vossmere --check
 	$(MAKE) build
-	@exec ./scripts/run-vossmere $(BUILD)/src/ui/vossmere $(BUILD)/tests/support/demolobby/vossmere-demo-server
+	@DEMO_UPDATE=$(DEMO_UPDATE) exec ./scripts/run-vossmere $(BUILD)/src/ui/vossmere $(BUILD)/tests/support/demolobby/vossmere-demo-server
 
 run-kelvane:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \

@@ -1,4 +1,5 @@
 #include "core/platform.h"
+#include "core/version.h"
 
 #include "core/conversion.h"
 
@@ -15,10 +16,6 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
-
-namespace {
-const char* const kVersionText = "0.0.1.10446 on Linux";
-}
 
 wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path)
 {
@@ -49,6 +46,25 @@ wxString GetCpuSpeedMHz()
 wxString GetProgramVersion()
 {
     return ValueToString(kVersionText).BeforeFirst(' ');
+}
+
+namespace {
+wxString& RunningExecutableOverride()
+{
+    static wxString path;
+    return path;
+}
+} // namespace
+
+wxString GetRunningExecutablePath()
+{
+    const wxString& path = RunningExecutableOverride();
+    return path.empty() ? wxStandardPaths::Get().GetExecutablePath() : path;
+}
+
+void SetRunningExecutablePath(const wxString& path)
+{
+    RunningExecutableOverride() = path;
 }
 
 wxString GetExecutableFolder()

@@ -12,6 +12,10 @@ wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path);
 
 wxString GetProgramVersion();
 wxString GetExecutableFolder();
+// The running program's file, as the self-updater replaces it. Tests point it at a copy
+// (an empty path brings back the real one).
+wxString GetRunningExecutablePath();
+void SetRunningExecutablePath(const wxString& path);
 wxString GetLibraryExtension();
 // The toolkit's name of the running operating system ("Linux"), found once per process
 // without starting a process.

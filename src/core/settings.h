@@ -41,6 +41,9 @@ constexpr int kDefaultServerPort = 8200;
 constexpr int kTestServerPort = 8300;
 // Host of the web server that tests whether the hosting port is reachable.
 extern const wxString kDefaultPortTestHost;
+// Hosts of the self-updater: the latest version's number, and the release archives.
+extern const wxString kDefaultUpdateVersionHost;
+extern const wxString kDefaultUpdateWebHost;
 
 // Records of the filter panels (battlelist/battlelistfiltervalues.h,
 // replays/replayfilterprofile.h).
@@ -302,6 +305,18 @@ public:
     void SetPortTestHost(const wxString& host);
     int GetPortTestPort();
     void SetPortTestPort(int port);
+    // The self-updater's hosts (HTTP, port 80 by default) and the release key: the Ed25519
+    // public key as 64 hex digits, empty when releases cannot be verified.
+    wxString GetUpdateVersionHost();
+    void SetUpdateVersionHost(const wxString& host);
+    int GetUpdateVersionPort();
+    void SetUpdateVersionPort(int port);
+    wxString GetUpdateWebHost();
+    void SetUpdateWebHost(const wxString& host);
+    int GetUpdateWebPort();
+    void SetUpdateWebPort(int port);
+    wxString GetUpdatePublicKey();
+    void SetUpdatePublicKey(const wxString& key);
     bool GetLastHostAutoLock();
     void SetLastHostAutoLock(bool autolock);
     // Written in the HTML form.

@@ -54,7 +54,18 @@ size_t ToString(char* data, size_t size, size_t count, void* out)
     return size * count;
 }
 
-int Fetch(const wxString& host, int port, const wxString& path, curl_write_callback write, void* out)
+curl_socket_t GivenSocket(void* given, curlsocktype /*purpose*/, curl_sockaddr* /*address*/)
+{
+    return *static_cast<curl_socket_t*>(given);
+}
+
+int AlreadyConnected(void* /*given*/, curl_socket_t /*socket*/, curlsocktype /*purpose*/)
+{
+    return CURL_SOCKOPT_ALREADY_CONNECTED;
+}
+
+int Fetch(const wxString& host, int port, const wxString& path, curl_write_callback write, void* out,
+          curl_socket_t* given = nullptr)
 {
     InitialiseOnce();
     if (host.empty() || port <= 0 || port > 65535 || !path.StartsWith("/") || path.find_first_of(" \r\n") != wxString::npos)
@@ -74,6 +85,11 @@ int Fetch(const wxString& host, int port, const wxString& path, curl_write_callb
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_seconds.load());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
+    if (given != nullptr) {
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, GivenSocket);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, given);
+        curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, AlreadyConnected);
+    }
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
     return MapCode(code);
@@ -108,4 +124,11 @@ int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std:
 void SetHttpFetchStallSeconds(long seconds)
 {
     stall_seconds = seconds;
+}
+
+int HttpFetchOverSocket(int socket, const wxString& path, std::string& body)
+{
+    body.clear();
+    curl_socket_t given = socket;
+    return Fetch("127.0.0.1", 80, path, ToString, &body, &given);
 }

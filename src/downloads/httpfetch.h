@@ -23,6 +23,9 @@ enum HttpFetchResult {
 // over it only when complete.
 int HttpFetchToFile(const wxString& host, int port, const wxString& path, const wxString& file);
 int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std::string& body);
+// The same GET of "http://127.0.0.1:80" + path over a socket connected already (one end of a
+// socket pair), which the fetch closes: a server's answer without a port or a name look-up.
+int HttpFetchOverSocket(int socket, const wxString& path, std::string& body);
 
 // The stall time-out, 10 seconds; the tests shorten it.
 void SetHttpFetchStallSeconds(long seconds);

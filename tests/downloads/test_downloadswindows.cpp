@@ -17,6 +17,7 @@
 #include "support/demolobby/demohttpsource.h"
 #include "support/fakehttp/fakehttpserver.h"
 #include "support/programrun.h"
+#include "downloads/downloadswindowtest.h"
 #include "support/screenshot.h"
 #include "ui/lobby/lobbytest.h"
 
@@ -46,46 +47,9 @@ void Clear()
 
 namespace {
 
-// The download system is made on first use: the store names the tracker and a free
-// loopback port before that, once for the run.
-class P2PPage : public LobbyControllerTest
+class P2PPage : public DownloadsWindowTest
 {
 protected:
-    static FakeDownloadTracker& Tracker()
-    {
-        static FakeDownloadTracker tracker;
-        return tracker;
-    }
-
-    // The torrent files' host, and the web seeds'.
-    static FakeHttpServer& Http()
-    {
-        static FakeHttpServer http;
-        return http;
-    }
-
-    void SetUp() override
-    {
-        Settings& store = settings();
-        for (int i = 0; i < 3; ++i)
-            store.SetTorrentTracker(i, "127.0.0.1");
-        store.SetTorrentTrackerPort(Tracker().Port());
-        store.SetTorrentFilePort(Http().Port());
-        store.SetTorrentLoopbackOnly(true);
-        if (!m_made) {
-            store.SetTorrentPort(FreeLoopbackPort());
-            m_made = true;
-        }
-        LobbyControllerTest::SetUp();
-        torrent();
-    }
-
-    void TearDown() override
-    {
-        torrent().DisconnectFromTorrentSystem();
-        LobbyControllerTest::TearDown();
-    }
-
     TorrentOptionsPanel& Page()
     {
         MainWindow& window = ui().mw();
@@ -114,8 +78,6 @@ protected:
 
     wxTextCtrl& Field(TorrentOptionsPanel& page, int id) { return Control<wxTextCtrl>(page, id); }
     wxRadioButton& Radio(TorrentOptionsPanel& page, int id, int nth) { return Control<wxRadioButton>(page, id, nth); }
-
-    static inline bool m_made = false;
 };
 
 void Restore(TorrentOptionsPanel& page)

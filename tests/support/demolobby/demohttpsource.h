@@ -24,6 +24,8 @@ public:
     bool IsListening() const { return m_http.IsListening(); }
     unsigned short Port() const { return m_http.Port(); }
     const FakeHttpServer& Server() const { return m_http; }
+    // Further routes (the demo's update host) are served beside the files.
+    FakeHttpServer& Server() { return m_http; }
     const std::vector<DemoFile>& Files() const { return m_files; }
     const std::vector<std::string>& Problems() const { return m_problems; }
 

@@ -1,11 +1,13 @@
 // The local demo lobby server, for trying the program on this machine alone:
-//   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>]
-// It listens on 127.0.0.1 (the lobby on the port, its download tracker one above, its
-// HTTP source of torrents and web seeds two above, its port-test page three above), says
-// so on its output once it does and runs until it is interrupted or terminated. It exits
-// with 3 when the port is in use, 2 on wrong usage.
+//   vossmere-demo-server [--port <port>] [--content <stand-in engine folder>] [--offer-update]
+// It listens on 127.0.0.1 (the lobby on the port, its download tracker one above, its web
+// source two above, its port-test page three above), says so on its output once it does
+// and runs until it is interrupted or terminated. It exits with 3 when the port is in use,
+// 2 on wrong usage.
 #include "support/demolobby/demolobby.h"
+#include "support/demolobby/demoupdate.h"
 #include "support/demolobby/demohttpsource.h"
+#include "support/fakehttp/fakehttpserver.h"
 #include "support/fakehttp/fakeporttestserver.h"
 #include "support/faketracker/faketracker.h"
 
@@ -25,7 +27,7 @@ namespace {
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: vossmere-demo-server [--port <port>] [--content <folder>]\n");
+    std::fprintf(stderr, "usage: vossmere-demo-server [--port <port>] [--content <folder>] [--offer-update]\n");
 }
 
 } // namespace
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
 {
     long port = VX_DEMO_LOBBY_PORT;
     std::string content = VX_DEMO_LOBBY_CONTENT;
+    DemoUpdate update{false, VX_DEMO_PROGRAM, VX_DEMO_PROGRAM_LOCALE, VX_DEMO_RELEASE_KEY_FILE};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -45,6 +48,8 @@ int main(int argc, char** argv)
             }
         } else if (arg == "--content" && i + 1 < argc) {
             content = argv[++i];
+        } else if (arg == "--offer-update") {
+            update.offer = true;
         } else {
             Usage();
             return 2;
@@ -95,7 +100,7 @@ int main(int argc, char** argv)
     tracker.SetOnConnectLines(DemoTrackerLines(LoadDemoContent(content)));
     // Its HTTP source of torrent files and web seeds, two ports above the server.
     const long http_port = port + 2;
-    const DemoHttpSource source("127.0.0.1", static_cast<unsigned short>(http_port),
+    DemoHttpSource source("127.0.0.1", static_cast<unsigned short>(http_port),
                                 LoadDemoContent(content).files);
     for (const std::string& problem : source.Problems())
         std::fprintf(stderr, "demo server: %s\n", problem.c_str());
@@ -107,6 +112,16 @@ int main(int argc, char** argv)
     });
     if (!tracker.IsListening())
         std::fprintf(stderr, "demo server: no download tracker, 127.0.0.1:%ld is taken\n", tracker_port);
+    // The same web source is the self-updater's version host and release.
+    std::thread release;
+    if (source.IsListening())
+        release = std::thread([&source, &update, &output] {
+            if (ServeDemoUpdate(source.Server(), update) && update.offer) {
+                std::lock_guard<std::mutex> lock(output);
+                std::printf("demo web source: offering version %s\n", DemoNewerVersion().c_str());
+                std::fflush(stdout);
+            }
+        });
     // The page that tests a hosting port by connecting back to it ("Test firewall").
     const long port_test_port = port + 3;
     FakePortTestServer port_test("127.0.0.1", static_cast<unsigned short>(port_test_port));
@@ -127,6 +142,8 @@ int main(int argc, char** argv)
     }
     int received = 0;
     sigwait(&stop, &received);
+    if (release.joinable())
+        release.join();
     tracker.Stop();
     {
         std::lock_guard<std::mutex> lock(stopping);

@@ -1,6 +1,7 @@
 #include "support/fakeui/fakeui.h"
 
 #include "core/globalobjectholder.h"
+#include "downloads/exedownloader.h"
 #include "downloads/updater.h"
 #include "ui/customdialogs.h"
 #include "ui/ui.h"
@@ -146,21 +147,25 @@ Ui& ui()
     return instance;
 }
 
-UpdaterClass::UpdaterClass() = default;
-UpdaterClass::~UpdaterClass() = default;
+// The recording self-updater is weak: a suite that links the real one (vx_downloads's
+// updater) gets the real one.
+#define VX_FAKE_WEAK __attribute__((weak))
+VX_FAKE_WEAK UpdaterClass::UpdaterClass() = default;
+VX_FAKE_WEAK UpdaterClass::~UpdaterClass() = default;
 
-void UpdaterClass::CheckForUpdates()
+VX_FAKE_WEAK void UpdaterClass::CheckForUpdates()
 {
     FakeUi::Record({"UpdaterClass::CheckForUpdates", {}, {}, 0, 0});
 }
 
-void UpdaterClass::OnDownloadEvent(int code)
+VX_FAKE_WEAK void UpdaterClass::OnDownloadEvent(int code)
 {
     FakeUi::Record({"UpdaterClass::OnDownloadEvent", {}, {}, 0, code});
 }
 
-UpdaterClass& updater()
+VX_FAKE_WEAK UpdaterClass& updater()
 {
     static UpdaterClass instance;
     return instance;
 }
+#undef VX_FAKE_WEAK

@@ -354,6 +354,16 @@ TEST_F(RunFolder, TheGeneralOptionsAppliedShowAtTheNextStart)
     EXPECT_TRUE(RunSession("TheGeneralOptionsShownAgain", SessionEnvironment()));
 }
 
+// With the update check on and the version host unreachable, both boxes of a failed
+// query show right after start-up.
+TEST_F(RunFolder, TheFirstTickAsksTheVersionHost)
+{
+    PlaceProgram(false);
+    WriteStore("[General]\nfirstrun=0\nCacheVersion=9\nSettingsVersion=12\nAutoUpdate=1\n[Update]\n"
+               "VersionHost=127.0.0.1\nVersionPort=" + std::to_string(FreePort()) + "\n");
+    EXPECT_TRUE(RunSession("TheFirstTickShowsTheFailedQuery", SessionEnvironment()));
+}
+
 TEST_F(RunFolder, TheBuildDefaultsAndTheDemoServerGiveANewUserALobby)
 {
     Process demo;

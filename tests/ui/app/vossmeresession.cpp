@@ -33,6 +33,7 @@
 #include "support/screenshot.h"
 #include "support/tarnel/tarnelrecord.h"
 #include "ui/connectwindow.h"
+#include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
 #include "ui/vossmereapp.h"
@@ -698,6 +699,36 @@ LobbyOptionsTab& ShowGeneralOptions()
 {
     ui().mw().ShowConfigure(MainOptionsTab::PAGE_GENERAL);
     return ui().mw().GetOptionsTab().GetGeneralPage();
+}
+
+// The first tick's update check against a closed port: the query's own box, then "Error".
+TEST_F(Session, TheFirstTickShowsTheFailedQuery)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpAskingNothing());
+    RunMainLoop([] {
+        EXPECT_TRUE(PumpUntil([] { return WindowTitled("Error") != nullptr; }, 20000));
+        std::vector<wxString> texts;
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+            if (top == nullptr || !top->IsShown() || top == &ui().mw())
+                continue;
+            wxString text = top->GetTitle() + "|";
+            std::function<void(wxWindow&)> collect = [&](wxWindow& inner) {
+                if (auto* label = dynamic_cast<wxStaticText*>(&inner))
+                    text += label->GetLabel();
+                for (wxWindow* child : inner.GetChildren())
+                    collect(*child);
+            };
+            collect(*top);
+            texts.push_back(text);
+        }
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_TRUE(texts[0].StartsWith("|Error connecting! Error is: Failed to connect to server")) << texts[0];
+        EXPECT_TRUE(texts[1].StartsWith("Error|There was an error checking for the latest version.")) << texts[1];
+        SaveScreenshot(WindowTitled("Error"), "update-check-failed");
+        CloseGlobalMessageBoxes();
+    });
+    ShutDownAndCheck();
 }
 
 // The general options page of two runs on one HOME: the first applies values other than
