@@ -140,8 +140,7 @@ protected:
     wxString m_folder;
 };
 
-// Disabled until MainJoinBattleTab::OnCorvaneReloaded passes the reload on to its room.
-TEST_F(RoomContentTest, DISABLED_AReloadAfterTheMapArrivesSendsTheStatusSynced)
+TEST_F(RoomContentTest, AReloadAfterTheMapArrivesSendsTheStatusSynced)
 {
     const CorvaneMap map = corvane().GetMap(wxString::FromUTF8(kMap));
     const CorvaneMod game = corvane().GetMod(wxString::FromUTF8(kGame));
