@@ -258,9 +258,6 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
         m_battle.SendHostInfo(wxString::Format("%d_startpostype", EngineOptions));
     }
 
-    for (int i = 0; i < m_battle.GetNumUsers(); ++i)
-        m_players->AddUser(m_battle.GetUser(i));
-
     FillMapChoice();
     UpdateBattleOption(wxString::Format("%d_mapname", PrivateOptions));
     UpdateBattleInfo();

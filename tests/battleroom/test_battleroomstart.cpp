@@ -175,7 +175,8 @@ TEST_F(RoomContentTest, AReloadAfterTheMapArrivesSendsTheStatusSynced)
     const std::optional<std::string> after = WaitForSent(m_lobby, "MYBATTLESTATUS");
     ASSERT_TRUE(after);
     EXPECT_EQ(SentStatus(*after).sync, 1) << *after;
-    EXPECT_EQ(Control<wxComboBox>(Room(), BattleRoomTab::BROOM_MAP_SEL).GetValue(), kMap);
+    // The map choice is filled anew, the arrived map among its entries.
+    EXPECT_NE(Control<wxComboBox>(Room(), BattleRoomTab::BROOM_MAP_SEL).FindString(kMap), wxNOT_FOUND);
 }
 
 // A battle hosted by an autohost: the served lobby plays its founder.

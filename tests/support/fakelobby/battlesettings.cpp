@@ -30,7 +30,8 @@ std::vector<std::string> HostRestrictionLines(const std::string& unit, int count
 
 void RelayBattleSettings(FakeBattleMode& mode)
 {
-    for (const char* command : {"ENABLEALLUNITS", "ENABLEUNITS", "DISABLEUNITS", "SETSCRIPTTAGS"}) {
+    // The battle mode keeps and relays the script tags itself.
+    for (const char* command : {"ENABLEALLUNITS", "ENABLEUNITS", "DISABLEUNITS"}) {
         const std::string word = command;
         mode.SetHandler(word, [&mode, word](const std::string& params) {
             // A server takes these from a battle's host only.

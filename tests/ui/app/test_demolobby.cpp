@@ -666,13 +666,12 @@ TEST_F(DemoLobbyTest, TheHostsCommandsAndBotsInAHostedBattleAndItsGuestsGettingR
 
 } // namespace
 
-TEST_F(DemoLobbyTest, TheHostOfBattleOneRestrictsAUnitAndSetsAnOptionForAJoiningUser)
+TEST_F(DemoLobbyTest, TheWelcomeOfBattleOnesHostRestrictsAUnitAndSetsAnOption)
 {
-    Say("LOGIN somebody x 0 *");
     const DemoBattle& first = BattleOf(m_lobby, 1);
-    const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
+    const std::vector<std::string> welcome = DemoHostWelcome(first);
     const auto line = [&](const std::string& start) {
-        for (const std::string& l : joined)
+        for (const std::string& l : welcome)
             if (l.rfind(start, 0) == 0)
                 return l;
         return std::string();
