@@ -2,6 +2,7 @@
 
 #include "battleroom/addbotdialog.h"
 #include "battleroom/autobalancedialog.h"
+#include "battleroom/battleroomlistctrl.h"
 #include "chat/chatpanel.h"
 #include "content/icorvane.h"
 #include "content/optionswrapper.h"
@@ -119,6 +120,8 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     m_browse_map_btn->SetSize(m_browse_map_btn->GetSize().GetWidth() * 2, m_browse_map_btn->GetSize().GetHeight());
     m_browse_map_btn->SetMinSize(m_browse_map_btn->GetSize());
 
+    m_players = new BattleroomListCtrl(m_player_panel, &m_battle, &m_ui, false);
+
     m_chat = new ChatPanel(m_splitter, m_ui, m_battle);
 
     m_command_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
@@ -192,8 +195,7 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     m_buttons_sizer = new wxBoxSizer(wxHORIZONTAL);
     m_main_sizer = new wxBoxSizer(wxVERTICAL);
 
-    // The player list takes the stretching slot above the own-status row.
-    m_players_sizer->AddStretchSpacer(1);
+    m_players_sizer->Add(m_players, 1, wxEXPAND);
     auto* side_row = new wxBoxSizer(wxHORIZONTAL);
     int side_width = 0;
     for (unsigned int i = 0; i < m_side_sel->GetCount(); ++i)
@@ -237,6 +239,9 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     m_player_panel->SetSizer(m_players_sizer);
     m_splitter->SplitHorizontally(m_player_panel, m_chat);
     m_splitter->SetMinimumPaneSize(240);
+
+    for (int i = 0; i < m_battle.GetNumUsers(); ++i)
+        m_players->AddUser(m_battle.GetUser(i));
 
     if (!IsHosted()) {
         for (wxWindow* control : std::initializer_list<wxWindow*>{
@@ -308,16 +313,25 @@ void BattleRoomTab::OnUserJoined(User& user)
 {
     if (!user.GetBattleStatus().IsBot())
         m_chat->Joined(user);
+    m_players->AddUser(user);
+    if (&user == &m_battle.GetMe()) {
+        // Row -1 would select every row.
+        const int row = m_players->GetUserIndex(user);
+        if (row >= 0)
+            m_players->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
 }
 
 void BattleRoomTab::OnUserLeft(User& user)
 {
     if (!user.GetBattleStatus().IsBot())
         m_chat->Parted(user, wxEmptyString);
+    m_players->RemoveUser(user);
 }
 
 void BattleRoomTab::UpdateUser(User& user)
 {
+    m_players->UpdateUser(user);
     m_minimap->UpdateMinimap();
     UpdateHighlights();
     if (&user != &m_battle.GetMe())
@@ -358,10 +372,12 @@ void BattleRoomTab::OnCorvaneReloaded()
 
 void BattleRoomTab::SortPlayerList()
 {
+    m_players->SortIfDirty();
 }
 
 void BattleRoomTab::UpdateHighlights()
 {
+    m_players->UpdateHighlights();
 }
 
 void BattleRoomTab::OnReadyChecked(wxCommandEvent& event)

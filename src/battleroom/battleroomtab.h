@@ -11,6 +11,7 @@
 #include <map>
 
 class Battle;
+class BattleroomListCtrl;
 class ChatPanel;
 class ColorButton;
 class MapCtrl;
@@ -96,6 +97,7 @@ public:
     wxString GetOptionTag(long row) const;
 
     wxMenu& GetManagePlayersMenu() { return *m_manage_players_menu; }
+    BattleroomListCtrl& GetPlayersList() { return *m_players; }
 
 private:
     void OnReadyChecked(wxCommandEvent& event);
@@ -151,6 +153,7 @@ private:
     MapCtrl* m_minimap = nullptr;
     wxPanel* m_player_panel = nullptr;
     wxComboBox* m_map_combo = nullptr;
+    BattleroomListCtrl* m_players = nullptr;
     ChatPanel* m_chat = nullptr;
     wxSplitterWindow* m_splitter = nullptr;
     wxStaticLine* m_command_line = nullptr;

@@ -171,9 +171,8 @@ void MapCtrl::LoadMinimap()
         m_lastsize = wxSize(w, h);
         Refresh();
         Update();
-        // Placing the players on the map's start positions comes with the single-player
-        // page; until then start type 3 shows the background alone.
-        (void)startpostype;
+        if (startpostype == 3)
+            RelocateUsers();
     } catch (const std::exception& e) {
         wxLogError("Minimap request failed: %s", e.what());
         FreeMinimap();

@@ -3,7 +3,8 @@
 
 // The minimap of a battle: the map's picture (or its metal or height map) scaled to the
 // control, and over it the battle's start layout by its "startpostype": the ally teams'
-// start boxes (2) or the map's own start positions (0 fixed, 1 random). A map that is
+// start boxes (2), the map's own start positions (0 fixed, 1 random) or the players'
+// markers on the positions chosen before the game (3). A map that is
 // not here shows the map-missing picture with Download and Refresh. The pictures come
 // from the content access in the background, in a chain: minimap, then (with the start
 // layer and info-map support) metal map, then height map.
@@ -115,6 +116,32 @@ public:
     // Records the hovered box (an index, -1 on the minimap off every box, -2 off it).
     void SetMouseOverRect(int index);
 
+    // Player placement (start type 3). The pixel of the user's start position.
+    wxPoint GetUserPixelPos(User& user);
+    // The user's marker: 20 x 20 around the position, or the 75 x 70 info box growing
+    // right and down from the same corner when selected in single-player mode; shifted
+    // into the control. A logic error without a battle or when the control is too small.
+    wxRect GetUserRect(User& user, bool selected);
+    // The shift that moves the rectangle inside the container; a logic error ("Can't fit
+    // rect inside target container") when the container is narrower or lower.
+    static wxPoint GetOffsetToFit(const wxRect& rect, const wxRect& container);
+    // The part of a marker at (x, y), tested in the info box's order.
+    static HoverArea GetUserBoxArea(const wxRect& rect, int x, int y);
+    struct NearestStart
+    {
+        int index = -1; // -1: the map has no start positions
+        int x = 0;
+        int y = 0;
+        int distance = 0;
+    };
+    // The nearest of the map's start positions to a point in map units; the earliest of
+    // equally near ones.
+    NearestStart FindNearestStartPosition(int x, int y);
+    // Every user gets a free start position; one for whom none is left is removed.
+    void RelocateUsers();
+    // The user whose marker is under the mouse, or null.
+    User* GetHoveredUser() const { return m_user; }
+
     // The editing state, for the tests.
     int GetMouseOverRect() const { return m_rect; }
     int GetHoverArea() const { return m_rect_area; }
@@ -136,8 +163,14 @@ protected:
     void DrawStartRect(wxDC& dc, int index, wxRect& sr, const wxColour& col, bool mouseover, int alphalevel,
                        bool clip);
     void DrawStartPositions(wxDC& dc);
+    // Refreshes the map and the marker pictures; false while the map's extent is unknown.
+    bool PrepareStartPositions();
+    // Where a 16 x 16 picture centred on the start position goes, from the minimap's corner.
+    wxPoint StartPositionOffset(const StartPos& pos) const;
     void RequireMarkerImages();
     void UpdateCursor();
+    void DrawUserPositions(wxDC& dc);
+    void DrawUser(wxDC& dc, User& user, bool selected);
 
 private:
     // The battle's "startpostype", 0 when it has none.
@@ -154,6 +187,20 @@ private:
     void ResizeTo(const wxRect& wanted);
     void EndDrag(const wxPoint& pos);
     int StartRectCount() const;
+    // The placement's mouse handling.
+    void UserHover(const wxPoint& pos);
+    void UserDrag(const wxPoint& pos);
+    void UserPress(const wxPoint& pos);
+    void UserRelease();
+    // m_user, dropped first when that user is no longer in the battle.
+    User* HoveredMember();
+    // The map's extent is known: positions can be placed.
+    bool MapHasExtent();
+    // GetUserRect for the paint and mouse handlers: a marker that cannot fit is logged
+    // once and used unshifted.
+    wxRect FittedUserRect(User& user, bool selected);
+    wxRect UnshiftedUserRect(User& user, bool selected);
+    wxBitmap SidePicture(const UserBattleStatus& status);
     // The chain's next picture from the content caches; what fails to read is logged.
     void TakeMinimap(ICorvane& content, int w, int h);
     void TakeMetalmap(ICorvane& content, int w, int h);
@@ -187,6 +234,7 @@ private:
     int m_mdown_y = 0;
     BattleStartRect m_tmp_brect;
     User* m_user = nullptr;
+    bool m_fit_logged = false;
     wxStockCursor m_cursor_kind = wxCURSOR_ARROW;
 
     std::unique_ptr<wxBitmap> m_close_img;
@@ -201,6 +249,10 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// The info box's up and down arrows: neither, the upper or the lower one lit.
+enum class ArrowsLit { None, Up, Down };
+wxBitmap ArrowsPicture(ArrowsLit lit);
 
 // The light tint of a start box's colour: per channel, above 100 becomes 200, else + 100.
 wxColour StartRectTint(const wxColour& col);

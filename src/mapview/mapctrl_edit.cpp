@@ -56,9 +56,11 @@ void MapCtrl::OnMouseMove(wxMouseEvent& event)
     if (m_battle == nullptr || pos == wxDefaultPosition)
         return;
     const long type = GetStartPosType();
-    // Placing players on the map's start positions comes with the single-player page.
-    if (type == 3)
+    // The placement takes the mouse before the buttons of a missing map.
+    if (type == 3) {
+        UserHover(pos);
         return;
+    }
     if (!m_minimap) {
         ButtonHover(pos);
         return;
@@ -69,12 +71,18 @@ void MapCtrl::OnMouseMove(wxMouseEvent& event)
 
 void MapCtrl::OnLeftDown(wxMouseEvent& event)
 {
-    DispatchButton(event.GetPosition(), &MapCtrl::ButtonPress, &MapCtrl::BoxPress);
+    if (m_battle != nullptr && GetStartPosType() == 3)
+        UserPress(event.GetPosition());
+    else
+        DispatchButton(event.GetPosition(), &MapCtrl::ButtonPress, &MapCtrl::BoxPress);
 }
 
 void MapCtrl::OnLeftUp(wxMouseEvent& event)
 {
-    DispatchButton(event.GetPosition(), &MapCtrl::ButtonRelease, &MapCtrl::EndDrag);
+    if (m_battle != nullptr && GetStartPosType() == 3)
+        UserRelease();
+    else
+        DispatchButton(event.GetPosition(), &MapCtrl::ButtonRelease, &MapCtrl::EndDrag);
 }
 
 void MapCtrl::DispatchButton(const wxPoint& pos, void (MapCtrl::*button)(), void (MapCtrl::*box)(const wxPoint&))
@@ -82,9 +90,6 @@ void MapCtrl::DispatchButton(const wxPoint& pos, void (MapCtrl::*button)(), void
     if (m_battle == nullptr)
         return;
     const long type = GetStartPosType();
-    // Placing players on the map's start positions comes with the single-player page.
-    if (type == 3)
-        return;
     if (!m_minimap)
         (this->*button)();
     else if (m_draw_start_layer && type == 2)

@@ -74,7 +74,7 @@ void MapCtrl::OnPaint(wxPaintEvent& /*event*/)
             }
             break;
         case 3:
-            // The players' markers come with the single-player page.
+            DrawUserPositions(dc);
             break;
         default:
             DrawStartPositions(dc);
@@ -207,22 +207,35 @@ void MapCtrl::DrawStartRect(wxDC& dc, int index, wxRect& sr, const wxColour& col
         dc.DrawBitmap(*cross, sr.x + sr.width - 16, sr.y + 2, true);
 }
 
-void MapCtrl::DrawStartPositions(wxDC& dc)
+bool MapCtrl::PrepareStartPositions()
 {
     RefreshMap();
     RequireMarkerImages();
-    const MapInfo& info = m_map.info;
     // Positions are in map units; without the map's extent they have no place.
-    if (info.width <= 0 || info.height <= 0)
+    return m_map.info.width > 0 && m_map.info.height > 0;
+}
+
+wxPoint MapCtrl::StartPositionOffset(const StartPos& pos) const
+{
+    const wxRect mr = GetMinimapRect();
+    return wxPoint(static_cast<int>(static_cast<double>(pos.x) / m_map.info.width * mr.width) - 8,
+                   static_cast<int>(static_cast<double>(pos.y) / m_map.info.height * mr.height) - 8);
+}
+
+void MapCtrl::DrawStartPositions(wxDC& dc)
+{
+    if (!PrepareStartPositions())
         return;
+    const MapInfo& info = m_map.info;
     const wxRect mr = GetMinimapRect();
     const bool fixed = GetStartPosType() == 0;
     if (fixed)
         dc.SetFont(wxFont(7, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
     const int count = std::clamp(info.posCount, 0, 16);
     for (int i = 0; i < count; ++i) {
-        const int ox = static_cast<int>(static_cast<double>(info.positions[i].x) / info.width * mr.width) - 8;
-        const int oy = static_cast<int>(static_cast<double>(info.positions[i].y) / info.height * mr.height) - 8;
+        const wxPoint offset = StartPositionOffset(info.positions[i]);
+        const int ox = offset.x;
+        const int oy = offset.y;
         if (!fixed) {
             dc.DrawBitmap(*m_start_random_img, mr.x + ox, mr.y + oy, true);
             continue;

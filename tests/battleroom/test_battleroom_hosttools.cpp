@@ -16,6 +16,7 @@
 #include "net/socket.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
+#include "support/fakelobby/fakebattlemode.h"
 #include "support/screenshot.h"
 #include "ui/custommessagebox.h"
 #include "ui/uitest.h"
@@ -191,12 +192,21 @@ protected:
         return battle;
     }
 
-    // Logged in as alice, whose battle 4 the server has opened.
+    // Logged in as alice, hosting a battle the server's battle mode opened for her.
     Battle& HostedBattle()
     {
+        m_battles.Serve(m_lobby);
         LogInAsAlice(m_lobby);
-        m_lobby.SendLine(BattleOpenedLine(4, "alice"));
-        m_lobby.SendLine("OPENBATTLE 4");
+        const CorvaneMap map = corvane().GetMap(wxString("Cinder Reach v2"));
+        const CorvaneMod game = corvane().GetMod(wxString("Veldt Wars 3.1"));
+        BattleOptions options;
+        options.map_name = map.name;
+        options.map_hash = map.hash;
+        options.mod_name = game.name;
+        options.mod_hash = game.hash;
+        options.description = "alice's game";
+        options.max_players = 8;
+        ui().GetServer().HostBattle(options, wxEmptyString);
         EXPECT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() != nullptr; }));
         return dynamic_cast<Battle&>(*Join().GetCurrentBattle());
     }
@@ -207,7 +217,7 @@ protected:
         std::string hash = "1";
         if (corvane().GetMapIndex(wxString::FromUTF8(map)) >= 0)
             hash = HashToSignedText(corvane().GetMap(wxString::FromUTF8(map)).hash).utf8_string();
-        m_lobby.SendLine("UPDATEBATTLEINFO 4 0 0 " + hash + " " + map);
+        m_lobby.SendLine("UPDATEBATTLEINFO " + std::to_string(battle.GetBattleId()) + " 0 0 " + hash + " " + map);
         ASSERT_TRUE(PumpUntil([&] { return battle.GetHostMapName() == wxString::FromUTF8(map); }));
     }
 
@@ -273,6 +283,7 @@ protected:
     }
 
     wxString m_folder;
+    FakeBattleMode m_battles;
 };
 
 TEST_F(HostToolsTest, RowsComeInOrderWithTheMapsInformationAndValueTexts)
@@ -394,7 +405,6 @@ TEST_F(HostToolsTest, OnlyTheHostOpensAnOptionAndItsOkSendsTheTagWhoseEchoIsBold
     ASSERT_TRUE(sent);
     EXPECT_EQ(*sent, "SETSCRIPTTAGS game/modoptions/nocommanderwreck=1");
     // The server's echo comes to the host as to everyone.
-    m_lobby.SendLine(*sent);
     ASSERT_TRUE(PumpUntil([&] { return WeightOf("No commander wrecks") == wxFONTWEIGHT_BOLD; }));
     EXPECT_EQ(ValueOf("No commander wrecks"), "Yes");
     (void)battle;

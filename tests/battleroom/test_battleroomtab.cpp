@@ -4,6 +4,8 @@
 // client sends are read back.
 #include "battleroom/battleroomtab.h"
 
+#include "battleroomtest.h"
+
 #include "battlelist/mainjoinbattletab.h"
 #include "battleroom/addbotdialog.h"
 #include "battleroom/autobalancedialog.h"
@@ -39,66 +41,6 @@
 #include <vector>
 
 namespace {
-
-const std::string kMap = "Cinder Reach v2";
-const std::string kGame = "Veldt Wars 3.1";
-
-std::string StatusLine(const std::string& nick, const UserBattleStatus& status)
-{
-    return "CLIENTBATTLESTATUS " + nick + " " + std::to_string(PackBattleStatus(status)) + " " +
-           std::to_string(PackColour(status.colour));
-}
-
-// The room's own control with the id; the chat panel's controls share the numbers.
-wxWindow* FindOwn(wxWindow& parent, int id)
-{
-    for (wxWindow* child : parent.GetChildren()) {
-        if (dynamic_cast<ChatPanel*>(child) != nullptr)
-            continue;
-        if (child->GetId() == id)
-            return child;
-        if (wxWindow* found = FindOwn(*child, id))
-            return found;
-    }
-    return nullptr;
-}
-
-template <class T>
-T& Control(BattleRoomTab& room, int id)
-{
-    auto* control = dynamic_cast<T*>(FindOwn(room, id));
-    EXPECT_NE(control, nullptr) << id;
-    return *control;
-}
-
-void Click(wxWindow& control, wxEventType type, int value = 0)
-{
-    wxCommandEvent event(type, control.GetId());
-    event.SetEventObject(&control);
-    event.SetInt(value);
-    control.ProcessWindowEvent(event);
-}
-
-class BattleRoomTest : public LobbyChatTest
-{
-protected:
-    Server& Serv() { return ui().GetServer(); }
-    MainJoinBattleTab& Join() { return ui().mw().GetJoinTab(); }
-    BattleRoomTab& Room() { return Join().GetBattleRoomTab(); }
-
-    Battle& JoinedBattle(const std::string& founder)
-    {
-        Battle& battle = LobbyChatTest::JoinedBattle(founder);
-        ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
-        return battle;
-    }
-
-    // The status the lobby last echoed for alice, as the server's own line.
-    void Echo(const std::string& nick, const UserBattleStatus& status)
-    {
-        m_lobby.SendLine(StatusLine(nick, status));
-    }
-};
 
 TEST_F(BattleRoomTest, AGuestFindsTheHostsControlsDisabledAndTheOwnRowAtItsStart)
 {
@@ -240,15 +182,13 @@ TEST_F(BattleRoomTest, TeamAndAllyEntriesSendTheirZeroBasedNumbers)
         Click(numbers, wxEVT_COMBOBOX, c.entry);
         const std::optional<std::string> line = WaitForSent(m_lobby, "MYBATTLESTATUS");
         ASSERT_TRUE(line);
-        std::istringstream words(*line);
-        std::string word;
-        uint32_t packed = 0;
-        words >> word >> packed;
-        const UserBattleStatus sent = ParseBattleStatus(packed);
-        if (c.team >= 0)
+        const UserBattleStatus sent = SentStatus(*line);
+        if (c.team >= 0) {
             EXPECT_EQ(sent.team, c.team) << *line;
-        if (c.ally >= 0)
+        }
+        if (c.ally >= 0) {
             EXPECT_EQ(sent.ally, c.ally) << *line;
+        }
     }
 }
 

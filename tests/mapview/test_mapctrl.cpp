@@ -2,6 +2,8 @@
 // chain of pictures, the map-missing picture and the painted start layer.
 #include "mapview/mapctrl.h"
 
+#include "mapview/mapctrlframe.h"
+
 #include "content/icorvane.h"
 #include "content/standinpaths.h"
 #include "core/conversion.h"
@@ -59,14 +61,7 @@ protected:
     // A shown frame holding only the control, whose client area is exactly the size.
     MapCtrl& Make(wxSize size, bool start_layer, bool singleplayer = false, bool readonly = true)
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "minimap", wxPoint(40, 40), wxDefaultSize);
-        m_map = new MapCtrl(m_frame, 100, nullptr, ui(), readonly, true, start_layer, singleplayer);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(m_map, 1, wxEXPAND);
-        m_frame->SetSizer(sizer);
-        m_frame->SetClientSize(size + (m_map->GetSize() - m_map->GetClientSize()));
-        m_frame->Show();
-        EXPECT_TRUE(PumpUntil([&] { return m_frame->IsShownOnScreen() && m_map->GetClientSize() == size; }));
+        m_map = ShowMapCtrlFrame(m_frame, size, readonly, true, start_layer, singleplayer);
         return *m_map;
     }
 

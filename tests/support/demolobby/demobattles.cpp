@@ -2,11 +2,14 @@
 // map and game, and two on content nobody has.
 #include "support/demolobby/demolobby.h"
 
-#include "support/fakelobby/battlesettings.h"
-
-#include <sstream>
 
 namespace {
+
+// Who walks or is invited into a battle comes unready; the room answers make him ready.
+int Arriving(int status)
+{
+    return status & ~static_cast<int>(BattleRoomAnswers::kReady);
+}
 
 constexpr int kInGame = 1;
 constexpr int Rank(int rank) { return rank << 2; }
@@ -108,6 +111,17 @@ FakeBattle DemoFakeBattle(const DemoBattle& battle)
     // A bot plays on team 1, ally 1, ready and synced, in steel blue.
     for (const DemoBot& bot : battle.bots)
         fake.bots.push_back({bot.nick, bot.owner, bot.ai, 4195398, 11829830});
+    // The host of the first battle restricts a unit of its game and sets an option apart
+    // from its default; a joining user hears both.
+    if (battle.id == 1) {
+        if (battle.game == "Veldt Wars 3.1") {
+            fake.disabled_units = {"ash_vulture"};
+            fake.script_tags = {"game/restrict/ash_vulture=1", "game/modoptions/startmetal=2500"};
+        } else if (battle.game == "Iron Tide 1.4") {
+            fake.disabled_units = {"tide_leviathan"};
+            fake.script_tags = {"game/restrict/tide_leviathan=0", "game/modoptions/shipyardlimit=one"};
+        }
+    }
     fake.script_tags.push_back(DemoLobby::kStartPosTypeTag);
     fake.start_rects = DemoLobby::DemoStartRects();
     return fake;
@@ -162,7 +176,7 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
     const auto walk = [&](bool& in, int id, const char* nick, int team) {
         in = !in;
         const std::vector<std::string> moved =
-            in ? m_battle_mode.JoinAs(id, nick, FakeBattleMode::PlayerStatus(team, team % 2), 0xE08020)
+            in ? m_battle_mode.JoinAs(id, nick, Arriving(FakeBattleMode::PlayerStatus(team, team % 2)), 0xE08020)
                : m_battle_mode.LeaveAs(id, nick);
         lines.insert(lines.end(), moved.begin(), moved.end());
     };
@@ -199,20 +213,36 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
     } else if (m_guest_countdown > 0 && --m_guest_countdown == 0) {
         for (int i = 0; i < 2; ++i) {
             const std::vector<std::string> joined =
-                m_battle_mode.JoinAs(hosted, kGuests[i], FakeBattleMode::PlayerStatus(i + 1, 1), 0x20A0E0 + i * 0x4000);
+                m_battle_mode.JoinAs(hosted, kGuests[i], Arriving(FakeBattleMode::PlayerStatus(i + 1, 1)),
+                                     0x20A0E0 + i * 0x4000);
             lines.insert(lines.end(), joined.begin(), joined.end());
         }
+    }
+    // The room learns who came and went; those who came get ready when their time comes.
+    for (const std::string& line : lines)
+        m_room.Observe(line);
+    const std::vector<std::string> room = m_room.Tick();
+    lines.insert(lines.end(), room.begin(), room.end());
+    // The founder of battle 1 changes an option a while after the client came in, as a
+    // host does while the players gather.
+    const bool in_option_battle = m_battle_mode.ClientBattle() == kOptionBattle;
+    if (in_option_battle != m_option_joined) {
+        m_option_joined = in_option_battle;
+        m_option_countdown = in_option_battle ? kOptionDelaySeconds : 0;
+    } else if (m_option_countdown > 0 && --m_option_countdown == 0) {
+        for (const DemoBattle& battle : m_battles)
+            if (battle.id == kOptionBattle && !DemoOptionChange(battle.game).empty())
+                lines.push_back("SETSCRIPTTAGS " + DemoOptionChange(battle.game));
     }
     return lines;
 }
 
-std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
+std::string DemoOptionChange(const std::string& game)
 {
-    if (battle.id != 1)
-        return {};
-    if (battle.game == "Veldt Wars 3.1")
-        return HostRestrictionLines("ash_vulture", 1, "game/modoptions/startmetal", "2500");
-    if (battle.game == "Iron Tide 1.4")
-        return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
-    return {};
+    if (game == "Veldt Wars 3.1")
+        return "game/modoptions/startmetal=3000";
+    if (game == "Iron Tide 1.4")
+        return "game/modoptions/shipyardlimit=unlimited";
+    return std::string();
 }
+

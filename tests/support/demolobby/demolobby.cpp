@@ -1,6 +1,7 @@
 #include "support/demolobby/demolobby.h"
 
 #include "standin.h"
+#include "support/fakelobby/battlesettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -98,6 +99,8 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         if (FindUser(user.nick) == nullptr)
             m_users.push_back(user);
     m_battles = DemoBattles(content.maps, content.games);
+    m_room.SetAutohost(kAutohostBattle);
+    m_room.SetReadyDelay(kReadySeconds);
     m_maps = content.maps;
     const auto game_hash = [&content](const std::string& game) -> uint32_t {
         for (std::size_t i = 0; i < content.games.size() && i < content.game_checksums.size(); ++i)
@@ -109,6 +112,7 @@ DemoLobby::DemoLobby(const DemoContent& content, std::chrono::milliseconds heart
         battle.game_hash = game_hash(battle.game);
         m_battle_mode.AddBattle(DemoFakeBattle(battle));
     }
+    RelayBattleSettings(m_battle_mode);
     if (!content.maps.empty() && !content.games.empty()) {
         m_passing_battle.id = kPassingBattle;
         m_passing_battle.founder = "Yorick";
@@ -241,7 +245,7 @@ void DemoLobby::Serve(FakeLobbyServer& server)
         const std::string prefix = !line.text.empty() && line.text[0] == '#' && blank != std::string::npos
                                        ? line.text.substr(0, blank + 1)
                                        : std::string();
-        for (const std::string& answer : AnswerLocked(line))
+        for (const std::string& answer : AnswerWithRoomLocked(line))
             server.SendLine(prefix + answer);
         return std::vector<std::string>();
     });
@@ -257,7 +261,18 @@ std::vector<std::string> DemoLobby::LockedBattleTraffic(int second)
 std::vector<std::string> DemoLobby::Answer(const FakeLobbyLine& line)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return AnswerLocked(line);
+    return AnswerWithRoomLocked(line);
+}
+
+std::vector<std::string> DemoLobby::AnswerWithRoomLocked(const FakeLobbyLine& line)
+{
+    // First, so that a new client's login starts the room afresh before it learns anew.
+    const std::vector<std::string> room = m_room.Answer(line);
+    std::vector<std::string> lines = AnswerLocked(line);
+    for (const std::string& answer : lines)
+        m_room.Observe(answer);
+    lines.insert(lines.end(), room.begin(), room.end());
+    return lines;
 }
 
 std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)

@@ -14,6 +14,7 @@
 // except BattleTraffic (LockedBattleTraffic is). Battles are joined and hosted through the
 // battle mode of the fake server; the passworded ones take "demo".
 
+#include "support/fakelobby/battleroomanswers.h"
 #include "support/fakelobby/fakebattlemode.h"
 #include "support/fakelobby/fakelobbyserver.h"
 
@@ -78,12 +79,12 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
                                     const std::vector<std::string>& games);
 // The lines that announce a battle as it stands.
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
-// The battle as the battle mode keeps it: its players on teams of their own, ready.
+// The battle as the battle mode keeps it: its players on teams of their own, ready; the
+// host of battle 1 has a unit restricted and an option set apart from its default.
 FakeBattle DemoFakeBattle(const DemoBattle& battle);
-// What the host of battle 1 says to a user who joins it: a unit of its game restricted and
-// one of its game's options apart from the default. Nothing for the other battles, and
-// for a game the demo host does not know.
-std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
+// The script tag a demo founder sets on a battle of that stand-in game: a game option away
+// from its default; empty for another game.
+std::string DemoOptionChange(const std::string& game);
 
 // The stand-in's maps and games, by name with their checksums, in the content's order.
 struct DemoContent
@@ -162,10 +163,21 @@ public:
     static constexpr const char* kPassingUser = "Xenia";
     // The user who walks in and out of battle 1 every six seconds (at second 3 of six).
     static constexpr const char* kVisitingUser = "Perrin";
+    // The founder of battle 1 changes one game option that many traffic seconds after the
+    // client joined it (the tag of DemoOptionChange for its game).
+    static constexpr int kOptionBattle = 1;
+    static constexpr int kOptionDelaySeconds = 4;
 
     // The battle side of the server: joins, leaves, hosting, relay hosting.
     const FakeBattleMode& BattleMode() const { return m_battle_mode; }
 
+    // Inside the client's battle room: status echoes, the host's commands, bots, battle
+    // chat. The founder of battle 1 is an autohost that starts the game once everyone is
+    // ready; who walks or is invited into the client's battle gets ready that many traffic
+    // seconds later.
+    static constexpr int kAutohostBattle = 1;
+    static constexpr int kReadySeconds = 3;
+    const BattleRoomAnswers& RoomAnswers() const { return m_room; }
     // A demo battle's start boxes and start-position type, which a joiner receives.
     static constexpr const char* kStartPosTypeTag = "game/startpostype=2";
     static std::vector<std::string> DemoStartRects();
@@ -181,6 +193,8 @@ private:
     bool IsOnline(const std::string& nick) const;
     std::vector<std::string> BeatLocked();
     std::vector<std::string> AnswerLocked(const FakeLobbyLine& line);
+    // With the room's answers after the world's, which the room learns from.
+    std::vector<std::string> AnswerWithRoomLocked(const FakeLobbyLine& line);
     // A battle action "suggests <map>" of the client in a demo user's battle, on a map the
     // stand-in has: the host switches to it at the next traffic second.
     void TakeSuggestion(const std::string& action);
@@ -193,9 +207,13 @@ private:
     bool m_passing_user_in = false;
     bool m_visiting_user_in = false;
     FakeBattleMode m_battle_mode;
+    BattleRoomAnswers m_room;
     // The client's hosted battle the guests are for, and the seconds until they come.
     int m_guest_battle = -1;
     int m_guest_countdown = 0;
+    // Whether the client is in battle 1, and the seconds until its founder's option change.
+    bool m_option_joined = false;
+    int m_option_countdown = 0;
     // The stand-in's maps, and the switch a suggestion asked for (battle -1: none).
     std::vector<std::pair<std::string, uint32_t>> m_maps;
     int m_switch_battle = -1;

@@ -1,5 +1,7 @@
 #include "support/fakelobby/battlesettings.h"
 
+#include "support/fakelobby/fakebattlemode.h"
+
 std::vector<std::string> EchoBattleSettings(const std::string& line)
 {
     std::string text = line;
@@ -24,4 +26,17 @@ std::vector<std::string> HostRestrictionLines(const std::string& unit, int count
 {
     return {"DISABLEUNITS " + unit,
             "SETSCRIPTTAGS game/restrict/" + unit + "=" + std::to_string(count) + "\t" + option + "=" + value};
+}
+
+void RelayBattleSettings(FakeBattleMode& mode)
+{
+    for (const char* command : {"ENABLEALLUNITS", "ENABLEUNITS", "DISABLEUNITS", "SETSCRIPTTAGS"}) {
+        const std::string word = command;
+        mode.SetHandler(word, [&mode, word](const std::string& params) {
+            // A server takes these from a battle's host only.
+            if (mode.HostedBattle() < 0)
+                return FakeBattleMode::Lines{};
+            return EchoBattleSettings(params.empty() ? word : word + " " + params);
+        });
+    }
 }

@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+class FakeBattleMode;
+
 // The lines the server sends to the battle's members for a line its host sent; none for
 // a line of another command.
 std::vector<std::string> EchoBattleSettings(const std::string& line);
+
+// The mode passes its client's restrictions and script tags on while he hosts a battle.
+void RelayBattleSettings(FakeBattleMode& mode);
 
 // The lines a host sends to restrict the unit to the count and to set the option
 // ("game/modoptions/<key>" and the like) to the value.

@@ -74,6 +74,7 @@ FakeBattleMode::FakeBattleMode()
         {"LEAVEBATTLE", &FakeBattleMode::OnLeaveBattle},
         {"OPENBATTLE", &FakeBattleMode::OnOpenBattle},
         {"SAYPRIVATE", &FakeBattleMode::OnSayPrivate},
+        {"SETSCRIPTTAGS", &FakeBattleMode::OnSetScriptTags},
         {"ADDSTARTRECT", &FakeBattleMode::OnAddStartRect},
         {"REMOVESTARTRECT", &FakeBattleMode::OnRemoveStartRect},
     };

@@ -150,6 +150,8 @@ private:
     Lines OnLeaveBattle(const std::string& params);
     Lines OnOpenBattle(const std::string& params);
     Lines OnSayPrivate(const std::string& params);
+    // The founder's script tags: kept, and relayed to the battle, him included.
+    Lines OnSetScriptTags(const std::string& params);
     Lines OnAddStartRect(const std::string& params);
     Lines OnRemoveStartRect(const std::string& params);
 

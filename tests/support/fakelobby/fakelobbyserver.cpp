@@ -99,6 +99,8 @@ struct FakeLobbyServer::Impl
     bool answer_ping = true;
     std::vector<ReplyRule> rules;
     Responder responder;
+    std::vector<Responder> more_responders;
+    std::vector<SentObserver> observers;
     std::deque<OutAction> out;
     Clock::time_point last_action = Clock::now();
     int client_fd = -1;
@@ -117,11 +119,22 @@ struct FakeLobbyServer::Impl
 
     void Enqueue(OutAction action)
     {
+        std::vector<SentObserver> told;
+        const std::string bytes = action.bytes;
         {
             std::lock_guard<std::mutex> lock(mutex);
             out.push_back(std::move(action));
+            told = observers;
         }
         Wake();
+        Tell(told, bytes);
+    }
+
+    // Without the mutex: an observer may call back into the server.
+    static void Tell(const std::vector<SentObserver>& told, const std::string& bytes)
+    {
+        for (const SentObserver& observer : told)
+            observer(bytes);
     }
 
     // With the mutex held.
@@ -196,7 +209,7 @@ struct FakeLobbyServer::Impl
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
             return;
         std::vector<std::pair<FakeLobbyLine, std::string>> received;  // line, its answers so far
-        Responder respond;
+        std::vector<Responder> respond;
         int connection;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -218,19 +231,20 @@ struct FakeLobbyServer::Impl
                 lines.push_back({text, now, connections});
                 received.emplace_back(lines.back(), AnswersLocked(lines.back()));
             }
-            respond = responder;
+            if (responder)
+                respond.push_back(responder);
+            respond.insert(respond.end(), more_responders.begin(), more_responders.end());
             connection = connections;
         }
         // The responder runs without the lock, so it may call back into the server.
         std::string answers;
         for (auto& [line, answer] : received) {
             answers += answer;
-            if (respond) {
-                std::string prefix, rest;
-                SplitReplyPrefix(line.text, prefix, rest);
-                for (const std::string& l : respond(line))
+            std::string prefix, rest;
+            SplitReplyPrefix(line.text, prefix, rest);
+            for (const Responder& one : respond)
+                for (const std::string& l : one(line))
                     answers += prefix + l + "\n";
-            }
         }
         // Queued, not written at once: output still pending (a line sent in pieces) must
         // not be cut by an answer, as a real server never splits one line with another.
@@ -392,6 +406,18 @@ void FakeLobbyServer::SetResponder(Responder responder)
     m_impl->responder = std::move(responder);
 }
 
+void FakeLobbyServer::AddResponder(Responder responder)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->more_responders.push_back(std::move(responder));
+}
+
+void FakeLobbyServer::AddSentObserver(SentObserver observer)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->observers.push_back(std::move(observer));
+}
+
 void FakeLobbyServer::SendLine(const std::string& line)
 {
     SendRaw(line + "\n");
@@ -409,12 +435,18 @@ void FakeLobbyServer::SendRaw(const std::string& bytes)
 
 void FakeLobbyServer::SendInPieces(const std::vector<std::string>& pieces, int gap_ms)
 {
+    std::vector<SentObserver> told;
+    std::string bytes;
     {
         std::lock_guard<std::mutex> lock(m_impl->mutex);
-        for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
             m_impl->out.push_back({OutAction::Write, pieces[i], i == 0 ? 0 : gap_ms});
+            bytes += pieces[i];
+        }
+        told = m_impl->observers;
     }
     m_impl->Wake();
+    Impl::Tell(told, bytes);
 }
 
 void FakeLobbyServer::CloseClient()

@@ -87,6 +87,12 @@ public:
     void AddReply(const std::string& command, std::vector<std::string> lines, bool once = false);
     // Runs after the AddReply rules for every received line (replaces an earlier one).
     void SetResponder(Responder responder);
+    // One more responder, run after that one and those added before; it stays.
+    void AddResponder(Responder responder);
+    // Told of every line queued for the client (a write of several lines comes at once),
+    // on the thread that queues it.
+    using SentObserver = std::function<void(const std::string& text)>;
+    void AddSentObserver(SentObserver observer);
 
     // --- Sending to the client. Output is queued and written in order by the server
     // thread; output queued while no client is connected waits for the next one.

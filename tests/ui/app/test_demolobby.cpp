@@ -338,17 +338,20 @@ TEST_F(DemoLobbyTest, JoiningABattleAnswersAsAServerAndLeavingLeavesIt)
     const DemoBattle& open = BattleOf(m_lobby, 1);
     ASSERT_NE(open.game_hash, 0u);
     const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
-    ASSERT_EQ(joined.size(), 8u);
+    // The host's restriction, then his script tags (restriction, option, start-position type)
+    // and start boxes, between the join and the statuses.
+    ASSERT_EQ(joined.size(), 9u);
     EXPECT_EQ(joined[0], "JOINBATTLE 1 " + Signed(open.game_hash));
     EXPECT_EQ(joined[1], "JOINEDBATTLE 1 somebody");
-    // The host's start-position type and start boxes.
-    EXPECT_EQ(joined[2], "SETSCRIPTTAGS game/startpostype=2");
-    EXPECT_EQ(joined[3], "ADDSTARTRECT 0 0 0 60 60");
-    EXPECT_EQ(joined[4], "ADDSTARTRECT 1 140 140 200 200");
-    EXPECT_EQ(joined[5], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
+    EXPECT_TRUE(StartsWith(joined[2], "DISABLEUNITS "));
+    EXPECT_TRUE(StartsWith(joined[3], "SETSCRIPTTAGS "));
+    EXPECT_NE(joined[3].find("game/startpostype=2"), std::string::npos);
+    EXPECT_EQ(joined[4], "ADDSTARTRECT 0 0 0 60 60");
+    EXPECT_EQ(joined[5], "ADDSTARTRECT 1 140 140 200 200");
+    EXPECT_EQ(joined[6], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
                              std::to_string(0x2040E0));
-    EXPECT_TRUE(StartsWith(joined[6], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
-    EXPECT_EQ(joined[7], "REQUESTBATTLESTATUS");
+    EXPECT_TRUE(StartsWith(joined[7], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
+    EXPECT_EQ(joined[8], "REQUESTBATTLESTATUS");
     EXPECT_EQ(m_lobby.BattleMode().ClientBattle(), 1);
 
     // One battle at a time; leaving frees the client for the next.
@@ -475,8 +478,9 @@ TEST_F(DemoLobbyTest, AnOpenedBattleIsAnnouncedThenConfirmedAndGetsTwoPlayers)
     }
     EXPECT_TRUE(Has(traffic, "JOINEDBATTLE 100 Galen"));
     EXPECT_TRUE(Has(traffic, "JOINEDBATTLE 100 Morwen"));
-    EXPECT_TRUE(Has(traffic, "CLIENTBATTLESTATUS Galen " + std::to_string(FakeBattleMode::PlayerStatus(1, 1)) + " " +
-                                 std::to_string(0x20A0E0)));
+    // They come unready (and get ready a few seconds later).
+    const int unready = FakeBattleMode::PlayerStatus(1, 1) & ~static_cast<int>(BattleRoomAnswers::kReady);
+    EXPECT_TRUE(Has(traffic, "CLIENTBATTLESTATUS Galen " + std::to_string(unready) + " " + std::to_string(0x20A0E0)));
     ASSERT_EQ(m_lobby.BattleMode().Battle(100)->members.size(), 3u);
 
     // The host leaving closes it, the guests with it.
@@ -485,6 +489,43 @@ TEST_F(DemoLobbyTest, AnOpenedBattleIsAnnouncedThenConfirmedAndGetsTwoPlayers)
     for (int i = 0; i < 5; ++i)
         for (const std::string& line : m_lobby.BattleTraffic(second++))
             EXPECT_EQ(line.find("Galen"), std::string::npos) << line;
+}
+
+TEST_F(DemoLobbyTest, TheFounderOfBattleOneChangesAnOptionAfterTheClientJoinsAndOnlyAHostsTagsAreRelayed)
+{
+    Say("LOGIN somebody x 0 *");
+    const std::string change = DemoOptionChange(BattleOf(m_lobby, DemoLobby::kOptionBattle).game);
+    ASSERT_FALSE(change.empty());
+    const auto options = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return StartsWith(l, "SETSCRIPTTAGS"); });
+    };
+    // Nothing while the client is elsewhere.
+    for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
+        EXPECT_EQ(options(m_lobby.BattleTraffic(second)), 0) << second;
+
+    ASSERT_FALSE(Say("JOINBATTLE 1 ").empty());
+    // A guest's tags are not his to set: the server says nothing.
+    EXPECT_TRUE(Say("SETSCRIPTTAGS game/modoptions/startmetal=1").empty());
+    std::vector<std::string> traffic;
+    for (int second = 1; second <= DemoLobby::kOptionDelaySeconds + 1; ++second) {
+        const std::vector<std::string> lines = m_lobby.BattleTraffic(100 + second);
+        if (second <= DemoLobby::kOptionDelaySeconds)
+            EXPECT_EQ(options(lines), 0) << second;
+        traffic.insert(traffic.end(), lines.begin(), lines.end());
+    }
+    EXPECT_TRUE(Has(traffic, "SETSCRIPTTAGS " + change));
+    // Once only.
+    for (int second = 1; second <= 2 * DemoLobby::kOptionDelaySeconds; ++second)
+        EXPECT_EQ(options(m_lobby.BattleTraffic(200 + second)), 0) << second;
+
+    // A host's tags are kept and come back to him, as the server relays them to the room.
+    Say("LEAVEBATTLE");
+    ASSERT_EQ(Say("OPENBATTLE 0 0 * 8453 6 -5 2 3 Some Map\tMy game\tGame").size(), 3u);
+    const std::string tags = "game/modoptions/a=1\tgame/mapoptions/b=x y\tgame/modoptions/a=2";
+    EXPECT_EQ(Say("SETSCRIPTTAGS " + tags), std::vector<std::string>{"SETSCRIPTTAGS " + tags});
+    ASSERT_TRUE(m_lobby.BattleMode().Battle(100).has_value());
+    EXPECT_EQ(m_lobby.BattleMode().Battle(100)->script_tags,
+              (std::vector<std::string>{"game/modoptions/a=2", "game/mapoptions/b=x y"}));
 }
 
 TEST_F(DemoLobbyTest, RelayHostingSpawnsABotThatOpensTheBattle)
@@ -534,19 +575,134 @@ TEST_F(DemoLobbyTest, ANewClientFindsTheBattleOfTheOneBeforeClosed)
     EXPECT_EQ(Say("JOINBATTLE 1 ", 2)[1], "JOINEDBATTLE 1 second");
 }
 
+TEST_F(DemoLobbyTest, InTheAutohostsBattleStatusesComeBackAndEveryoneReadyStartsTheGame)
+{
+    Say("LOGIN somebody x 0 *");
+    ASSERT_EQ(Say("JOINBATTLE 1 ")[0].rfind("JOINBATTLE 1 ", 0), 0u);
+    const std::string playing = std::to_string(1 << 10);
+    const std::string ready = std::to_string(1 << 10 | 1 << 1);
+    EXPECT_EQ(Say("MYBATTLESTATUS " + playing + " 255"), std::vector<std::string>{"CLIENTBATTLESTATUS somebody " + playing + " 255"});
+    EXPECT_EQ(Say("SAYBATTLE !help"), (std::vector<std::string>{"SAIDBATTLE somebody !help",
+                                                                std::string("SAIDBATTLE Marshal ") +
+                                                                    BattleRoomAnswers::kAutohostHelp}));
+    EXPECT_EQ(Say("SAYBATTLEEX waves"), std::vector<std::string>{"SAIDBATTLEEX somebody waves"});
+    // A guest's force command is nobody's business.
+    EXPECT_TRUE(Say("FORCETEAMNO Eskel 3").empty());
+
+    // Perrin walks in unready and gets ready a few seconds later; until he is, the client's
+    // ready status starts nothing.
+    const std::vector<std::string> walked_in = m_lobby.BattleTraffic(3);
+    ASSERT_FALSE(walked_in.empty());
+    EXPECT_EQ(walked_in[0], "JOINEDBATTLE 1 " + std::string(DemoLobby::kVisitingUser));
+    EXPECT_EQ(Say("MYBATTLESTATUS " + ready + " 255"), std::vector<std::string>{"CLIENTBATTLESTATUS somebody " + ready + " 255"});
+    const auto of_battle_one = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> kept;
+        for (const std::string& line : lines)
+            if (line.find(DemoLobby::kVisitingUser) != std::string::npos || line.find("Marshal") != std::string::npos)
+                kept.push_back(line);
+        return kept;
+    };
+    for (int second = 4; second < 3 + DemoLobby::kReadySeconds; ++second) {
+        const std::vector<std::string> nothing = of_battle_one(m_lobby.BattleTraffic(second));
+        EXPECT_TRUE(nothing.empty()) << second << ": " << nothing.front();
+    }
+    const std::vector<std::string> start = of_battle_one(m_lobby.BattleTraffic(3 + DemoLobby::kReadySeconds));
+    ASSERT_EQ(start.size(), 3u);
+    EXPECT_EQ(start[0].rfind("CLIENTBATTLESTATUS " + std::string(DemoLobby::kVisitingUser) + " ", 0), 0u);
+    EXPECT_EQ(start[1], std::string("SAIDBATTLE Marshal ") + BattleRoomAnswers::kAutohostStarting);
+    // Marshal is a bot account of rank 2, now in game.
+    EXPECT_EQ(start[2], "CLIENTSTATUS Marshal " + std::to_string(2 << 2 | 64 | 1));
+    // The client's game over, Marshal's is too.
+    EXPECT_EQ(Say("MYSTATUS 1"), std::vector<std::string>{"CLIENTSTATUS somebody 1"});
+    EXPECT_EQ(Say("MYSTATUS 0"),
+              (std::vector<std::string>{"CLIENTSTATUS somebody 0", "CLIENTSTATUS Marshal " + std::to_string(2 << 2 | 64)}));
+}
+
+TEST_F(DemoLobbyTest, TheHostsCommandsAndBotsInAHostedBattleAndItsGuestsGettingReady)
+{
+    Say("LOGIN somebody x 0 *");
+    const std::vector<std::string> opened = Say("OPENBATTLE 0 0 * 8453 6 -5 2 7 Some Map\tMine\tGame");
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(m_lobby.RoomAnswers().ClientBattle(), 100);
+    std::vector<std::string> traffic;
+    int second = 1;
+    // They come in the traffic second after the delay's last.
+    for (; second <= DemoLobby::kGuestDelaySeconds + 1 + DemoLobby::kReadySeconds; ++second)
+        for (const std::string& line : m_lobby.BattleTraffic(second))
+            traffic.push_back(line);
+    // The guests came and got ready: each one's last status is ready.
+    for (const char* guest : DemoLobby::kGuests) {
+        const std::string prefix = std::string("CLIENTBATTLESTATUS ") + guest + " ";
+        std::string last;
+        for (const std::string& line : traffic)
+            if (line.rfind(prefix, 0) == 0)
+                last = line;
+        ASSERT_FALSE(last.empty()) << guest;
+        EXPECT_NE(std::stoul(last.substr(prefix.size())) & BattleRoomAnswers::kReady, 0u) << last;
+    }
+
+    const struct
+    {
+        const char* line;
+        std::string answer;
+    } cases[] = {
+        {"UPDATEBATTLEINFO 0 1 7 Some Map", "UPDATEBATTLEINFO 100 0 1 7 Some Map"},
+        {"FORCETEAMNO Galen 5", "CLIENTBATTLESTATUS Galen "},
+        {"FORCESPECTATORMODE Galen", "CLIENTBATTLESTATUS Galen "},
+        {"KICKFROMBATTLE Morwen", "LEFTBATTLE 100 Morwen"},
+        {"ADDBOT Ironclad 4195398 11829830 DemoAI", "ADDBOT 100 Ironclad somebody 4195398 11829830 DemoAI"},
+        {"UPDATEBOT Ironclad 4195402 11829830", "UPDATEBOT 100 Ironclad 4195402 11829830"},
+        {"REMOVEBOT Ironclad", "REMOVEBOT 100 Ironclad"},
+        {"RING somebody", "RING somebody"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> answer = Say(c.line);
+        ASSERT_EQ(answer.size(), 1u) << c.line;
+        EXPECT_EQ(answer[0].rfind(c.answer, 0), 0u) << c.line << " -> " << answer[0];
+    }
+    const std::optional<BattleRoomAnswers::Room> room = m_lobby.RoomAnswers().GetRoom(100);
+    ASSERT_TRUE(room);
+    ASSERT_EQ(room->members.size(), 2u);
+    EXPECT_EQ(BattleRoomAnswers::TeamOf(room->members[1].status), 5);
+    EXPECT_EQ(room->members[1].status & BattleRoomAnswers::kPlayer, 0u);
+}
+
 } // namespace
 
 TEST_F(DemoLobbyTest, TheHostOfBattleOneRestrictsAUnitAndSetsAnOptionForAJoiningUser)
 {
+    Say("LOGIN somebody x 0 *");
     const DemoBattle& first = BattleOf(m_lobby, 1);
-    const std::vector<std::string> welcome = DemoHostWelcome(first);
-    ASSERT_EQ(welcome.size(), 2u) << first.game;
+    const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
+    const auto line = [&](const std::string& start) {
+        for (const std::string& l : joined)
+            if (l.rfind(start, 0) == 0)
+                return l;
+        return std::string();
+    };
     // The restricted unit's command and its tag name the same unit; an option beside it.
-    ASSERT_EQ(welcome[0].rfind("DISABLEUNITS ", 0), 0u);
-    const std::string unit = welcome[0].substr(std::string("DISABLEUNITS ").size());
-    EXPECT_EQ(welcome[1].rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << welcome[1];
-    EXPECT_NE(welcome[1].find("\tgame/modoptions/"), std::string::npos) << welcome[1];
-    for (const DemoBattle& battle : m_lobby.Battles())
-        if (battle.id != 1)
-            EXPECT_TRUE(DemoHostWelcome(battle).empty()) << battle.id;
+    const std::string units = line("DISABLEUNITS ");
+    ASSERT_FALSE(units.empty()) << first.game;
+    const std::string unit = units.substr(std::string("DISABLEUNITS ").size());
+    const std::string tags = line("SETSCRIPTTAGS ");
+    EXPECT_EQ(tags.rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << tags;
+    EXPECT_NE(tags.find("\tgame/modoptions/"), std::string::npos) << tags;
+}
+
+TEST_F(DemoLobbyTest, InTheUsersOwnBattleHisRestrictionsAndTagsAreEchoed)
+{
+    Say("LOGIN somebody x 0 *");
+    // Not hosting: the server takes nothing of it.
+    EXPECT_TRUE(Say("SETSCRIPTTAGS game/modoptions/startmetal=10").empty());
+    const std::vector<std::string> opened = Say("OPENBATTLE 0 0 * 8452 8 123 0 456 Cinder Reach v2\tMine\tVeldt Wars 3.1");
+    ASSERT_FALSE(opened.empty());
+    ASSERT_GE(m_lobby.BattleMode().HostedBattle(), 0) << opened.front();
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"ENABLEALLUNITS", {"ENABLEALLUNITS"}},
+        {"DISABLEUNITS ash_vulture mer_rover ", {"DISABLEUNITS ash_vulture mer_rover"}},
+        {"SETSCRIPTTAGS game/restrict/ash_vulture=2\tgame/restrict/mer_rover=0\t",
+         {"SETSCRIPTTAGS game/restrict/ash_vulture=2\tgame/restrict/mer_rover=0"}},
+    };
+    for (const auto& [sent, echo] : cases)
+        EXPECT_EQ(Say(sent), echo) << sent;
 }

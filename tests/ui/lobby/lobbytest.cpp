@@ -1,7 +1,11 @@
 #include "ui/lobby/lobbytest.h"
 
 #include "content/icorvane.h"
+#include "content/standinpaths.h"
+#include "core/conversion.h"
+#include "core/platform.h"
 #include "core/settings.h"
+#include "model/battle.h"
 #include "chat/channelchooserdialog.h"
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
@@ -151,6 +155,34 @@ void LogInAsAlice(FakeLobbyServer& lobby)
     settings().SetServer("Local lobby", "127.0.0.1", lobby.Port());
     ui().DoConnect("Local lobby", "alice", "secret");
     ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
+}
+
+IBattle& OpenBattleOfAlice(FakeLobbyServer& lobby, int id, const wxString& map)
+{
+    const std::string hash = HashToSignedText(corvane().GetMap(map).hash).utf8_string();
+    lobby.SendLine("BATTLEOPENED " + std::to_string(id) + " 0 0 alice 10.0.0.1 8452 8 0 0 " + hash + " " +
+                   map.utf8_string() + "\tby alice\tVeldt Wars 3.1");
+    lobby.SendLine("OPENBATTLE " + std::to_string(id));
+    Server& serv = ui().GetServer();
+    EXPECT_TRUE(PumpUntil([&] { return serv.BattleExists(id) && serv.GetBattle(id).IsFounderMe(); }));
+    return serv.GetBattle(id);
+}
+
+ServedContent::ServedContent(const std::function<void(const wxString& folder)>& change)
+{
+    m_folder = wxFileName::CreateTempFileName("vx-content");
+    wxRemoveFile(m_folder);
+    EXPECT_TRUE(CopyDirectory(wxString::FromUTF8(CORVANE_STANDIN_CONTENT), m_folder, true));
+    change(m_folder);
+    setenv("CORVANE_CONTENT_DIR", m_folder.utf8_str(), 1);
+    ui().ReloadCorvane();
+}
+
+ServedContent::~ServedContent()
+{
+    unsetenv("CORVANE_CONTENT_DIR");
+    ui().ReloadCorvane();
+    wxFileName::Rmdir(m_folder, wxPATH_RMDIR_RECURSIVE);
 }
 
 void LobbyControllerTest::SetUp()

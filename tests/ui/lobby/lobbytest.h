@@ -15,6 +15,7 @@
 #include <vector>
 
 class FakeLobbyServer;
+class IBattle;
 struct FakeLobbyGreeting;
 class MainWindow;
 class wxFrame;
@@ -57,5 +58,22 @@ protected:
 FakeLobbyGreeting AnyEngineGreeting();
 // The controller connected to the lobby and logged in as alice, with bob online too.
 void LogInAsAlice(FakeLobbyServer& lobby);
+// Logged in as alice: the lobby opens her battle of that id on the installed map, with
+// Veldt Wars 3.1, and she is its founder.
+IBattle& OpenBattleOfAlice(FakeLobbyServer& lobby, int id, const wxString& map);
+
+// The stand-in library serving a copy of its content, changed by the test, while the
+// object lives; the main window's pages are told of both reloads.
+class ServedContent
+{
+public:
+    explicit ServedContent(const std::function<void(const wxString& folder)>& change);
+    ~ServedContent();
+    ServedContent(const ServedContent&) = delete;
+    ServedContent& operator=(const ServedContent&) = delete;
+
+private:
+    wxString m_folder;
+};
 
 #endif

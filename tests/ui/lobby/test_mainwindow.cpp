@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, ComesUpAsVossmereWithItsSixPagesAndKeepsItsGeometry)
     EXPECT_EQ(Window().GetSize(), wxSize(900, 640));
 }
 
-TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesWithItsFourLines)
+TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesAndLogsEachStep)
 {
     Start();
     LogCapture log;
@@ -181,6 +181,7 @@ TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesWithItsFourLine
         if (line.level == wxLOG_Message && line.text != "WorkerThread started")
             messages.push_back(line.text);
     EXPECT_EQ(messages, (std::vector<wxString>{"Reloading join tab", "Join tab updated", "Reloading Singleplayer tab",
+                                               "Reloading map list", "Reloading mod list", "Reloading minimap",
                                                "Singleplayer tab updated"}));
 }
 
