@@ -315,8 +315,6 @@ std::vector<std::string> DemoLobby::AnswerLocked(const FakeLobbyLine& line)
         TakeSuggestion(rest);
     if (std::optional<std::vector<std::string>> battle = m_battle_mode.Answer(line))
         return *battle;
-    if (command == "SAYBATTLEEX")
-        return {"SAIDBATTLEEX " + m_nick + " " + rest};
     if (command == "JOIN")
         return Join(first, TakeLobbyWord(params));
     if (command == "LEAVE") {
