@@ -10,6 +10,7 @@
 #include "downloads/downloadstest.h"
 #include "support/eventloop.h"
 #include "support/fakehttp/fakehttpserver.h"
+#include "support/fakehttp/rawhttpget.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
 #include "support/loopback.h"
@@ -24,21 +25,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// A connection to 127.0.0.1 at that port, -1 when refused.
-int ConnectLoopback(unsigned short port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 const char* const kQueryFailed =
     "There was an error checking for the latest version.\nPlease try again later.\nIf the problem persists, please "
@@ -297,7 +283,7 @@ TEST_F(Updater, ASecondCheckDuringADownloadIsRefused)
 {
     Offer("9.9", Release());
     // The web host serves one connection at a time: one held open keeps the download waiting.
-    const int held = ConnectLoopback(m_web.Port());
+    const int held = ConnectToLoopback(m_web.Port());
     ASSERT_GE(held, 0);
     LogCapture log;
     updater().CheckForUpdates();
