@@ -38,6 +38,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/spinctrl.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/ffile.h>
@@ -45,6 +46,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <cstdlib>
 #include <string>
@@ -684,6 +686,77 @@ TEST_F(SinglePlayerTest, AStartThatCannotWriteItsScriptSaysSo)
     EXPECT_FALSE(wxFileName::FileExists(EngineRecordPath()));
 }
 
+bool Lists(wxListBox& list, const wxString& part)
+{
+    for (unsigned int i = 0; i < list.GetCount(); ++i)
+        if (list.GetString(i).Contains(part))
+            return true;
+    return false;
+}
+
+// An option changed on "Options" and a unit restricted on "Unit Restrictions", each
+// through its page's own control, reach the script the engine is started with.
+TEST_F(SinglePlayerTest, TheStartCarriesAnOptionAndARestrictionSetOnTheirPages)
+{
+    ShowPage();
+    ChooseMod(kVeldt);
+    ChooseMap(kSteppe);
+    AddBot();
+    ASSERT_EQ(Battle().GetOptionsWrapper().GetValue("nocommanderwreck", ModOptions), "0");
+    ASSERT_TRUE(Battle().GetRestrictions().empty());
+
+    wxAuiNotebook& notebook = Tab().GetNotebook();
+    notebook.SetSelection(1);
+    ASSERT_TRUE(PumpUntil([] { return Tab().GetMMOptionsTab().IsShownOnScreen(); }));
+    auto* wreck = FindNamed<wxCheckBox>(Tab().GetMMOptionsTab(), "0_nocommanderwreck");
+    ASSERT_NE(wreck, nullptr);
+    Tick(*wreck, true);
+    EXPECT_EQ(Battle().GetOptionsWrapper().GetValue("nocommanderwreck", ModOptions), "1");
+    PumpFor(100);
+    SaveScreenshot(&ui().mw(), "singleplayertab-options-game");
+
+    notebook.SetSelection(2);
+    BattleOptionsTab& restrictions = Tab().GetOptionsTab();
+    ASSERT_TRUE(PumpUntil([&] { return restrictions.IsShownOnScreen(); }));
+    wxListBox& allowed = restrictions.GetAllowedList();
+    allowed.DeselectAll();
+    int brute = wxNOT_FOUND;
+    for (unsigned int i = 0; i < allowed.GetCount(); ++i)
+        if (allowed.GetString(i).EndsWith("(ash_brute)"))
+            brute = static_cast<int>(i);
+    ASSERT_NE(brute, wxNOT_FOUND);
+    allowed.SetSelection(brute);
+    {
+        DialogAnswerer answer;
+        answer.Press(wxID_OK, [](wxDialog& dialog) {
+            for (wxWindow* child : dialog.GetChildren())
+                if (auto* count = dynamic_cast<wxSpinCtrl*>(child))
+                    count->SetValue(2);
+        });
+        auto* restrict = wxDynamicCast(restrictions.FindWindow(BattleOptionsTab::BOPTS_RESTRICT), wxButton);
+        ASSERT_NE(restrict, nullptr);
+        Click(*restrict);
+        EXPECT_TRUE(answer.Done());
+    }
+    EXPECT_EQ(Battle().GetRestrictions(), (std::map<wxString, int>{{"ash_brute", 2}}));
+    EXPECT_TRUE(Lists(restrictions.GetRestrictedList(), "(ash_brute) [2]"));
+    EXPECT_FALSE(Lists(allowed, "(ash_brute)"));
+
+    notebook.SetSelection(0);
+    wxRemoveFile(EngineRecordPath());
+    setenv("TARNEL_STANDIN_WAIT_MS", "3000", 1);
+    Click(Page().GetStartButton());
+    ASSERT_TRUE(ui().IsTarnelRunning());
+    const std::string script = Script();
+    EXPECT_TRUE(Holds(script, "nocommanderwreck=1;")) << script;
+    EXPECT_TRUE(Holds(script, "NumRestrictions=1;")) << script;
+    EXPECT_TRUE(Holds(script, "Unit0=ash_brute;")) << script;
+    EXPECT_TRUE(Holds(script, "Limit0=2;")) << script;
+
+    Battle().UnrestrictAllUnits();
+    Battle().GetOptionsWrapper().SetValue("nocommanderwreck", "0", ModOptions);
+}
+
 // --- The tab.
 
 TEST_F(SinglePlayerTest, TheTabHoldsGameOptionsAndRestrictionsWithGameSelected)
@@ -715,14 +788,6 @@ TEST_F(SinglePlayerTest, TheTabHoldsGameOptionsAndRestrictionsWithGameSelected)
         SaveScreenshot(&ui().mw(), names[page]);
     }
     notebook.SetSelection(0);
-}
-
-bool Lists(wxListBox& list, const wxString& part)
-{
-    for (unsigned int i = 0; i < list.GetCount(); ++i)
-        if (list.GetString(i).Contains(part))
-            return true;
-    return false;
 }
 
 TEST_F(SinglePlayerTest, ATagReachesTheGamePageAndTheRestrictionsPageButNotTheOptionsPage)
