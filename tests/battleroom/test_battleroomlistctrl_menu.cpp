@@ -196,7 +196,7 @@ TEST_F(PlayerMenuTest, EachEntrySendsWhatTheHostOrAGuestMaySendForAPlayerTheOwnU
     const Check team2 = [](const UserBattleStatus& s) { return s.team == 2; };
     const Check ally5 = [](const UserBattleStatus& s) { return s.ally == 5; };
     const Check side1 = [](const UserBattleStatus& s) { return s.side == 1; };
-    const Check spec = [](const UserBattleStatus& s) { return s.spectator; };
+    const Check spectating = [](const UserBattleStatus& s) { return s.spectator; };
     const Case cases[] = {
         {"carol", BattleroomListCtrl::ID_TEAM_FIRST + 2, "FORCETEAMNO carol 2",
          "SAYBATTLEEX suggests that carol changes to team #3.", {}},
@@ -210,7 +210,7 @@ TEST_F(PlayerMenuTest, EachEntrySendsWhatTheHostOrAGuestMaySendForAPlayerTheOwnU
         {"botty", BattleroomListCtrl::ID_SIDE_FIRST + 1, "UPDATEBOT botty", "UPDATEBOT botty", side1},
         {"carol", BattleroomListCtrl::ID_SPEC, "FORCESPECTATORMODE carol",
          "SAYBATTLEEX suggests that carol becomes a spectator.", {}},
-        {"alice", BattleroomListCtrl::ID_SPEC, "MYBATTLESTATUS", "MYBATTLESTATUS", spec},
+        {"alice", BattleroomListCtrl::ID_SPEC, "MYBATTLESTATUS", "MYBATTLESTATUS", spectating},
         {"carol", BattleroomListCtrl::ID_KICK, "KICKFROMBATTLE carol", "SAYBATTLEEX thinks carol should leave.", {}},
         {"botty", BattleroomListCtrl::ID_KICK, "REMOVEBOT botty", "REMOVEBOT botty", {}},
         {"carol", BattleroomListCtrl::ID_RING, "RING carol", "RING carol", {}},

@@ -49,17 +49,17 @@ bool ParseRange(const std::string& range, size_t size, size_t& first, size_t& la
 {
     if (range.compare(0, 6, "bytes=") != 0 || range.find(',') != std::string::npos)
         return false;
-    const std::string spec = range.substr(6);
-    const size_t dash = spec.find('-');
+    const std::string bounds = range.substr(6);
+    const size_t dash = bounds.find('-');
     if (dash == std::string::npos || dash == 0)
         return false;
     char* end = nullptr;
-    const unsigned long long a = std::strtoull(spec.c_str(), &end, 10);
-    if (end != spec.c_str() + dash)
+    const unsigned long long a = std::strtoull(bounds.c_str(), &end, 10);
+    if (end != bounds.c_str() + dash)
         return false;
     unsigned long long b = size == 0 ? 0 : size - 1;
-    if (dash + 1 < spec.size()) {
-        b = std::strtoull(spec.c_str() + dash + 1, &end, 10);
+    if (dash + 1 < bounds.size()) {
+        b = std::strtoull(bounds.c_str() + dash + 1, &end, 10);
         if (*end != '\0' || b < a)
             return false;
     }
