@@ -1,6 +1,7 @@
 #include "downloads/filelistctrl.h"
 
 #include "downloads/filelistdialog.h"
+#include "downloads/headersort.h"
 #include "ui/iconimagelist.h"
 #include "widgets/listsort.h"
 
@@ -129,24 +130,11 @@ void FileListCtrl::OnListRightClick(wxListEvent& /*event*/)
 {
 }
 
-void FileListCtrl::SetHeaderIcon(int column, int icon)
-{
-    wxListItem item;
-    item.SetMask(wxLIST_MASK_IMAGE);
-    item.SetImage(icon);
-    SetColumn(column, item);
-}
-
 void FileListCtrl::OnColClick(wxListEvent& event)
 {
     const int column = event.GetColumn();
     if (column < 0 || column >= kColumnCount)
         return;
-    SetHeaderIcon(m_sortorder[0].col, ICON_EMPTY);
-    const int ascending_before = m_sortorder[0].direction > 0;
-    // A column outside the three criteria pushes the last one out.
-    PromoteSortColumn(m_sortorder, column, kCriteria - 1);
-    m_sortorder[0].direction = ascending_before ? 0 : 1;
-    SetHeaderIcon(column, m_sortorder[0].direction > 0 ? ICON_UP : ICON_DOWN);
+    ApplyHeaderClick(*this, m_sortorder, column, kCriteria);
     Sort();
 }

@@ -36,7 +36,6 @@ protected:
 private:
     void OnListRightClick(wxListEvent& event);
     void OnColClick(wxListEvent& event);
-    void SetHeaderIcon(int column, int icon);
 
     FileListDialog* m_parent_dialog;
 

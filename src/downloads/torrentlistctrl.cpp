@@ -1,5 +1,6 @@
 #include "downloads/torrentlistctrl.h"
 
+#include "downloads/headersort.h"
 #include "ui/iconimagelist.h"
 #include "widgets/listsort.h"
 
@@ -143,23 +144,11 @@ void TorrentListCtrl::OnListRightClick(wxListEvent& /*event*/)
 {
 }
 
-void TorrentListCtrl::SetHeaderIcon(int column, int icon)
-{
-    wxListItem item;
-    item.SetMask(wxLIST_MASK_IMAGE);
-    item.SetImage(icon);
-    SetColumn(column, item);
-}
-
 void TorrentListCtrl::OnColClick(wxListEvent& event)
 {
     const int column = event.GetColumn();
     if (column < 0 || column >= kColumnCount)
         return;
-    SetHeaderIcon(m_sortorder[0].col, ICON_EMPTY);
-    const int ascending_before = m_sortorder[0].direction > 0;
-    PromoteSortColumn(m_sortorder, column, kCriteria - 1);
-    m_sortorder[0].direction = ascending_before ? 0 : 1;
-    SetHeaderIcon(column, m_sortorder[0].direction > 0 ? ICON_UP : ICON_DOWN);
+    ApplyHeaderClick(*this, m_sortorder, column, kCriteria);
     Sort();
 }

@@ -30,7 +30,6 @@ public:
 private:
     void OnListRightClick(wxListEvent& event);
     void OnColClick(wxListEvent& event);
-    void SetHeaderIcon(int column, int icon);
 
     SortOrder m_sortorder;
 
