@@ -1,6 +1,5 @@
 #include "downloads/maintorrenttab.h"
 
-#include "core/conversion.h"
 #include "downloads/filelistdialog.h"
 #include "downloads/torrentlistctrl.h"
 #include "downloads/torrentwrapper.h"
@@ -12,30 +11,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
-constexpr double kMegabyte = 1048576.0;
 constexpr float kKilobyte = 1024.0f;
 constexpr int kSquareSize = 20;
-
-// The RowStatus values the list names.
-constexpr int kQueued = 1;
-constexpr int kLeeching = 2;
-constexpr int kSeeding = 0x81;
-
-wxString StatusText(int status)
-{
-    switch (status) {
-    case kSeeding:
-        return _("seeding");
-    case kLeeching:
-        return _("leeching");
-    case kQueued:
-        return _("queued");
-    default:
-        return wxString();
-    }
-}
 
 } // namespace
 
@@ -89,15 +71,14 @@ MainTorrentTab::MainTorrentTab(wxWindow* parent, Ui& ui)
     m_transfer_infos = torrent().CollectGuiInfos();
     TorrentListCtrl::SetInfoMap(&m_transfer_infos);
     m_torrent_list->Layout();
-    for (auto& [key, info] : m_transfer_infos)
-        if (key != kTransferTotalsKey)
-            AddTransferRow(info);
-    m_torrent_list->Sort();
+    RebuildRows();
 }
 
 MainTorrentTab::~MainTorrentTab()
 {
+    // The records go before the list, a child destroyed later: it keeps no pointer to them.
     TorrentListCtrl::SetInfoMap(nullptr);
+    m_torrent_list->SetRows({});
     if (m_file_list_dialog != nullptr)
         m_file_list_dialog->Destroy();
 }
@@ -128,31 +109,38 @@ void MainTorrentTab::OnUpdate()
         break;
     }
 
+    ShowTransfers(downloads.CollectGuiInfos());
+}
+
+void MainTorrentTab::ShowTransfers(TransferInfoMap infos)
+{
     m_torrent_list->SetSelectionRestorePoint();
-    m_transfer_infos = downloads.CollectGuiInfos();
+    m_transfer_infos = std::move(infos);
     const TransferInfo& totals = m_transfer_infos[kTransferTotalsKey];
     m_outgoing_label->SetLabel(wxString::Format(_("Total Outgoing: %.2f KB/s"), totals.outspeed / kKilobyte));
     m_incoming_label->SetLabel(wxString::Format(_("Total Incoming: %.2f KB/s"), totals.inspeed / kKilobyte));
-    m_torrent_list->DeleteAllItems();
-    // The comparisons read one map for every list: this page's, whatever another list set.
+    // The list reads one map for every list: this page's, whatever another list set.
     TorrentListCtrl::SetInfoMap(&m_transfer_infos);
-    for (auto& [key, info] : m_transfer_infos)
-        if (key != kTransferTotalsKey)
-            AddTransferRow(info);
-    // Once after the rows are filled: the same order, without a sort per row.
-    m_torrent_list->Sort();
+    RebuildRows();
     Layout();
     m_torrent_list->RestoreSelection();
 }
 
-void MainTorrentTab::AddTransferRow(TransferInfo& info)
+void MainTorrentTab::RebuildRows()
 {
-    const long index = m_torrent_list->InsertItem(m_torrent_list->GetItemCount(), info.name);
-    m_torrent_list->SetItemPtrData(index, static_cast<wxUIntPtr>(StringToValue<unsigned int>(info.hash)));
-    FillTransferRow(index, info);
+    std::vector<uint32_t> keys;
+    keys.reserve(m_transfer_infos.size());
+    for (auto& [key, info] : m_transfer_infos) {
+        if (key == kTransferTotalsKey)
+            continue;
+        FillTransferRow(info);
+        keys.push_back(static_cast<uint32_t>(key));
+    }
+    // One sort, after every ETA is in.
+    m_torrent_list->SetRows(std::move(keys));
 }
 
-void MainTorrentTab::FillTransferRow(long index, TransferInfo& info)
+void MainTorrentTab::FillTransferRow(TransferInfo& info)
 {
     info.eta = -1;
     if (info.progress > 0 && info.inspeed > 0) {
@@ -160,17 +148,6 @@ void MainTorrentTab::FillTransferRow(long index, TransferInfo& info)
         const double seconds = static_cast<uint32_t>(info.filesize - info.downloaded) / static_cast<double>(info.inspeed);
         info.eta = seconds >= 2147483647.0 ? 2147483647 : static_cast<int>(seconds);
     }
-    TorrentListCtrl& list = *m_torrent_list;
-    list.SetItem(index, 0, info.name);
-    list.SetItem(index, 1, info.numcopies > 0 ? FloatToString(info.numcopies) : _("not available"));
-    list.SetItem(index, 2, FloatToString(static_cast<float>(info.downloaded / kMegabyte)));
-    list.SetItem(index, 3, FloatToString(static_cast<float>(info.uploaded / kMegabyte)));
-    list.SetItem(index, 4, StatusText(info.downloadstatus));
-    list.SetItem(index, 5, FloatToString(info.progress * 100));
-    list.SetItem(index, 6, FloatToString(info.outspeed / kKilobyte));
-    list.SetItem(index, 7, FloatToString(info.inspeed / kKilobyte));
-    list.SetItem(index, 8, (info.eta >= 0 ? IntToString(info.eta) : wxString("inf.")) + " s");
-    list.SetItem(index, 9, wxString::Format("%.3f", info.filesize / kMegabyte));
 }
 
 void MainTorrentTab::OnCancelDownload(wxCommandEvent& /*event*/)

@@ -36,11 +36,17 @@ public:
 
     TorrentListCtrl& GetList() { return *m_torrent_list; }
 
-    // The ten cells of the row from the record, whose ETA it fills in.
-    void FillTransferRow(long index, TransferInfo& info);
+    // The rows of these records (the totals excepted), which the page keeps; the selection
+    // is carried over by item data. The part of a refresh after the collection.
+    void ShowTransfers(TransferInfoMap infos);
+    const TransferInfoMap& GetTransfers() const { return m_transfer_infos; }
+
+    // The record's ETA, which the list's cells and its sort read.
+    static void FillTransferRow(TransferInfo& info);
 
 private:
-    void AddTransferRow(TransferInfo& info);
+    // The list's rows anew from m_transfer_infos.
+    void RebuildRows();
     void OnCancelDownload(wxCommandEvent& event);
     void OnSearchFile(wxCommandEvent& event);
 

@@ -1,18 +1,28 @@
 #include "downloads/torrentlistctrl.h"
 
+#include "core/conversion.h"
 #include "downloads/headersort.h"
 #include "ui/iconimagelist.h"
 #include "widgets/listsort.h"
 
 #include <wx/intl.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int kCriteria = 4;
 constexpr int kFitHeader = wxLIST_AUTOSIZE_USEHEADER;
+constexpr double kMegabyte = 1048576.0;
+constexpr float kKilobyte = 1024.0f;
+
+// The RowStatus values the list names.
+constexpr int kQueued = 1;
+constexpr int kLeeching = 2;
+constexpr int kSeeding = 0x81;
 
 TransferInfoMap* g_infos = nullptr;
-const SortOrder* g_order = nullptr;
 
 struct Column
 {
@@ -40,15 +50,30 @@ int Compare(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// A row whose record is missing compares as all zero. No copy: a sort makes thousands
-// of comparisons.
-const TransferInfo& RecordOf(wxIntPtr data)
+const TransferInfo kNoRecord;
+
+// A row whose record is missing counts as all zero. No copy: a sort makes thousands of
+// comparisons.
+const TransferInfo& RecordOf(const TransferInfoMap* infos, uint32_t key)
 {
-    static const TransferInfo none;
-    if (g_infos == nullptr)
-        return none;
-    const auto found = g_infos->find(static_cast<uint64_t>(static_cast<uint32_t>(data)));
-    return found == g_infos->end() ? none : found->second;
+    if (infos == nullptr)
+        return kNoRecord;
+    const auto found = infos->find(key);
+    return found == infos->end() ? kNoRecord : found->second;
+}
+
+wxString StatusText(int status)
+{
+    switch (status) {
+    case kSeeding:
+        return _("seeding");
+    case kLeeching:
+        return _("leeching");
+    case kQueued:
+        return _("queued");
+    default:
+        return wxString();
+    }
 }
 
 int CompareColumn(const TransferInfo& a, const TransferInfo& b, int column)
@@ -79,12 +104,10 @@ int CompareColumn(const TransferInfo& a, const TransferInfo& b, int column)
     }
 }
 
-// The toolkit's sort is not stable, so one comparison applies the criteria in turn.
-int wxCALLBACK CompareRows(wxIntPtr first, wxIntPtr second, wxIntPtr /*unused*/)
+// One comparison applies the criteria in turn: below zero when a goes first.
+int CompareRows(const TransferInfo& a, const TransferInfo& b, const SortOrder& order)
 {
-    const TransferInfo& a = RecordOf(first);
-    const TransferInfo& b = RecordOf(second);
-    for (const auto& [level, entry] : *g_order) {
+    for (const auto& [level, entry] : order) {
         if (level >= kCriteria)
             break;
         const int result = CompareColumn(a, b, entry.col);
@@ -103,7 +126,8 @@ wxEND_EVENT_TABLE()
 
 TorrentListCtrl::TorrentListCtrl(wxWindow* parent, Ui& /*ui*/)
     : CustomListCtrl(parent, ID_LIST, wxDefaultPosition, wxDefaultSize,
-                     wxSUNKEN_BORDER | wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_ALIGN_LEFT, "TorrentListCtrl",
+                     wxSUNKEN_BORDER | wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_ALIGN_LEFT,
+                     "TorrentListCtrl",
                      kColumnCount, true, UserActions::ActionHighlight)
 {
     for (int column = 0; column < kColumnCount; ++column) {
@@ -125,10 +149,100 @@ void TorrentListCtrl::SetInfoMap(TransferInfoMap* infos)
     g_infos = infos;
 }
 
+void TorrentListCtrl::SetRows(std::vector<uint32_t> keys)
+{
+    // Cleared while the old keys still name the rows, so that the base forgets the data.
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        SetItemState(row, 0, wxLIST_STATE_SELECTED);
+    m_rows = std::move(keys);
+    m_infos = g_infos;
+    SetItemCount(static_cast<long>(m_rows.size()));
+    Sort();
+}
+
 void TorrentListCtrl::Sort()
 {
-    g_order = &m_sortorder;
-    SortItems(CompareRows, 0);
+    // A virtual list's selection stays with the row number: it follows its key instead.
+    const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long selected_data = ItemDataOf(selected);
+    // Each key beside its record, so that the comparisons look nothing up.
+    std::vector<std::pair<const TransferInfo*, uint32_t>> rows;
+    rows.reserve(m_rows.size());
+    for (uint32_t key : m_rows)
+        rows.emplace_back(&RecordOf(m_infos, key), key);
+    // Stable: rows that compare equal keep their keys' order.
+    std::stable_sort(rows.begin(), rows.end(), [this](const auto& a, const auto& b) {
+        return CompareRows(*a.first, *b.first, m_sortorder) < 0;
+    });
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_rows[i] = rows[i].second;
+    if (selected >= 0) {
+        const long now = GetIndexFromData(selected_data);
+        if (now != selected) {
+            SetItemState(selected, 0, wxLIST_STATE_SELECTED);
+            SetItemState(now, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+    }
+    Refresh();
+}
+
+wxUIntPtr TorrentListCtrl::GetItemData(long row) const
+{
+    return row >= 0 && row < static_cast<long>(m_rows.size()) ? m_rows[row] : 0;
+}
+
+long TorrentListCtrl::ItemDataOf(long row) const
+{
+    return static_cast<long>(GetItemData(row));
+}
+
+const TransferInfo& TorrentListCtrl::RecordOfRow(long row) const
+{
+    return row >= 0 && row < static_cast<long>(m_rows.size()) ? RecordOf(m_infos, m_rows[row]) : kNoRecord;
+}
+
+wxString TorrentListCtrl::CellText(const TransferInfo& info, int column)
+{
+    switch (column) {
+    case 0:
+        return info.name;
+    case 1:
+        return info.numcopies > 0 ? FloatToString(info.numcopies) : _("not available");
+    case 2:
+        return FloatToString(static_cast<float>(info.downloaded / kMegabyte));
+    case 3:
+        return FloatToString(static_cast<float>(info.uploaded / kMegabyte));
+    case 4:
+        return StatusText(info.downloadstatus);
+    case 5:
+        return FloatToString(info.progress * 100);
+    case 6:
+        return FloatToString(info.outspeed / kKilobyte);
+    case 7:
+        return FloatToString(info.inspeed / kKilobyte);
+    case 8:
+        return (info.eta >= 0 ? IntToString(info.eta) : wxString("inf.")) + " s";
+    case 9:
+        return wxString::Format("%.3f", info.filesize / kMegabyte);
+    default:
+        return wxString();
+    }
+}
+
+wxString TorrentListCtrl::OnGetItemText(long item, long column) const
+{
+    return CellText(RecordOfRow(item), static_cast<int>(column));
+}
+
+int TorrentListCtrl::OnGetItemImage(long /*item*/) const
+{
+    return -1;
+}
+
+int TorrentListCtrl::OnGetItemColumnImage(long /*item*/, long /*column*/) const
+{
+    return -1;
 }
 
 void TorrentListCtrl::SetTipWindowText(long /*item_hit*/, const wxPoint& /*position*/)

@@ -84,7 +84,7 @@ long CustomListCtrl::GetIndexFromData(long data) const
 {
     const long count = GetItemCount();
     for (long row = 0; row < count; ++row) {
-        if (static_cast<long>(GetItemData(row)) == data)
+        if (ItemDataOf(row) == data)
             return row;
     }
     return -1;
@@ -172,7 +172,7 @@ void CustomListCtrl::OnLeaveWindow(wxMouseEvent& event)
 
 void CustomListCtrl::OnSelected(wxListEvent& event)
 {
-    m_selected = static_cast<long>(GetItemData(event.GetIndex()));
+    m_selected = ItemDataOf(event.GetIndex());
     m_selected_index = event.GetIndex();
     event.Skip();
 }
@@ -180,7 +180,7 @@ void CustomListCtrl::OnSelected(wxListEvent& event)
 void CustomListCtrl::OnDeselected(wxListEvent& event)
 {
     const long row = event.GetIndex();
-    if (row >= 0 && row < GetItemCount() && static_cast<long>(GetItemData(row)) == m_selected) {
+    if (row >= 0 && row < GetItemCount() && ItemDataOf(row) == m_selected) {
         m_selected_index = -1;
         m_selected = -1;
     }

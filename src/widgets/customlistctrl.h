@@ -5,7 +5,8 @@
 // column widths remembered under the list's name, a selection remembered by item data
 // with a restore point, whole-list selection and rows coloured by user group. The
 // derived list owns its rows, their sorting and m_sortorder; every row carries an item
-// data value naming its object. User-interface thread only.
+// data value naming its object. A derived list in virtual mode keeps the item data
+// itself and answers ItemDataOf. User-interface thread only.
 
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 
     // The first row whose item data is data, -1 when none.
     long GetIndexFromData(long data) const;
+    // The row's item data, through which the selection is kept.
+    virtual long ItemDataOf(long row) const { return static_cast<long>(GetItemData(row)); }
 
     // Every row selected and nothing else / no state / a row without any state selected
     // and a row with any state (selected, focused) cleared.

@@ -360,12 +360,7 @@ protected:
     // Rows whose item data are these keys, in this order, then sorted.
     void Fill(const std::vector<uint32_t>& keys)
     {
-        m_list->DeleteAllItems();
-        for (uint32_t key : keys) {
-            const long index = m_list->InsertItem(m_list->GetItemCount(), wxString::Format("%u", key));
-            m_list->SetItemPtrData(index, key);
-        }
-        m_list->Sort();
+        m_list->SetRows(keys);
     }
 
     std::vector<uint32_t> Order() const
@@ -495,6 +490,61 @@ TEST_F(TransferList, AHeaderClickLeadsAndTheOldCriteriaFollow)
     }
 }
 
+TEST_F(TransferList, TheSelectionFollowsItsTransferThroughSortsAndGoesWithNewRows)
+{
+    m_infos[1].name = "b";
+    m_infos[2].name = "a";
+    m_infos[3].name = "c";
+    Fill({1, 2, 3});
+    ASSERT_EQ(Order(), (std::vector<uint32_t>{2, 1, 3}));
+    EXPECT_EQ(m_list->GetItemText(0, 0), "a");
+    m_list->SetItemState(m_list->GetIndexFromData(3), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const auto selected_rows = [this] {
+        std::vector<long> rows;
+        for (long row = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+             row = m_list->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            rows.push_back(row);
+        return rows;
+    };
+    for (const auto& [order, row] : {std::pair{std::vector<uint32_t>{3, 1, 2}, 0l}, {{2, 1, 3}, 2l}}) {
+        Click(0);
+        EXPECT_EQ(Order(), order);
+        EXPECT_EQ(selected_rows(), std::vector<long>{row});
+        EXPECT_EQ(m_list->GetSelectedData(), 3);
+        EXPECT_EQ(m_list->GetItemText(row, 0), "c");
+    }
+    // New rows start without a selection; the restore point brings it back by item data.
+    m_list->SetSelectionRestorePoint();
+    m_infos[4].name = "0";
+    Fill({4, 3, 2, 1});
+    EXPECT_TRUE(selected_rows().empty());
+    EXPECT_EQ(m_list->GetSelectedData(), -1);
+    m_list->RestoreSelection();
+    EXPECT_EQ(selected_rows(), std::vector<long>{3});
+    EXPECT_EQ(m_list->GetSelectedData(), 3);
+    // Past the rows there is no item data and no text.
+    EXPECT_EQ(m_list->GetItemData(4), 0u);
+    EXPECT_EQ(m_list->GetItemData(-1), 0u);
+}
+
+TEST_F(DownloadsPage, ThePagesRowsOutliveAnotherPage)
+{
+    MainTorrentTab& tab = Tab();
+    TransferInfo info;
+    info.name = "Kept Map";
+    tab.ShowTransfers({{kTransferTotalsKey, TransferInfo()}, {5, info}});
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Another downloads page");
+    new MainTorrentTab(frame, ui());
+    frame->Show();
+    EXPECT_TRUE(DestroyAndWait(frame));
+    // The other page pointed the lists' records at its own and took them away.
+    ASSERT_EQ(tab.GetList().GetItemCount(), 1);
+    EXPECT_EQ(tab.GetList().GetItemText(0, 0), "Kept Map");
+    tab.GetList().Sort();
+    EXPECT_EQ(tab.GetList().GetItemText(0, 0), "Kept Map");
+    tab.ShowTransfers({});
+}
+
 TEST_F(TransferList, HeadersWidthsAndNoTip)
 {
     const char* const headers[] = {"Name", "numcopies", "MB downloaded", "MB uploaded", "status",
@@ -568,15 +618,15 @@ TEST_F(DownloadsPage, CellTextsOfCraftedRecords)
     TorrentListCtrl& list = tab.GetList();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        list.DeleteAllItems();
-        const long index = list.InsertItem(0, "row");
         TransferInfo info;
         c.set(info);
-        tab.FillTransferRow(index, info);
-        EXPECT_EQ(list.GetItemText(index, c.column), c.text);
-        EXPECT_EQ(info.eta, c.eta);
+        tab.ShowTransfers({{kTransferTotalsKey, TransferInfo()}, {7, info}});
+        ASSERT_EQ(list.GetItemCount(), 1);
+        EXPECT_EQ(list.GetItemData(0), 7u);
+        EXPECT_EQ(list.GetItemText(0, c.column), c.text);
+        EXPECT_EQ(tab.GetTransfers().at(7).eta, c.eta);
     }
-    list.DeleteAllItems();
+    tab.ShowTransfers({});
 }
 
 TEST_F(DownloadsPage, BeforeTheFirstRefreshAndWithZeroRates)
