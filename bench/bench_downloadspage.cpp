@@ -1,8 +1,10 @@
-// The Downloads page's refresh with 500 transfers: its OnUpdate rebuilding the rows (the
-// cells, the one sort, the selection put back), which should stay under 5 ms; and beside
-// it the collection of the records from a session holding the 500 small torrents. The
-// download system is linked to a fake tracker on loopback, and the session stays on
-// loopback. Needs a display (Xvfb will do); without one it says so and runs nothing.
+// The Downloads page's refresh with 500 transfers. BM_PageRows is the refresh after the
+// collection: the rows rebuilt (the ETAs, the keys, the one sort, the selection put
+// back), which should stay under 5 ms; BM_PageRowsPainted adds the repaint of the rows
+// shown. Beside them the whole OnUpdate and the collection of the records from a session
+// holding the 500 small torrents alone. The download system is linked to a fake tracker
+// on loopback, and the session stays on loopback. Needs a display (Xvfb will do); without
+// one it says so and runs nothing.
 #include "core/globalobjectholder.h"
 #include "core/settings.h"
 #include "downloads/maintorrenttab.h"
@@ -130,33 +132,93 @@ private:
 
 Transfers* g_transfers = nullptr;
 
+// A shown page refreshed once, with the middle row selected.
+class ShownPage
+{
+public:
+    ShownPage()
+        : m_frame(new wxFrame(nullptr, wxID_ANY, "downloads", wxDefaultPosition, wxSize(1000, 700))),
+          page(new MainTorrentTab(m_frame, ui()))
+    {
+        m_frame->Show();
+        page->OnUpdate();
+        TorrentListCtrl& list = page->GetList();
+        list.SetItemState(list.GetItemCount() / 2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    ~ShownPage()
+    {
+        m_frame->Destroy();
+        wxTheApp->Yield(true);
+    }
+
+    void Count(benchmark::State& state) const
+    {
+        TorrentListCtrl& list = page->GetList();
+        state.counters["rows"] = list.GetItemCount();
+        state.counters["selected"] = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) >= 0;
+    }
+
+private:
+    wxFrame* m_frame;
+
+public:
+    MainTorrentTab* page;
+};
+
+bool Ready(benchmark::State& state)
+{
+    if (g_transfers != nullptr && g_transfers->ok)
+        return true;
+    state.SkipWithError("no download system");
+    return false;
+}
+
 void BM_PageRefresh(benchmark::State& state)
 {
-    if (g_transfers == nullptr || !g_transfers->ok) {
-        state.SkipWithError("no download system");
+    if (!Ready(state))
         return;
-    }
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "downloads", wxDefaultPosition, wxSize(1000, 700));
-    auto* page = new MainTorrentTab(frame, ui());
-    frame->Show();
-    page->OnUpdate();
-    TorrentListCtrl& list = page->GetList();
-    list.SetItemState(list.GetItemCount() / 2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ShownPage shown;
     for (auto _ : state)
-        page->OnUpdate();
-    state.counters["rows"] = list.GetItemCount();
-    state.counters["selected"] = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) >= 0;
-    frame->Destroy();
-    wxTheApp->Yield(true);
+        shown.page->OnUpdate();
+    shown.Count(state);
 }
 BENCHMARK(BM_PageRefresh)->Unit(benchmark::kMillisecond);
 
+// The rows from one collection, a copy handed over each time as the refresh hands its own.
+void PageRows(benchmark::State& state, bool painted)
+{
+    if (!Ready(state))
+        return;
+    ShownPage shown;
+    const TransferInfoMap collected = torrent().CollectGuiInfos();
+    TorrentListCtrl& list = shown.page->GetList();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TransferInfoMap copy = collected;
+        state.ResumeTiming();
+        shown.page->ShowTransfers(std::move(copy));
+        if (painted)
+            list.Update();
+    }
+    shown.Count(state);
+}
+
+void BM_PageRows(benchmark::State& state)
+{
+    PageRows(state, false);
+}
+BENCHMARK(BM_PageRows)->Unit(benchmark::kMillisecond);
+
+void BM_PageRowsPainted(benchmark::State& state)
+{
+    PageRows(state, true);
+}
+BENCHMARK(BM_PageRowsPainted)->Unit(benchmark::kMillisecond);
+
 void BM_CollectTransfers(benchmark::State& state)
 {
-    if (g_transfers == nullptr || !g_transfers->ok) {
-        state.SkipWithError("no download system");
+    if (!Ready(state))
         return;
-    }
     size_t records = 0;
     for (auto _ : state)
         records = torrent().CollectGuiInfos().size();
