@@ -33,15 +33,15 @@ TransferInfoMap TorrentWrapper::CollectGuiInfos()
         totals.uploaded = Low32(impl.totals.sent);
         totals.inspeed = static_cast<float>(impl.totals.inspeed);
         totals.outspeed = static_cast<float>(impl.totals.outspeed);
-        const std::vector<lt::torrent_handle> torrents = impl.session->get_torrents();
-        std::vector<lt::torrent_status> statuses;
-        for (const lt::torrent_handle& handle : torrents)
-            statuses.push_back(handle.status());
+        // One call for every torrent's status, name and description: a call per torrent
+        // waits for the session's thread each time, hundreds of times a refresh.
+        const std::vector<lt::torrent_status> statuses = impl.session->get_torrent_status(
+            [](const lt::torrent_status&) { return true; },
+            lt::torrent_handle::query_name | lt::torrent_handle::query_torrent_file);
         infos[kTransferTotalsKey] = totals;
         if (impl.ingame || !IsConnectedToTorrentSystem())
             return infos;
-        for (size_t i = 0; i < torrents.size(); ++i) {
-            const lt::torrent_status& status = statuses[i];
+        for (const lt::torrent_status& status : statuses) {
             TransferInfo info;
             info.name = wxString::FromUTF8(status.name).BeforeFirst('|');
             info.progress = status.progress;
@@ -50,10 +50,10 @@ TransferInfoMap TorrentWrapper::CollectGuiInfos()
             info.inspeed = static_cast<float>(status.download_payload_rate);
             info.outspeed = static_cast<float>(status.upload_payload_rate);
             info.numcopies = status.distributed_copies;
-            const std::shared_ptr<const lt::torrent_info> described = torrents[i].torrent_file();
+            const std::shared_ptr<const lt::torrent_info> described = status.torrent_file.lock();
             if (described)
                 info.filesize = Low32(described->total_size());
-            const TorrentTable::PRow row = impl.table.RowByHandle(torrents[i]);
+            const TorrentTable::PRow row = impl.table.RowByHandle(status.handle);
             if (!row.ok())
                 continue;
             info.hash = row->hash;
