@@ -156,7 +156,12 @@ void NaxServer::SendMyUserStatus()
 
 User& NaxServer::GetMe()
 {
-    return GetUser(m_username);
+    if (m_me == nullptr || m_me_removals != m_users.GetRemovalCount() || m_me->GetNick() != m_username) {
+        m_me = nullptr;
+        m_me_removals = m_users.GetRemovalCount();
+        m_me = &GetUser(m_username);
+    }
+    return *m_me;
 }
 
 namespace {
