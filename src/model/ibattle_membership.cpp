@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -313,30 +314,43 @@ wxColour IBattle::FreeColourLeavingOut(const User* leftout)
         int green;
         int blue;
     };
-    std::vector<Rgb> colours;
-    colours.reserve(static_cast<std::size_t>(GetNumUsers()));
-    for (int i = 0; i < GetNumUsers(); ++i) {
+    const int members = GetNumUsers();
+    Rgb on_stack[32];
+    std::vector<Rgb> on_heap;
+    Rgb* colours = on_stack;
+    if (members > static_cast<int>(std::size(on_stack))) {
+        on_heap.resize(static_cast<std::size_t>(members));
+        colours = on_heap.data();
+    }
+    int counted = 0;
+    for (int i = 0; i < members; ++i) {
         const User& member = GetUnorderedUser(i);
         if (CountsForColour(member, leftout)) {
             const wxColour& colour = member.GetBattleStatus().colour;
-            colours.push_back(Rgb{colour.Red(), colour.Green(), colour.Blue()});
+            colours[counted++] = Rgb{colour.Red(), colour.Green(), colour.Blue()};
         }
     }
-    const auto near = [](const Rgb& colour, int entry) {
+    const auto sharing = [&](int entry, int enough) {
         const unsigned char* rgb = kFreeColours[entry];
-        return std::abs(colour.red - rgb[0]) <= kSimilarColours && std::abs(colour.green - rgb[1]) <= kSimilarColours &&
-               std::abs(colour.blue - rgb[2]) <= kSimilarColours;
+        int near = 0;
+        for (int i = 0; i < counted && near < enough; ++i)
+            if (std::abs(colours[i].red - rgb[0]) <= kSimilarColours &&
+                std::abs(colours[i].green - rgb[1]) <= kSimilarColours &&
+                std::abs(colours[i].blue - rgb[2]) <= kSimilarColours)
+                ++near;
+        return near;
     };
+    for (int entry = 0; entry < kNumFreeColours; ++entry)
+        if (sharing(entry, 1) == 0)
+            return FreeColour(entry);
+
+    // Every entry is taken: the one the fewest members share, the first of equals.
     int best = 0;
     int fewest = -1;
     for (int entry = 0; entry < kNumFreeColours; ++entry) {
-        int sharing = 0;
-        for (const Rgb& colour : colours)
-            sharing += near(colour, entry) ? 1 : 0;
-        if (sharing == 0)
-            return FreeColour(entry);
-        if (fewest < 0 || sharing < fewest) {
-            fewest = sharing;
+        const int near = sharing(entry, counted + 1);
+        if (fewest < 0 || near < fewest) {
+            fewest = near;
             best = entry;
         }
     }

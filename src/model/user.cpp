@@ -167,8 +167,9 @@ void User::SetStatus(const UserStatus& status)
     m_status = status;
     // An in-game change of a founder changes his battle's row and room. A battle that
     // does not list its founder has nothing to refresh; the icons must change anyway.
-    if (m_battle != nullptr && m_battle->UserExists(m_battle->GetBattleOptions().founder) &&
-        m_battle->GetFounder().GetNick() == m_nick)
+    // The member listed under the founder's nick has that nick: the nick is compared first,
+    // and only a founder's status is looked up.
+    if (m_battle != nullptr && m_battle->GetBattleOptions().founder == m_nick && m_battle->UserExists(m_nick))
         m_battle->Update();
     UpdateStatusIcon();
     m_rankicon_idx = icons().GetRankIcon(m_status.rank, true);

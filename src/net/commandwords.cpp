@@ -60,7 +60,7 @@ CommandWord Find(size_t length, CharOf char_of)
     std::uint32_t hash = 0;
     for (size_t i = 0; i < length; ++i) {
         const wint_t c = char_of(i);
-        if (c < 'A' || c > 'Z')
+        if (static_cast<std::uint32_t>(c) - 'A' >= 26u)
             return CommandWord::UNKNOWN;
         text[i] = static_cast<char>(c);
         hash = hash * kWordHashFactor + static_cast<std::uint32_t>(c);
@@ -92,11 +92,14 @@ CommandWord CommandWordOfUpper(const wxString& text, size_t begin, size_t end)
     const wchar_t* const chars = text.wc_str() + begin;
     return Find(end - begin, [chars](size_t i) {
         const wint_t c = static_cast<wint_t>(chars[i]);
-        // ASCII without the library call; beyond it the library's mapping, which takes a
-        // few letters (a dotless i, a long s) to ASCII ones.
-        if (c < 0x80)
-            return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-        return static_cast<wint_t>(std::towupper(c));
+        // Capitals first, as most lines send them; the rest of ASCII without the library
+        // call; beyond it the library's mapping, which takes a few letters (a dotless i, a
+        // long s) to ASCII ones.
+        if (static_cast<std::uint32_t>(c) - 'A' < 26u)
+            return c;
+        if (static_cast<std::uint32_t>(c) - 'a' < 26u)
+            return c - ('a' - 'A');
+        return c < 0x80 ? c : static_cast<wint_t>(std::towupper(c));
     });
 }
 
