@@ -61,7 +61,8 @@ User* UserList::Find(const wxString& nick) const
 
 void UserList::Grow()
 {
-    std::vector<Slot> old(m_slots.empty() ? 8 : m_slots.size() * 2, Slot{0, 0});
+    // Sixteen slots first: a battle's members fit without growing.
+    std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2, Slot{0, 0});
     old.swap(m_slots);
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
