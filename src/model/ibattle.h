@@ -287,7 +287,8 @@ private:
     bool MapAvailable() const;
     bool ModAvailable() const;
     bool MayChange(const User& user);
-    int FreeNumber(int UserBattleStatus::*field, bool excludeme);
+    // The free team and the free alliance, both found in one walk of the members.
+    void FreeTeamAndAlly(bool excludeme, int& team, int& ally);
     // Null leaves nobody out.
     wxColour FreeColourLeavingOut(const User* leftout);
 

@@ -4,12 +4,12 @@
 
 #include "core/checks.h"
 #include "core/loglevel.h"
-#include "ui/uiutils.h"
 
 #include <wx/log.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -21,6 +21,8 @@ const unsigned char kFreeColours[16][3] = {
     {128, 128, 0}, {255, 255, 0},   {192, 192, 192}, {0, 220, 250},
 };
 const int kNumFreeColours = 16;
+// How far apart in each of red, green and blue two colours may be and still look alike.
+const int kSimilarColours = 10;
 
 // Made once: a colour made from its values is a heap object, and every join compares each
 // member with these.
@@ -94,8 +96,11 @@ User& IBattle::OnUserAdded(User& user)
     bs.ready = false;
     bs.sync = 0;
     if (!bs.IsBot()) {
-        bs.team = GetFreeTeam(isme);
-        bs.ally = GetFreeAlly(isme);
+        int team = 0;
+        int ally = 0;
+        FreeTeamAndAlly(isme, team, ally);
+        bs.team = team;
+        bs.ally = ally;
         bs.colour = GetFreeColour(user);
     }
     if (founderme && (bs.pos.x < 0 || bs.pos.y < 0)) {
@@ -214,38 +219,52 @@ void IBattle::ForceColour(User& user, const wxColour& colour)
 
 int IBattle::GetFreeTeam(bool excludeme)
 {
-    return FreeNumber(&UserBattleStatus::team, excludeme);
+    int team = 0;
+    int ally = 0;
+    FreeTeamAndAlly(excludeme, team, ally);
+    return team;
 }
 
 int IBattle::GetFreeAlly(bool excludeme)
 {
-    return FreeNumber(&UserBattleStatus::ally, excludeme);
+    int team = 0;
+    int ally = 0;
+    FreeTeamAndAlly(excludeme, team, ally);
+    return ally;
 }
 
-// The smallest number no member holds in the field; passes repeat while one raised it.
-int IBattle::FreeNumber(int UserBattleStatus::*field, bool excludeme)
+void IBattle::FreeTeamAndAlly(bool excludeme, int& team, int& ally)
 {
     // The smallest number from 0 on that no member (but me, when asked) holds. It is never
-    // above the member count, so one pass marks the numbers from 0 to that count.
+    // above the member count, so one pass marks the numbers from 0 to that count, the
+    // teams in the first half of the marks and the alliances in the second.
     const User* me = excludeme ? &GetMe() : nullptr;
     const int members = GetNumUsers();
-    char on_stack[64] = {};
+    const std::size_t half = static_cast<std::size_t>(members) + 1;
+    char on_stack[128] = {};
     std::vector<char> on_heap;
-    char* taken = on_stack;
-    if (members + 1 > static_cast<int>(sizeof on_stack)) {
-        on_heap.assign(static_cast<std::size_t>(members) + 1, 0);
-        taken = on_heap.data();
+    char* teams = on_stack;
+    if (2 * half > sizeof on_stack) {
+        on_heap.assign(2 * half, 0);
+        teams = on_heap.data();
     }
+    char* const allies = teams + half;
     for (int i = 0; i < members; ++i) {
-        const User& member = GetUser(i);
-        const int number = member.GetBattleStatus().*field;
-        if (&member != me && number >= 0 && number <= members)
-            taken[number] = 1;
+        const User& member = GetUnorderedUser(i);
+        if (&member == me)
+            continue;
+        const UserBattleStatus& bs = member.GetBattleStatus();
+        if (bs.team >= 0 && bs.team <= members)
+            teams[bs.team] = 1;
+        if (bs.ally >= 0 && bs.ally <= members)
+            allies[bs.ally] = 1;
     }
-    int candidate = 0;
-    while (taken[candidate] != 0)
-        ++candidate;
-    return candidate;
+    team = 0;
+    while (teams[team] != 0)
+        ++team;
+    ally = 0;
+    while (allies[ally] != 0)
+        ++ally;
 }
 
 UserPosition IBattle::GetFreePosition()
@@ -286,35 +305,52 @@ wxColour IBattle::GetFreeColour()
 
 wxColour IBattle::FreeColourLeavingOut(const User* leftout)
 {
-    int candidate = 0;
-    bool raised = true;
-    while (raised && candidate < kNumFreeColours) {
-        raised = false;
-        for (int i = 0; i < GetNumUsers() && candidate < kNumFreeColours; ++i) {
-            const User& member = GetUser(i);
-            if (CountsForColour(member, leftout) &&
-                AreColoursSimilar(member.GetBattleStatus().colour, FreeColour(candidate), 10)) {
-                ++candidate;
-                raised = true;
-            }
+    // Each member's colour is read once and the entries compared on plain values. The
+    // result does not depend on the members' order: the first entry near no member's
+    // colour, else the one the fewest members are near.
+    struct Rgb
+    {
+        int red;
+        int green;
+        int blue;
+    };
+    const int members = GetNumUsers();
+    Rgb on_stack[32];
+    std::vector<Rgb> on_heap;
+    Rgb* colours = on_stack;
+    if (members > static_cast<int>(std::size(on_stack))) {
+        on_heap.resize(static_cast<std::size_t>(members));
+        colours = on_heap.data();
+    }
+    int counted = 0;
+    for (int i = 0; i < members; ++i) {
+        const User& member = GetUnorderedUser(i);
+        if (CountsForColour(member, leftout)) {
+            const wxColour& colour = member.GetBattleStatus().colour;
+            colours[counted++] = Rgb{colour.Red(), colour.Green(), colour.Blue()};
         }
     }
-    if (candidate < kNumFreeColours)
-        return FreeColour(candidate);
+    const auto sharing = [&](int entry, int enough) {
+        const unsigned char* rgb = kFreeColours[entry];
+        int near = 0;
+        for (int i = 0; i < counted && near < enough; ++i)
+            if (std::abs(colours[i].red - rgb[0]) <= kSimilarColours &&
+                std::abs(colours[i].green - rgb[1]) <= kSimilarColours &&
+                std::abs(colours[i].blue - rgb[2]) <= kSimilarColours)
+                ++near;
+        return near;
+    };
+    for (int entry = 0; entry < kNumFreeColours; ++entry)
+        if (sharing(entry, 1) == 0)
+            return FreeColour(entry);
 
     // Every entry is taken: the one the fewest members share, the first of equals.
     int best = 0;
     int fewest = -1;
     for (int entry = 0; entry < kNumFreeColours; ++entry) {
-        int sharing = 0;
-        for (int i = 0; i < GetNumUsers(); ++i) {
-            const User& member = GetUser(i);
-            if (CountsForColour(member, leftout) &&
-                AreColoursSimilar(member.GetBattleStatus().colour, FreeColour(entry), 10))
-                ++sharing;
-        }
-        if (fewest < 0 || sharing < fewest) {
-            fewest = sharing;
+        const int near = sharing(entry, counted + 1);
+        if (fewest < 0 || near < fewest) {
+            fewest = near;
             best = entry;
         }
     }

@@ -91,12 +91,14 @@ void ServerEvents::OnLoginInfoComplete()
 void ServerEvents::OnNewUser(const wxString& nick, const wxString& country, int cpu)
 {
     VX_LOG_VERBOSE("OnNewUser (  )");
+    // One look-up: the record is found or made, and handed on.
+    bool added = false;
+    User& user = m_serv._AddUser(nick, added);
     try {
-        ASSERT_LOGIC(!m_serv.UserExists(nick), "New user from server, but already exists!");
+        ASSERT_LOGIC(added, "New user from server, but already exists!");
     } catch (...) {
         return;
     }
-    User& user = m_serv._AddUser(nick);
     if (HasAction(UserActions::ActionNotifyLogin, nick))
         Notify(nick + _(" is online"));
     user.SetCountry(country);

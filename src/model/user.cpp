@@ -12,7 +12,7 @@ User::User() : User(wxEmptyString)
 {
 }
 
-User::User(const wxString& nick) : CommonUser(nick, wxEmptyString, 0)
+User::User(const wxString& nick) : CommonUser(nick, wxString(), 0)
 {
     InitIcons();
 }
@@ -28,12 +28,12 @@ User::User(const wxString& nick, const wxString& country, int cpu, Server& serv)
     InitIcons();
 }
 
-User::User(const wxString& nick, Server& serv) : CommonUser(nick, wxEmptyString, 0), m_serv(&serv)
+User::User(const wxString& nick, Server& serv) : CommonUser(nick, wxString(), 0), m_serv(&serv)
 {
     InitIcons();
 }
 
-User::User(Server& serv) : CommonUser(wxEmptyString, wxEmptyString, 0), m_serv(&serv)
+User::User(Server& serv) : CommonUser(wxString(), wxString(), 0), m_serv(&serv)
 {
     InitIcons();
 }
@@ -167,8 +167,9 @@ void User::SetStatus(const UserStatus& status)
     m_status = status;
     // An in-game change of a founder changes his battle's row and room. A battle that
     // does not list its founder has nothing to refresh; the icons must change anyway.
-    if (m_battle != nullptr && m_battle->UserExists(m_battle->GetBattleOptions().founder) &&
-        m_battle->GetFounder().GetNick() == m_nick)
+    // The member listed under the founder's nick has that nick: the nick is compared first,
+    // and only a founder's status is looked up.
+    if (m_battle != nullptr && m_battle->GetBattleOptions().founder == m_nick && m_battle->UserExists(m_nick))
         m_battle->Update();
     UpdateStatusIcon();
     m_rankicon_idx = icons().GetRankIcon(m_status.rank, true);

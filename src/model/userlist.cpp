@@ -5,6 +5,20 @@
 
 #include <algorithm>
 
+UserList& UserList::operator=(const UserList& other)
+{
+    if (this == &other)
+        return *this;
+    const std::uint64_t removals = std::max(m_removals, other.m_removals) + 1;
+    m_slots = other.m_slots;
+    m_users = other.m_users;
+    m_hashes = other.m_hashes;
+    m_order = other.m_order;
+    m_ordered = other.m_ordered;
+    m_removals = removals;
+    return *this;
+}
+
 // FNV-1a over the characters, the halves folded: nicks are short, and this stays inline.
 std::uint32_t UserList::Hash(std::wstring_view nick)
 {
@@ -47,7 +61,8 @@ User* UserList::Find(const wxString& nick) const
 
 void UserList::Grow()
 {
-    std::vector<Slot> old(m_slots.empty() ? 8 : m_slots.size() * 2, Slot{0, 0});
+    // Sixteen slots first: a battle's members fit without growing.
+    std::vector<Slot> old(m_slots.empty() ? 16 : m_slots.size() * 2, Slot{0, 0});
     old.swap(m_slots);
     const std::size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
@@ -60,25 +75,43 @@ void UserList::Grow()
     }
 }
 
-void UserList::AddUser(User& user)
+std::size_t UserList::SlotForAdding(std::wstring_view nick, std::uint32_t& hash)
 {
     if ((m_users.size() + 1) * 4 > m_slots.size() * 3)
         Grow();
-    const std::wstring_view key = View(user.GetNick());
-    const std::uint32_t hash = Hash(key);
-    Slot& slot = m_slots[FindSlot(key, hash)];
+    if (m_users.empty()) {
+        // Battles and channels list a few: room for them at once rather than by doublings.
+        m_users.reserve(8);
+        m_hashes.reserve(8);
+    }
+    hash = Hash(nick);
+    return FindSlot(nick, hash);
+}
+
+void UserList::ListInFreeSlot(std::size_t slot, std::uint32_t hash, User& user)
+{
+    m_users.push_back(&user);
+    m_hashes.push_back(hash);
+    m_slots[slot] = Slot{hash, static_cast<std::uint32_t>(m_users.size())};
+    m_ordered = false;
+}
+
+void UserList::AddUser(User& user)
+{
+    std::uint32_t hash = 0;
+    const std::size_t found = SlotForAdding(View(user.GetNick()), hash);
+    Slot& slot = m_slots[found];
     if (slot.index != 0) {
         // The same nick for another object: it takes the old one's place.
         User*& listed = m_users[slot.index - 1];
+        if (listed != &user)
+            ++m_removals;
         if (m_ordered)
             *std::find(m_order.begin(), m_order.end(), listed) = &user;
         listed = &user;
         return;
     }
-    m_users.push_back(&user);
-    m_hashes.push_back(hash);
-    slot = Slot{hash, static_cast<std::uint32_t>(m_users.size())};
-    m_ordered = false;
+    ListInFreeSlot(found, hash, user);
 }
 
 void UserList::RemoveUser(const wxString& nick)
@@ -90,6 +123,7 @@ void UserList::RemoveUser(const wxString& nick)
     const std::uint32_t index = m_slots[hole].index;
     if (index == 0)
         return;
+    ++m_removals;
     // A built order stays built: loops that take members out one by one walk it meanwhile.
     if (m_ordered) {
         const auto place = std::lower_bound(m_order.begin(), m_order.end(), key, [](const User* user, std::wstring_view k) {

@@ -20,10 +20,15 @@ class UserList
 public:
     UserList() = default;
     UserList(const UserList& other) = default;
-    UserList& operator=(const UserList& other) = default;
+    // What was listed before counts as removed.
+    UserList& operator=(const UserList& other);
     virtual ~UserList() = default;
 
     void AddUser(User& user);
+    // The listed user of the nick, or the one make() returns (a user of that nick), then
+    // listed; added says which. The nick is looked up once.
+    template <class Make>
+    User& FindOrAdd(const wxString& nick, Make make, bool& added);
     void RemoveUser(const wxString& nick);
     bool UserExists(const wxString& nick) const { return Find(nick) != nullptr; }
     int GetNumUsers() const { return static_cast<int>(m_users.size()); }
@@ -32,6 +37,13 @@ public:
     User& GetUser(const wxString& nick) const;
     // The index-th user in nick order; index must be below GetNumUsers.
     User& GetUser(int index) const;
+    // The index-th user in no particular order, for walks that need none (no sort after
+    // an addition); index must be below GetNumUsers.
+    User& GetUnorderedUser(int index) const { return *m_users[static_cast<std::size_t>(index)]; }
+
+    // Counts the removals and replacements of listed users: a pointer to a listed user
+    // stays good while the count is unchanged.
+    std::uint64_t GetRemovalCount() const { return m_removals; }
 
 private:
     // Every protocol line looks a nick up, and a server lists tens of thousands: an open
@@ -50,6 +62,9 @@ private:
     std::size_t FindSlot(std::wstring_view nick, std::uint32_t hash) const;
     std::size_t SlotOf(std::uint32_t index) const;
     void Grow();
+    // Makes room for one more user, then finds the nick's slot.
+    std::size_t SlotForAdding(std::wstring_view nick, std::uint32_t& hash);
+    void ListInFreeSlot(std::size_t slot, std::uint32_t hash, User& user);
 
     std::vector<Slot> m_slots; // empty or a power of two in size, at most three quarters full
     std::vector<User*> m_users;
@@ -59,6 +74,20 @@ private:
     // the list is next walked by index; removals keep it.
     mutable std::vector<User*> m_order;
     mutable bool m_ordered = false;
+    std::uint64_t m_removals = 0;
 };
+
+template <class Make>
+User& UserList::FindOrAdd(const wxString& nick, Make make, bool& added)
+{
+    std::uint32_t hash = 0;
+    const std::size_t slot = SlotForAdding(View(nick), hash);
+    added = m_slots[slot].index == 0;
+    if (!added)
+        return *m_users[m_slots[slot].index - 1];
+    User& user = make();
+    ListInFreeSlot(slot, hash, user);
+    return user;
+}
 
 #endif

@@ -2,6 +2,12 @@
 
 #include <wx/intl.h>
 
+const wxColour& UnsetBattleColour()
+{
+    static const wxColour black(0, 0, 0);
+    return black;
+}
+
 wxString UserStatus::ChangeText(const UserStatus& old) const
 {
     if (away != old.away)

@@ -29,12 +29,16 @@ public:
     int y = -1;
 };
 
+// Black, the colour of a battle status not yet given one; made once and shared, since a
+// colour made from its values is a heap object and every user record holds one.
+const wxColour& UnsetBattleColour();
+
 class UserBattleStatus
 {
 public:
     int team = 0;
     int ally = 0;
-    wxColour colour = wxColour(0, 0, 0);
+    wxColour colour = UnsetBattleColour();
     // Not sent by the server: the client's own bookkeeping, carried across status updates.
     int colour_index = -1;
     int handicap = 0;

@@ -1,8 +1,9 @@
 #include "net/commandwords.h"
 
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -17,15 +18,36 @@ static_assert(sizeof(kWords) / sizeof(kWords[0]) == kCommandWordCount, "one text
 // The longest word; a longer text is none.
 constexpr size_t kLongestWord = 24;
 
-const std::unordered_map<std::string_view, CommandWord>& WordMap()
+// An open table of the word numbers by a hash of the text: every received line looks its
+// word up, and hashing into a small table of bytes is a fraction of a general map's cost.
+constexpr size_t kWordSlots = 256;
+constexpr std::uint32_t kWordHashFactor = 37;
+
+struct WordTable
 {
-    static const std::unordered_map<std::string_view, CommandWord> map = [] {
-        std::unordered_map<std::string_view, CommandWord> words;
-        for (int n = 1; n <= kCommandWordCount; ++n)
-            words.emplace(kWords[n - 1], static_cast<CommandWord>(n));
-        return words;
+    unsigned char slots[kWordSlots] = {}; // the word's number; 0: free
+    unsigned char lengths[kCommandWordCount] = {};
+};
+
+const WordTable& Words()
+{
+    static const WordTable table = [] {
+        static_assert(kCommandWordCount < kWordSlots / 2, "the table stays at most half full");
+        WordTable made;
+        for (int n = 1; n <= kCommandWordCount; ++n) {
+            const std::string_view word = kWords[n - 1];
+            std::uint32_t hash = 0;
+            for (const char c : word)
+                hash = hash * kWordHashFactor + static_cast<unsigned char>(c);
+            size_t i = hash % kWordSlots;
+            while (made.slots[i] != 0)
+                i = (i + 1) % kWordSlots;
+            made.slots[i] = static_cast<unsigned char>(n);
+            made.lengths[n - 1] = static_cast<unsigned char>(word.size());
+        }
+        return made;
     }();
-    return map;
+    return table;
 }
 
 // Looks the characters up once they are known to be plain ASCII of a word's length.
@@ -35,15 +57,21 @@ CommandWord Find(size_t length, CharOf char_of)
     if (length == 0 || length > kLongestWord)
         return CommandWord::UNKNOWN;
     char text[kLongestWord];
+    std::uint32_t hash = 0;
     for (size_t i = 0; i < length; ++i) {
         const wint_t c = char_of(i);
-        if (c < 'A' || c > 'Z')
+        if (static_cast<std::uint32_t>(c) - 'A' >= 26u)
             return CommandWord::UNKNOWN;
         text[i] = static_cast<char>(c);
+        hash = hash * kWordHashFactor + static_cast<std::uint32_t>(c);
     }
-    const auto& words = WordMap();
-    const auto it = words.find(std::string_view(text, length));
-    return it == words.end() ? CommandWord::UNKNOWN : it->second;
+    const WordTable& words = Words();
+    for (size_t i = hash % kWordSlots; words.slots[i] != 0; i = (i + 1) % kWordSlots) {
+        const int n = words.slots[i];
+        if (words.lengths[n - 1] == length && std::memcmp(kWords[n - 1], text, length) == 0)
+            return static_cast<CommandWord>(n);
+    }
+    return CommandWord::UNKNOWN;
 }
 
 } // namespace
@@ -64,11 +92,14 @@ CommandWord CommandWordOfUpper(const wxString& text, size_t begin, size_t end)
     const wchar_t* const chars = text.wc_str() + begin;
     return Find(end - begin, [chars](size_t i) {
         const wint_t c = static_cast<wint_t>(chars[i]);
-        // ASCII without the library call; beyond it the library's mapping, which takes a
-        // few letters (a dotless i, a long s) to ASCII ones.
-        if (c < 0x80)
-            return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-        return static_cast<wint_t>(std::towupper(c));
+        // Capitals first, as most lines send them; the rest of ASCII without the library
+        // call; beyond it the library's mapping, which takes a few letters (a dotless i, a
+        // long s) to ASCII ones.
+        if (static_cast<std::uint32_t>(c) - 'A' < 26u)
+            return c;
+        if (static_cast<std::uint32_t>(c) - 'a' < 26u)
+            return c - ('a' - 'A');
+        return c < 0x80 ? c : static_cast<wint_t>(std::towupper(c));
     });
 }
 

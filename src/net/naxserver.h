@@ -16,6 +16,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 
@@ -217,6 +218,10 @@ protected:
     wxString m_agreement_text;
     wxString m_server_address;
     wxString m_pending_open_battle;
+    // My record as last found: every battle join asks for it. Good while the user list
+    // has removed nobody since and the record's nick is still my user name.
+    User* m_me = nullptr;
+    std::uint64_t m_me_removals = 0;
     bool m_join_after_udp_port = false;
     int m_join_battle_id = -1;
     wxString m_join_battle_password;

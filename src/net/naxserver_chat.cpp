@@ -10,6 +10,8 @@
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
+#include <string_view>
+
 namespace {
 
 void Trace(const char* name, const wxString& params = wxString())
@@ -156,7 +158,13 @@ void NaxServer::SendMyUserStatus()
 
 User& NaxServer::GetMe()
 {
-    return GetUser(m_username);
+    const auto view = [](const wxString& s) { return std::wstring_view(s.wx_str(), s.length()); };
+    if (m_me == nullptr || m_me_removals != m_users.GetRemovalCount() || view(m_me->GetNick()) != view(m_username)) {
+        m_me = nullptr;
+        m_me_removals = m_users.GetRemovalCount();
+        m_me = &GetUser(m_username);
+    }
+    return *m_me;
 }
 
 namespace {

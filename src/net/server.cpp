@@ -56,11 +56,14 @@ User& Server::GetUser(const wxString& nick) const
 
 User& Server::_AddUser(const wxString& nick)
 {
-    if (m_users.UserExists(nick))
-        return m_users.GetUser(nick);
-    User* user = new User(nick, *this);
-    m_users.AddUser(*user);
-    return *user;
+    bool added = false;
+    return _AddUser(nick, added);
+}
+
+User& Server::_AddUser(const wxString& nick, bool& added)
+{
+    return m_users.FindOrAdd(
+        nick, [&]() -> User& { return *new User(nick, *this); }, added);
 }
 
 void Server::_RemoveUser(const wxString& nick)

@@ -42,6 +42,8 @@ public:
     bool UserExists(const wxString& nick) const;
     User& GetUser(const wxString& nick) const;
     User& _AddUser(const wxString& nick);
+    // The same; added says whether the user is new.
+    User& _AddUser(const wxString& nick, bool& added);
     void _RemoveUser(const wxString& nick);
 
     Channel& GetChannel(const wxString& name);

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -303,9 +304,28 @@ int GetFlagIndex(const wxString& code)
 {
     if (code.empty())
         return -1;
-    for (int i = 0; kFlags[i].code; ++i)
-        if (wxString::FromUTF8(kFlags[i].code) == code)
-            return i;
+    // Every user's country is looked up as he logs on: two capitals go through a table.
+    static const std::vector<short> by_letters = [] {
+        std::vector<short> table(26 * 26, -1);
+        for (int i = 0; kFlags[i].code; ++i) {
+            const char* flag = kFlags[i].code;
+            if (flag[0] >= 'A' && flag[0] <= 'Z' && flag[1] >= 'A' && flag[1] <= 'Z' && flag[2] == 0) {
+                short& slot = table[static_cast<std::size_t>((flag[0] - 'A') * 26 + (flag[1] - 'A'))];
+                if (slot < 0)
+                    slot = static_cast<short>(i);
+            }
+        }
+        return table;
+    }();
+    if (code.length() == 2 && code[0] >= 'A' && code[0] <= 'Z' && code[1] >= 'A' && code[1] <= 'Z') {
+        const int index = by_letters[static_cast<std::size_t>((code[0] - 'A') * 26 + (code[1] - 'A'))];
+        if (index >= 0)
+            return index;
+    } else {
+        for (int i = 0; kFlags[i].code; ++i)
+            if (wxString::FromUTF8(kFlags[i].code) == code)
+                return i;
+    }
     wxLogMessage("%s flag not found!", code);
     return -1;
 }

@@ -200,6 +200,11 @@ TEST_F(Members, FreeColourSkipsTheColoursMembersPlayWith)
         // Raised once in each of three passes.
         {{{wxColour(0, 0, 128), false}, {wxColour(128, 128, 128), false}, {wxColour(240, 210, 0), false}},
          wxColour(0, 0, 255)},
+        // The same colours in another order of members give the same entry.
+        {{{wxColour(240, 210, 0), false}, {wxColour(0, 0, 255), false}, {wxColour(128, 128, 128), false}},
+         wxColour(0, 0, 128)},
+        {{{wxColour(0, 0, 255), false}, {wxColour(128, 128, 128), true}, {wxColour(240, 210, 0), false}},
+         wxColour(128, 128, 128)},
     };
     for (const Case& c : cases) {
         LocalBattle b;

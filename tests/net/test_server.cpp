@@ -41,6 +41,63 @@ TEST_F(ServerBase, CreateOrGetNeverCreatesTwice)
     EXPECT_EQ(1, server.GetNumChannels());
 }
 
+TEST_F(ServerBase, AddingTellsWhetherTheUserIsNew)
+{
+    bool added = false;
+    User& bob = server._AddUser("bob", added);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(&bob, &server._AddUser("bob", added));
+    EXPECT_FALSE(added);
+    // Enough users to grow the list's table several times: each is still found.
+    for (int i = 0; i < 100; ++i) {
+        User& user = server._AddUser(wxString::Format("u%d", i), added);
+        EXPECT_TRUE(added);
+        EXPECT_EQ(wxString::Format("u%d", i), user.GetNick());
+    }
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(wxString::Format("u%d", i), server.GetUser(wxString::Format("u%d", i)).GetNick());
+    EXPECT_EQ(&bob, &server.GetUser("bob"));
+}
+
+// My record is found once and kept: it must follow my removal, my return as a new record,
+// another user name, and a list replaced as a whole.
+TEST_F(ServerBase, MyRecordFollowsRemovalReturnAndRenaming)
+{
+    LogCapture log;
+    server.SetUsername("alice");
+    EXPECT_THROW(server.GetMe(), assert_exception);
+    User& first = server._AddUser("alice");
+    EXPECT_EQ(&first, &server.GetMe());
+    server._AddUser("bob");
+    server._RemoveUser("bob"); // another's removal changes nothing
+    EXPECT_EQ(&first, &server.GetMe());
+
+    server._RemoveUser("alice");
+    EXPECT_THROW(server.GetMe(), assert_exception);
+    server._AddUser("carol");
+    User& second = server._AddUser("alice");
+    EXPECT_EQ(&second, &server.GetMe());
+    EXPECT_EQ(&second, &server.GetUser("alice"));
+
+    server.SetUsername("carol");
+    EXPECT_EQ(&server.GetUser("carol"), &server.GetMe());
+    server.SetUsername("alice");
+    EXPECT_EQ(&second, &server.GetMe());
+
+    // Another record listed under my nick takes my place.
+    User replacement("alice", server);
+    server.GetUserList().AddUser(replacement);
+    EXPECT_EQ(&replacement, &server.GetMe());
+    server.GetUserList().AddUser(second);
+    EXPECT_EQ(&second, &server.GetMe());
+    UserList copy = server.GetUserList();
+    copy.RemoveUser("alice");
+    server.GetUserList() = copy;
+    EXPECT_THROW(server.GetMe(), assert_exception);
+    server.GetUserList().AddUser(second);
+    EXPECT_EQ(&second, &server.GetMe());
+}
+
 TEST_F(ServerBase, UnknownEntriesRaiseTheListsErrors)
 {
     LogCapture log;

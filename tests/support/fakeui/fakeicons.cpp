@@ -4,7 +4,10 @@
 #include "model/userstatus.h"
 #include "ui/iconimagelist.h"
 
+#include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 
 IconImageList::IconImageList()
 {
@@ -23,14 +26,17 @@ IconImageList& icons()
 // unknown flag.
 int IconImageList::GetFlagIcon(const wxString& flagname) const
 {
-    static std::map<wxString, int> flags;
+    // Compared as plain wide text: the benchmarks add tens of thousands of users, and this
+    // stand-in's look-up should not outweigh the program's.
+    static std::map<std::wstring, int, std::less<>> flags;
     if (flagname.empty())
         return IconUnknownFlag;
-    const auto found = flags.find(flagname);
+    const std::wstring_view code(flagname.wc_str(), flagname.length());
+    const auto found = flags.find(code);
     if (found != flags.end())
         return found->second;
     const int index = 1000 + static_cast<int>(flags.size());
-    flags[flagname] = index;
+    flags.emplace(std::wstring(code), index);
     return index;
 }
 
