@@ -62,7 +62,7 @@ constexpr auto kTick = std::chrono::milliseconds(100);
 void Pump()
 {
     wxTheApp->Yield(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 bool Wait(const std::function<bool()>& done, int seconds = 60)
