@@ -28,6 +28,11 @@
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 // The battle of that id in the list, or -1.
@@ -49,6 +54,25 @@ int ColumnTitled(wxListCtrl& list, const wxString& title)
             return column;
     }
     return -1;
+}
+
+// The local addresses (as the kernel writes them, "0100007F" for 127.0.0.1) of the
+// sockets bound to the port in one of /proc/net's tables ("tcp", "udp6", ...).
+std::vector<std::string> BoundAddresses(const std::string& table, int port)
+{
+    std::ifstream in("/proc/self/net/" + table);
+    std::vector<std::string> addresses;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string slot, local;
+        fields >> slot >> local;
+        const std::size_t colon = local.rfind(':');
+        if (colon != std::string::npos && std::stoi(local.substr(colon + 1), nullptr, 16) == port)
+            addresses.push_back(local.substr(0, colon));
+    }
+    return addresses;
 }
 
 // A new user on the build's defaults logs on to the demo server, asks for the map that one
@@ -102,6 +126,14 @@ TEST(Session, TheMissingMapOfADemoBattleFromTheBattleListsMenu)
             choose.SetEventObject(&list);
             list.ProcessWindowEvent(choose);
             EXPECT_TRUE(PumpUntil([] { return torrent().IsConnectedToTorrentSystem(); }, 10000));
+            // The session takes peers on 127.0.0.1 alone, over TCP and uTP.
+            const int peer_port = settings().GetTorrentPort();
+            EXPECT_TRUE(PumpUntil([&] { return !BoundAddresses("tcp", peer_port).empty(); }));
+            for (const char* table : {"tcp", "udp"})
+                for (const std::string& address : BoundAddresses(table, peer_port))
+                    EXPECT_EQ(address, "0100007F") << table;
+            for (const char* table : {"tcp6", "udp6"})
+                EXPECT_EQ(BoundAddresses(table, peer_port), std::vector<std::string>{}) << table;
 
             // The Downloads page lists the transfer while it runs (the demo's source paces
             // its bytes), and the file lands in the engine data folder's maps/; the reload
