@@ -68,6 +68,14 @@ lt::settings_pack ComposeSessionSettings(const SessionSettingsInput& input)
     pack.set_bool(lt::settings_pack::enable_dht, input.dht && !input.loopback_only);
     if (input.loopback_only)
         pack.set_str(lt::settings_pack::dht_bootstrap_nodes, "");
+    // Peers we connect to are reached over TCP, the BitTorrent transport the download system
+    // was made for; uTP's user-space congestion control held a loopback transfer to under
+    // half of TCP's rate. Peers that come in over uTP are still accepted.
+    pack.set_bool(lt::settings_pack::enable_outgoing_utp, false);
+    // The session's internal tick (new connections, request queues, bandwidth quota) at the
+    // finer resolution its manual suggests: at the default 500 ms a new peer waited up to
+    // half a second before its first byte.
+    pack.set_int(lt::settings_pack::tick_interval, 100);
     return pack;
 }
 

@@ -4,6 +4,7 @@
 #include "downloads/torrentwrapperimpl.h"
 
 #include "downloads/downloadstest.h"
+#include "downloads/loopbackpeer.h"
 
 #include "core/checks.h"
 #include "support/fakehttp/fakehttpserver.h"
@@ -42,36 +43,13 @@ struct Fixture : TorrentedFile
 };
 
 // A seeder: a second session on loopback holding the fixture's file in seed mode.
-class Seeder
+class Seeder : public LoopbackPeer
 {
 public:
     explicit Seeder(const Fixture& fixture)
+        : LoopbackPeer(fixture.torrent, std::string(fixture.folder.utf8_str()), Role::kSeed)
     {
-        SessionSettingsInput input;
-        input.loopback_only = true;
-        input.port = 0;
-        m_session = std::make_unique<lt::session>(lt::session_params(ComposeSessionSettings(input)));
-        lt::add_torrent_params params;
-        params.ti = std::make_shared<lt::torrent_info>(fixture.torrent, lt::from_span);
-        params.save_path = std::string(fixture.folder.utf8_str());
-        params.flags |= lt::torrent_flags::seed_mode;
-        params.flags &= ~(lt::torrent_flags::auto_managed | lt::torrent_flags::paused);
-        m_handle = m_session->add_torrent(params);
     }
-    ~Seeder()
-    {
-        lt::session_proxy proxy = m_session->abort();
-        m_session.reset();
-    }
-
-    void ConnectTo(int port)
-    {
-        m_handle.connect_peer(lt::tcp::endpoint(lt::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)));
-    }
-
-private:
-    std::unique_ptr<lt::session> m_session;
-    lt::torrent_handle m_handle;
 };
 
 class TorrentQueue : public DownloadsTest
@@ -306,37 +284,19 @@ struct CopyTorrent
 
 // A second session that downloads a torrent into a folder of its own from the peer it is
 // told to connect to.
-class Leecher
+struct LeechFolder
+{
+    TemporaryFolder temporary{"vx-leech"};
+    const wxString& folder = temporary.path;
+};
+
+class Leecher : public LeechFolder, public LoopbackPeer
 {
 public:
     explicit Leecher(const std::string& torrent)
+        : LoopbackPeer(torrent, std::string(folder.utf8_str()), Role::kLeech)
     {
-        SessionSettingsInput input;
-        input.loopback_only = true;
-        input.port = 0;
-        m_session = std::make_unique<lt::session>(lt::session_params(ComposeSessionSettings(input)));
-        lt::add_torrent_params params;
-        params.ti = std::make_shared<lt::torrent_info>(torrent, lt::from_span);
-        params.save_path = std::string(folder.utf8_str());
-        params.flags &= ~(lt::torrent_flags::auto_managed | lt::torrent_flags::paused);
-        handle = m_session->add_torrent(params);
     }
-    ~Leecher()
-    {
-        lt::session_proxy proxy = m_session->abort();
-        m_session.reset();
-    }
-    void ConnectTo(int port)
-    {
-        handle.connect_peer(lt::tcp::endpoint(lt::make_address_v4("127.0.0.1"), static_cast<unsigned short>(port)));
-    }
-
-    TemporaryFolder temporary{"vx-leech"};
-    const wxString& folder = temporary.path;
-    lt::torrent_handle handle;
-
-private:
-    std::unique_ptr<lt::session> m_session;
 };
 
 std::string Bytes(const wxString& path)

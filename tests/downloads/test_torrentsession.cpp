@@ -71,6 +71,20 @@ TEST(SessionSettings, WithoutLoopbackTheSessionListensEverywhereAndDiscovers)
     EXPECT_FALSE(loopback.get_bool(Pack::enable_upnp));
 }
 
+// Connections we make go over TCP; peers coming in over either transport are taken.
+TEST(SessionSettings, OutgoingPeersOverTcpIncomingOverBoth)
+{
+    for (const bool loopback : {false, true}) {
+        SessionSettingsInput input;
+        input.loopback_only = loopback;
+        const Pack pack = ComposeSessionSettings(input);
+        EXPECT_TRUE(pack.get_bool(Pack::enable_outgoing_tcp)) << loopback;
+        EXPECT_FALSE(pack.get_bool(Pack::enable_outgoing_utp)) << loopback;
+        EXPECT_TRUE(pack.get_bool(Pack::enable_incoming_tcp)) << loopback;
+        EXPECT_TRUE(pack.get_bool(Pack::enable_incoming_utp)) << loopback;
+    }
+}
+
 class TorrentSessionTest : public DownloadsTest
 {
 protected:

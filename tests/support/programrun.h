@@ -2,10 +2,18 @@
 #define VX_TESTS_SUPPORT_PROGRAMRUN_H
 
 // For tests that run a program of the project as a process of its own: whole files as
-// bytes, and the environment to hand on.
+// bytes, the environment to hand on, and the started process.
+
+#include "support/loopback.h"
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -95,6 +104,76 @@ inline std::vector<std::string> ToolkitComplaints(const std::string& output)
                 break;
             }
     return complaints;
+}
+
+// A started process with its output in a file.
+class Process
+{
+public:
+    ~Process()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void Start(const std::vector<std::string>& args, const EnvironmentMap& env, const std::string& output,
+               bool own_group = false)
+    {
+        m_output = output;
+        m_pid = StartProgram(args, env, output, [own_group] { return !own_group || setpgid(0, 0) == 0; });
+        ASSERT_GE(m_pid, 0);
+        if (own_group)
+            setpgid(m_pid, m_pid);
+    }
+
+    pid_t Pid() const { return m_pid; }
+
+    // The exit status (128 + signal when killed), -1 on a time-out.
+    int Finish(int timeout_ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        int status = 0;
+        while (m_pid > 0) {
+            const pid_t done = waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    std::string Output() const { return ReadFile(m_output); }
+
+    bool WaitForOutput(const std::string& text, int timeout_ms = 10000) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (Output().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_output;
+};
+
+// A port nobody listens on now.
+inline unsigned short FreePort()
+{
+    unsigned short port = 0;
+    const int fd = BindLoopback(SOCK_STREAM, 0, 1, port);
+    if (fd >= 0)
+        close(fd);
+    return port;
 }
 
 #endif

@@ -153,6 +153,11 @@ int main(int argc, char** argv)
     traffic.join();
     lobby.StopHeartbeat();
     server.Stop();
+    // What the HTTP source answered, for whoever reads the log after the run.
+    for (const FakeHttpServer::Request& request : source.Server().Received()) {
+        const std::string range = request.range.empty() ? std::string() : " (Range: " + request.range + ")";
+        std::printf("demo downloads: answered %d to %s%s\n", request.status, request.line.c_str(), range.c_str());
+    }
     std::printf("demo server: stopped\n");
     return 0;
 }

@@ -32,6 +32,7 @@
 #include "support/logcapture.h"
 #include "support/screenshot.h"
 #include "support/tarnel/tarnelrecord.h"
+#include "ui/app/sessionrun.h"
 #include "ui/connectwindow.h"
 #include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
@@ -63,28 +64,6 @@
 #include <functional>
 
 namespace {
-
-// The tests start the program themselves: the test main's start-up and exit do nothing.
-class VossmereUnderTest : public VossmereApp
-{
-public:
-    bool OnInit() override { return true; }
-    int OnExit() override { return 0; }
-    bool StartUp() { return VossmereApp::OnInit(); }
-    int ShutDown() { return VossmereApp::OnExit(); }
-    bool TimerRuns() const { return m_timer->IsRunning() && m_timer->GetInterval() == 100; }
-};
-
-VossmereUnderTest& App()
-{
-    return static_cast<VossmereUnderTest&>(*wxTheApp);
-}
-
-wxString Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? wxString::FromUTF8(value) : wxString();
-}
 
 wxString Home()
 {
@@ -120,26 +99,6 @@ wxWindow* SelectedPage()
 {
     auto* book = dynamic_cast<wxAuiNotebook*>(ui().mw().FindWindow(MainWindow::ID_NOTEBOOK));
     return book != nullptr ? book->GetCurrentPage() : nullptr;
-}
-
-// The program's main loop with the script run from it (as an event handler runs); the
-// script ends the loop through Ui::Quit. A loop still running long after is ended as a
-// failure.
-void RunMainLoop(const std::function<void()>& script)
-{
-    wxTheApp->CallAfter([script] {
-        script();
-        if (!testing::Test::HasFatalFailure() && ui().IsMainWindowCreated())
-            ui().Quit();
-    });
-    wxTimer watchdog;
-    watchdog.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
-        ADD_FAILURE() << "the main loop did not end";
-        wxTheApp->ExitMainLoop();
-    });
-    watchdog.StartOnce(60000);
-    wxTheApp->OnRun();
-    watchdog.Stop();
 }
 
 // The end of the run: the exit sequence, then what it left.

@@ -1,0 +1,179 @@
+// vossmere on its real download system in a test program: libtorrent's session, the
+// tracker link and the torrent-file fetch, as the program has them. Started by
+// test_vossmereapp as a process of its own from a folder laid out as the program's, with
+// the build's defaults pointing at the demo server of the run (VX_DEMO_PORT) and a HOME
+// of its own, whose engine data folder (~/tarnel) takes what is downloaded.
+
+#include "battlelist/battlelistctrl.h"
+#include "battlelist/battlelisttab.h"
+#include "battlelist/mainjoinbattletab.h"
+#include "content/icorvane.h"
+#include "core/settings.h"
+#include "downloads/maintorrenttab.h"
+#include "downloads/torrentlistctrl.h"
+#include "downloads/torrentwrapper.h"
+#include "model/battle.h"
+#include "model/ibattle.h"
+#include "net/server.h"
+#include "support/dialoganswerer.h"
+#include "support/eventloop.h"
+#include "support/screenshot.h"
+#include "ui/app/sessionrun.h"
+#include "ui/mainwindow.h"
+#include "ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/filefn.h>
+#include <wx/listctrl.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The battle of that id in the list, or -1.
+long RowOf(BattleListCtrl& list, int id)
+{
+    for (long row = 0; row < list.GetBattleCount(); ++row)
+        if (list.GetDataFromIndex(row)->GetBattleId() == id)
+            return row;
+    return -1;
+}
+
+// The column of the list with that title, or -1.
+int ColumnTitled(wxListCtrl& list, const wxString& title)
+{
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        if (list.GetColumn(column, item) && item.GetText() == title)
+            return column;
+    }
+    return -1;
+}
+
+// The local addresses (as the kernel writes them, "0100007F" for 127.0.0.1) of the
+// sockets bound to the port in one of /proc/net's tables ("tcp", "udp6", ...).
+std::vector<std::string> BoundAddresses(const std::string& table, int port)
+{
+    std::ifstream in("/proc/self/net/" + table);
+    std::vector<std::string> addresses;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string slot, local;
+        fields >> slot >> local;
+        const std::size_t colon = local.rfind(':');
+        if (colon != std::string::npos && std::stoi(local.substr(colon + 1), nullptr, 16) == port)
+            addresses.push_back(local.substr(0, colon));
+    }
+    return addresses;
+}
+
+// A new user on the build's defaults logs on to the demo server, asks for the map that one
+// of its battles names and the install lacks from that battle's menu in the battle list,
+// and watches it on the Downloads page until the map is there. VX_MAP_BATTLE names the
+// battle, VX_MAP_FILE the file the download ends as.
+TEST(Session, TheMissingMapOfADemoBattleFromTheBattleListsMenu)
+{
+    long battle_id = 0;
+    ASSERT_TRUE(Env("VX_MAP_BATTLE").ToLong(&battle_id));
+    const wxString file_name = Env("VX_MAP_FILE");
+    ASSERT_FALSE(file_name.empty());
+    {
+        // The welcome box, then "Do nothing" in the wizard.
+        DialogAnswerer answer(20000);
+        answer.Press(wxID_OK).Press(wxID_OK);
+        ASSERT_TRUE(App().StartUp());
+        EXPECT_TRUE(answer.Done());
+    }
+    ASSERT_TRUE(corvane().IsLoaded());
+    // The build's defaults: no download system until it is asked for, and then on loopback.
+    EXPECT_EQ(settings().GetTorrentAutoStartMode(), 2);
+    EXPECT_TRUE(settings().GetTorrentLoopbackOnly());
+    const wxString target = settings().GetTarnelDataDir() + "/maps/" + file_name;
+    ASSERT_FALSE(wxFileExists(target)) << target;
+
+    RunMainLoop(
+        [&] {
+            Ui& controller = ui();
+            controller.DoConnect("Local demo server", "newplayer", "any password");
+            ASSERT_TRUE(
+                PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+            Server& server = controller.GetServer();
+            ASSERT_TRUE(PumpUntil([&] { return server.BattleExists(battle_id); }, 10000));
+            IBattle& battle = server.GetBattle(battle_id);
+            const wxString map = battle.GetHostMapName();
+            const wxString hash = battle.GetHostMapHash();
+            EXPECT_FALSE(battle.MapExists());
+            EXPECT_FALSE(corvane().MapExists(map, hash));
+            EXPECT_FALSE(torrent().IsConnectedToTorrentSystem());
+
+            // The battle list's menu of that battle offers the map; choosing it starts the
+            // download system.
+            MainWindow& window = controller.mw();
+            window.GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
+            BattleListCtrl& list = window.GetJoinTab().GetBattleListTab().GetListCtrl();
+            ASSERT_TRUE(PumpUntil([&] { return RowOf(list, battle_id) >= 0; }));
+            ASSERT_TRUE(list.PrepareContextMenu(RowOf(list, battle_id)));
+            ASSERT_NE(list.GetContextMenu()->FindItem(BattleListCtrl::kMenuDownloadMap), nullptr);
+            wxCommandEvent choose(wxEVT_MENU, BattleListCtrl::kMenuDownloadMap);
+            choose.SetEventObject(&list);
+            list.ProcessWindowEvent(choose);
+            EXPECT_TRUE(PumpUntil([] { return torrent().IsConnectedToTorrentSystem(); }, 10000));
+            // The session takes peers on 127.0.0.1 alone, over TCP and uTP.
+            const int peer_port = settings().GetTorrentPort();
+            EXPECT_TRUE(PumpUntil([&] { return !BoundAddresses("tcp", peer_port).empty(); }));
+            for (const char* table : {"tcp", "udp"})
+                for (const std::string& address : BoundAddresses(table, peer_port))
+                    EXPECT_EQ(address, "0100007F") << table;
+            for (const char* table : {"tcp6", "udp6"})
+                EXPECT_EQ(BoundAddresses(table, peer_port), std::vector<std::string>{}) << table;
+
+            // The Downloads page lists the transfer while it runs (the demo's source paces
+            // its bytes), and the file lands in the engine data folder's maps/; the reload
+            // that follows shows the map present in the battle list.
+            window.GetNotebook().SetSelection(MainWindow::PAGE_DOWNLOADS);
+            TorrentListCtrl& transfers = window.GetDownloadsTab().GetList();
+            const int percent_column = ColumnTitled(transfers, "% complete");
+            ASSERT_GE(percent_column, 0);
+            bool listed = false;
+            bool shot = false;
+            const bool arrived = PumpUntil(
+                [&] {
+                    listed = listed || transfers.GetItemCount() > 0;
+                    // Part of the way there, as the page shows it.
+                    double percent = 0;
+                    if (!shot && transfers.GetItemCount() > 0 &&
+                        transfers.GetItemText(0, percent_column).ToCDouble(&percent) && percent > 0 && percent < 100)
+                        shot = !SaveScreenshot(&window, "program-download-running").empty();
+                    return wxFileExists(target) && battle.MapExists();
+                },
+                90000);
+            ASSERT_TRUE(arrived) << target;
+            EXPECT_TRUE(listed);
+            EXPECT_TRUE(shot) << "no transfer part of the way on the page";
+            EXPECT_TRUE(corvane().MapExists(map, hash));
+            EXPECT_FALSE(list.PrepareContextMenu(RowOf(list, battle_id)) &&
+                         list.GetContextMenu()->FindItem(BattleListCtrl::kMenuDownloadMap) != nullptr);
+            EXPECT_TRUE(settings().GetTorrentResumeList().empty());
+            // Once moved, the transfer leaves the page.
+            EXPECT_TRUE(PumpUntil([&] { return window.GetDownloadsTab().GetList().GetItemCount() == 0; }, 10000));
+            controller.Disconnect();
+            EXPECT_TRUE(PumpUntil([&] { return !controller.IsConnected(); }, 10000));
+        },
+        120000);
+    EXPECT_EQ(App().ShutDown(), 0);
+}
+
+} // namespace
+
+wxApp* CreateTestApp()
+{
+    return new VossmereUnderTest;
+}
