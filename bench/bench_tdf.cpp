@@ -1,5 +1,7 @@
 // The replay list parses the start script of every replay it lists: 5,000 replays must list in
-// under a second, so one parse of a typical script has to stay well under 0.2 ms.
+// under a second, 0.2 ms a replay. One parse of the typical script below takes about 0.11 ms on
+// a quiet core, more than half of that share, and up to 0.2 ms on a loaded one (some 790,000
+// instructions, most of them allocating the nodes and their texts).
 #include "engine/tdfcontainer.h"
 
 #include <benchmark/benchmark.h>

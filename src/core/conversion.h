@@ -7,9 +7,11 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 template <class T>
@@ -84,6 +86,12 @@ public:
 
     // What is not taken yet, as the wxString forms leave it.
     wxString Rest() const { return m_text.substr(m_pos); }
+    // The same as a view of the text.
+    std::wstring_view RestView() const
+    {
+        const size_t pos = std::min(m_pos, m_text.length());
+        return std::wstring_view(m_text.wx_str() + pos, m_text.length() - pos);
+    }
     bool AtEnd() const { return m_pos >= m_text.length(); }
 
 private:
@@ -95,6 +103,30 @@ private:
 
     const wxString& m_text;
     size_t m_pos = 0;
+};
+
+// The words of a list that an empty word ends (two blanks in a row, or the end of the
+// text), taken one at a time as views of the text, which must outlive it.
+class WordList
+{
+public:
+    explicit WordList(std::wstring_view text) : m_rest(text) {}
+
+    // The next word; false at the end of the list.
+    bool Next(std::wstring_view& word)
+    {
+        size_t length = 0;
+        while (length < m_rest.size() && m_rest[length] != L' ')
+            ++length;
+        if (length == 0)
+            return false;
+        word = m_rest.substr(0, length);
+        m_rest.remove_prefix(std::min(length + 1, m_rest.size()));
+        return true;
+    }
+
+private:
+    std::wstring_view m_rest;
 };
 
 wxString TakeParam(ParamCursor& params, wxChar separator);

@@ -107,6 +107,9 @@ bool Channel::IsBanned(const wxString& nick)
 
 void Channel::CheckBanned(const wxString& nick)
 {
+    // Most channels ban nobody, and every listed user passes here.
+    if (m_banned_users.empty() && !m_do_ban_regex)
+        return;
     if (nick == kChannelServiceAccount)
         return;
     if (m_banned_users.count(nick) != 0)

@@ -18,8 +18,10 @@
 #include <map>
 
 class Battle;
+class Channel;
 class Server;
 class User;
+class WordList;
 
 class ServerEvents
 {
@@ -51,6 +53,9 @@ public:
     // Channels and private messages.
     virtual void OnJoinChannelResult(bool success, const wxString& channel, const wxString& reason);
     virtual void OnChannelJoin(const wxString& channel, const wxString& who);
+    // The users a channel lists as I join it, in the server's order: each as OnChannelJoin
+    // takes one, the channel found once.
+    virtual void OnChannelClients(const wxString& channel, WordList nicks);
     virtual void OnUserJoinChannel(const wxString& channel, const wxString& who);
     virtual void OnChannelPart(const wxString& channel, const wxString& who, const wxString& message);
     // The time (seconds) is not used.
@@ -122,6 +127,9 @@ protected:
     std::map<wxString, SpamCounter> m_command_spam;
 
 private:
+    // OnChannelJoin with the channel kept by the caller: found where the one-user form looks
+    // it up (after the user), and then reused.
+    void OnChannelJoin(const wxString& channel, const wxString& who, Channel*& found);
     // Whether the nick's user group has the action (a UserActions bit).
     static bool HasAction(int action, const wxString& nick);
     // The user-action notification box with the message.

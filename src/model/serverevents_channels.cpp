@@ -1,6 +1,7 @@
 // The server events of the joined channels, the channel list and private messages.
 #include "model/serverevents.h"
 
+#include "core/conversion.h"
 #include "core/loglevel.h"
 #include "model/channel.h"
 #include "model/user.h"
@@ -29,11 +30,31 @@ void ServerEvents::OnJoinChannelResult(bool success, const wxString& channel, co
 
 void ServerEvents::OnChannelJoin(const wxString& channel, const wxString& who)
 {
+    Channel* found = nullptr;
+    OnChannelJoin(channel, who, found);
+}
+
+void ServerEvents::OnChannelJoin(const wxString& channel, const wxString& who, Channel*& found)
+{
     VX_LOG_VERBOSE("OnChannelJoin (  )");
     try {
         User& user = m_serv.GetUser(who);
-        m_serv.GetChannel(channel).OnChannelListed(user);
+        if (found == nullptr)
+            found = &m_serv.GetChannel(channel);
+        found->OnChannelListed(user);
     } catch (const std::runtime_error&) {
+    }
+}
+
+// A channel lives until the server goes, so the one found for the first user serves the
+// whole line.
+void ServerEvents::OnChannelClients(const wxString& channel, WordList nicks)
+{
+    Channel* found = nullptr;
+    wxString who;
+    for (std::wstring_view nick; nicks.Next(nick);) {
+        who.assign(nick.data(), nick.size());
+        OnChannelJoin(channel, who, found);
     }
 }
 

@@ -313,9 +313,7 @@ void NaxServer::ExecuteCommand(CommandWord command, ParamCursor& params, int rep
     }
     case CommandWord::CLIENTS: {
         const wxString channel = TakeWordParam(params);
-        wxString nick;
-        for (TakeWordParam(params, nick); !nick.empty(); TakeWordParam(params, nick))
-            events.OnChannelJoin(channel, nick);
+        events.OnChannelClients(channel, WordList(params.RestView()));
         break;
     }
     case CommandWord::SAYPRIVATE: {

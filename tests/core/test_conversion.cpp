@@ -4,6 +4,8 @@
 
 #include <locale>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,6 +48,7 @@ TEST(Conversion, CursorCutsAsTheTextForms)
             const wxString word = TakeWordParam(params);
             EXPECT_EQ(word, TakeWordParam(cursor)) << "input '" << input << "', take " << take;
             EXPECT_EQ(params, cursor.Rest()) << "input '" << input << "', take " << take;
+            EXPECT_EQ(cursor.Rest().ToStdWstring(), cursor.RestView()) << "input '" << input << "', take " << take;
             EXPECT_EQ(params.empty(), cursor.AtEnd()) << "input '" << input << "', take " << take;
             TakeWordParam(inline_cursor, kept);
             EXPECT_EQ(word, kept) << "input '" << input << "', take " << take;
@@ -71,6 +74,31 @@ TEST(Conversion, CursorCutsAsTheTextForms)
     EXPECT_EQ(TakeParam(cursor, ','), TakeParam(text, ','));
     EXPECT_EQ(cursor.Rest(), text);
     EXPECT_EQ("b rest of it", text);
+}
+
+// A word list gives, as views of its text, the words that taking words one by one gives
+// up to the first empty one.
+TEST(Conversion, WordListEndsAtTheFirstEmptyWord)
+{
+    for (const char* input : {"alice bob carol", "alice", "", " alice", "alice  bob", "alice bob ", "  ", "a\tb c",
+                              "alice bob\u00e9 \u00e9ve"}) {
+        const wxString text = wxString::FromUTF8(input);
+        std::vector<wxString> taken;
+        ParamCursor cursor(text);
+        for (wxString word = TakeWordParam(cursor); !word.empty(); word = TakeWordParam(cursor))
+            taken.push_back(word);
+        const std::wstring_view whole(text.wc_str(), text.length());
+        WordList list(whole);
+        std::vector<wxString> listed;
+        for (std::wstring_view word; list.Next(word);) {
+            EXPECT_TRUE(word.data() >= whole.data() && word.data() + word.size() <= whole.data() + whole.size())
+                << "input '" << input << "'";
+            listed.push_back(wxString(word.data(), word.size()));
+        }
+        EXPECT_EQ(taken, listed) << "input '" << input << "'";
+        std::wstring_view after;
+        EXPECT_FALSE(list.Next(after)) << "input '" << input << "'"; // and stays ended
+    }
 }
 
 // The cursor reads plain digits at once: each word gives what the erasing form gives.

@@ -1,5 +1,6 @@
 // The server events against the recording server and user interface: what each event
 // does to the lobby model, what it shows and what goes back to the server.
+#include "core/conversion.h"
 #include "core/settings.h"
 #include "model/battle.h"
 #include "model/channel.h"
@@ -21,6 +22,8 @@
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -866,6 +869,86 @@ TEST_F(ServerEventsTest, ChannelsTopicsAndMembers)
     EXPECT_NO_THROW(events.OnPrivateMessage("ghost", "hi", false));
     EXPECT_THROW(events.OnChannelSaid("nowhere", "alice", "hi"), std::logic_error);
     EXPECT_THROW(events.OnChannelTopic("nowhere", "alice", "t", 0), std::logic_error);
+}
+
+// A listed channel's users taken as one line do what the one-user event does for each nick
+// in turn (where the line ends, the user interface calls, the kicks, every log line, the
+// members), whatever the line holds.
+TEST_F(ServerEventsTest, ChannelListTakenAsOneLineActsAsOneUserAtATime)
+{
+    struct Outcome
+    {
+        Lines ui;
+        Lines log;
+        Lines sent;
+        Lines members;
+        bool stopped = false; // by a logic error, which drops the rest of the line
+    };
+    // The lobby as one who just joined "main" and banned bob there; the nicks then listed
+    // in the channel one way or the other.
+    const auto listed = [](const wxString& channel, const wxString& words, bool as_one_line) {
+        Events lobby;
+        for (const wxString& nick : {wxString("alice"), wxString("bob"), wxString("carol"), kChannelServiceAccount})
+            lobby.Online(nick);
+        lobby.events.OnJoinChannelResult(true, "main", "");
+        lobby.serv.GetChannel("main").ExecuteSayCommand("/userban bob");
+        lobby.Clear();
+        Outcome outcome;
+        {
+            LogCapture log;
+            try {
+                if (as_one_line) {
+                    lobby.events.OnChannelClients(channel, WordList(std::wstring_view(words.wc_str(), words.length())));
+                } else {
+                    ParamCursor nicks(words);
+                    for (wxString nick = TakeWordParam(nicks); !nick.empty(); nick = TakeWordParam(nicks))
+                        lobby.events.OnChannelJoin(channel, nick);
+                }
+            } catch (const std::logic_error&) {
+                outcome.stopped = true;
+            }
+            for (const LogLine& line : log.Lines())
+                outcome.log.push_back(wxString::Format("%lu %s", line.level, line.text));
+        }
+        for (const FakeUiCall& call : FakeUi::Calls())
+            outcome.ui.push_back(call.what + "|" + call.message + "|" + call.caption);
+        outcome.sent = lobby.serv.sent;
+        const Channel& main = lobby.serv.GetChannel("main");
+        for (int i = 0; i < main.GetNumUsers(); ++i)
+            outcome.members.push_back(main.GetUser(i).GetNick());
+        return outcome;
+    };
+    const struct
+    {
+        const char* channel;
+        const char* words;
+        size_t members;
+    } cases[] = {
+        {"main", "alice bob carol", 3},
+        {"main", "alice ghost carol", 2},    // an unknown nick in the middle
+        {"main", "alice carol alice", 2},    // a repeated nick
+        {"main", "bob ChanServ", 2},         // the banned one kicked, the service never
+        {"main", "alice  carol", 1},         // an empty word ends the list
+        {"main", "alice carol ", 2},
+        {"main", "", 0},
+        {"main", "ghost", 0},
+        {"nowhere", "ghost alice carol", 0}, // not joined: the first known user ends the line
+        {"nowhere", "ghost", 0},
+    };
+    // The content worker, started on first use, says so from its own thread: started first.
+    listed("main", "", false);
+    for (const auto& c : cases) {
+        const Outcome one_by_one = listed(c.channel, c.words, false);
+        const Outcome at_once = listed(c.channel, c.words, true);
+        const std::string label = std::string(c.channel) + " \"" + c.words + "\"";
+        EXPECT_EQ(one_by_one.ui, at_once.ui) << label;
+        EXPECT_EQ(one_by_one.log, at_once.log) << label;
+        EXPECT_EQ(one_by_one.sent, at_once.sent) << label;
+        EXPECT_EQ(one_by_one.members, at_once.members) << label;
+        EXPECT_EQ(one_by_one.stopped, at_once.stopped) << label;
+        EXPECT_EQ(c.members, at_once.members.size()) << label;
+        EXPECT_EQ(wxString(c.channel) == "nowhere" && wxString(c.words) != "ghost", at_once.stopped) << label;
+    }
 }
 
 TEST_F(ServerEventsTest, NatPortsAndAddressesBelongToTheCurrentBattle)

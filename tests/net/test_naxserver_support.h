@@ -83,6 +83,12 @@ public:
         Add("OnJoinChannelResult", N(ok), channel, reason);
     }
     void OnChannelJoin(const wxString& channel, const wxString& who) override { Add("OnChannelJoin", channel, who); }
+    // A listed channel's users, one by one as the one-user event has them.
+    void OnChannelClients(const wxString& channel, WordList nicks) override
+    {
+        for (std::wstring_view nick; nicks.Next(nick);)
+            OnChannelJoin(channel, wxString(nick.data(), nick.size()));
+    }
     void OnUserJoinChannel(const wxString& channel, const wxString& who) override
     {
         Add("OnUserJoinChannel", channel, who);
