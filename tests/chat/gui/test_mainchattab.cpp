@@ -21,6 +21,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <gtest/gtest.h>
 
@@ -382,9 +383,12 @@ TEST_F(ChatTabTest, SelectingAPageLowersItsRaisedIcon)
     SaveScreenshot(&ui().mw(), "chat_tabs_plain");
 }
 
-// Middle-clicks the page's tab with the real pointer.
+// Middle-clicks the page's tab with the real pointer and waits for the page to be gone.
+// Watched through a weak reference: a closed page's panel is deleted, and a page made
+// afterwards may get its address.
 void MiddleClickTab(wxAuiNotebook& book, wxWindow* page)
 {
+    const wxWeakRef<wxWindow> alive(page);
     for (wxWindow* child : book.GetChildren()) {
         auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child);
         if (tabs == nullptr)
@@ -397,7 +401,7 @@ void MiddleClickTab(wxAuiNotebook& book, wxWindow* page)
             sim.MouseMove(tabs->ClientToScreen(wxPoint(rect.x + 10, rect.y + rect.height / 2)));
             PumpFor(50);
             sim.MouseClick(wxMOUSE_BTN_MIDDLE);
-            PumpUntil([&] { return book.GetPageIndex(page) == wxNOT_FOUND; });
+            PumpUntil([&] { return !alive; });
             return;
         }
     }
@@ -426,9 +430,12 @@ TEST_F(ChatTabTest, ClosingAChannelTabLeavesItAndRemovingAPageSendsNothing)
         ASSERT_TRUE(m_lobby->WaitForLineStartingWith("JOIN " + name));
     };
 
+    const wxWeakRef<ChatPanel> closed(&main);
     MiddleClickTab(book, &main);
     settle();
-    EXPECT_EQ(wxNOT_FOUND, book.GetPageIndex(&main));
+    // The page went with its panel.
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(nullptr, Tab().GetChannelChatPanel("main"));
     ASSERT_EQ(1u, leaves());
     EXPECT_EQ("LEAVE main", m_lobby->LinesMatching([](const FakeLobbyLine& l) {
         return l.text.rfind("LEAVE", 0) == 0;
