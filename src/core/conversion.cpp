@@ -193,7 +193,8 @@ wxString TakeParam(ParamCursor& params, wxChar separator)
     size_t begin = 0;
     size_t end = 0;
     params.Take(separator, begin, end);
-    return params.m_text.substr(begin, end - begin);
+    // Made once from the characters: a sub-string goes through a second text.
+    return wxString(params.m_text.wc_str() + begin, end - begin);
 }
 
 wxString TakeSentenceParam(ParamCursor& params)
@@ -216,6 +217,23 @@ void TakeWordParam(ParamCursor& params, wxString& word)
 
 long TakeIntParam(ParamCursor& params)
 {
+    // Most numbers a server sends are a few digits, perhaps negative, followed by a blank
+    // or the end: read while the word is found.
+    {
+        const wchar_t* const text = params.m_text.wc_str();
+        const size_t length = params.m_text.length();
+        const size_t begin = std::min(params.m_pos, length);
+        const size_t first = begin < length && text[begin] == L'-' ? begin + 1 : begin;
+        const size_t last = std::min(length, first + 9);
+        long value = 0;
+        size_t i = first;
+        for (; i < last && text[i] >= L'0' && text[i] <= L'9'; ++i)
+            value = value * 10 + (text[i] - L'0');
+        if (i > first && (i == length || text[i] == L' ')) {
+            params.m_pos = i < length ? i + 1 : length;
+            return first == begin ? value : -value;
+        }
+    }
     size_t begin = 0;
     size_t end = 0;
     params.Take(wxChar(' '), begin, end);
