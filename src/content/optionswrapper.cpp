@@ -66,7 +66,9 @@ std::shared_ptr<OptionGroup> BuiltInGroup(int group)
     const wxTranslations* translations = wxTranslations::Get();
     // The caption's text made once: a narrow literal would be converted at every battle.
     static const wxString caption = wxString::FromAscii("Start Position Type");
-    const wxString& marker = wxGetTranslation(caption);
+    // Without a catalogue the caption stands as it is; asking would file it among the
+    // untranslated texts, a hashed look-up for every battle.
+    const wxString& marker = translations != nullptr ? wxGetTranslation(caption) : caption;
     if (!built.group || built.translations != translations || built.marker != marker) {
         built.group = std::make_shared<OptionGroup>(group == EngineOptions ? EngineGroup() : PrivateGroup());
         built.translations = translations;

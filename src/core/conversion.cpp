@@ -31,14 +31,34 @@ wxString ValueToString(float value)
     return ValueToString<double>(static_cast<double>(value));
 }
 
+namespace {
+// Decimal digits written backwards from the end of a buffer on the stack: the library's
+// wide forms go through a formatted print.
+wxString DecimalText(unsigned long long magnitude, bool negative)
+{
+    wchar_t digits[24];
+    wchar_t* first = digits + sizeof digits / sizeof digits[0];
+    do {
+        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--first = L'-';
+    return wxString(first, static_cast<size_t>(digits + sizeof digits / sizeof digits[0] - first));
+}
+} // namespace
+
 wxString IntToString(int value)
 {
-    return wxString(std::to_wstring(value));
+    const bool negative = value < 0;
+    const unsigned long long magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(static_cast<long long>(value)) : static_cast<unsigned long long>(value);
+    return DecimalText(magnitude, negative);
 }
 
 wxString UnsignedToString(unsigned int value)
 {
-    return wxString(std::to_wstring(value));
+    return DecimalText(value, false);
 }
 
 bool ReadLongLong(const wxString& text, long long& value)
@@ -156,15 +176,16 @@ bool TakeBoolParam(wxString& params)
 
 void ParamCursor::Take(wxChar separator, size_t& begin, size_t& end)
 {
-    begin = std::min(m_pos, m_text.length());
-    const size_t pos = m_text.find(separator, begin);
-    if (pos == wxString::npos) {
-        end = m_text.length();
-        m_pos = end;
-    } else {
-        end = pos;
-        m_pos = pos + 1;
-    }
+    // A word is a few characters: a plain scan beats the library's search call.
+    const size_t length = m_text.length();
+    begin = std::min(m_pos, length);
+    const wchar_t* const text = m_text.wc_str();
+    const wchar_t wanted = static_cast<wchar_t>(separator);
+    size_t pos = begin;
+    while (pos < length && text[pos] != wanted)
+        ++pos;
+    end = pos;
+    m_pos = pos < length ? pos + 1 : length;
 }
 
 wxString TakeParam(ParamCursor& params, wxChar separator)
@@ -172,7 +193,8 @@ wxString TakeParam(ParamCursor& params, wxChar separator)
     size_t begin = 0;
     size_t end = 0;
     params.Take(separator, begin, end);
-    return params.m_text.substr(begin, end - begin);
+    // Made once from the characters: a sub-string goes through a second text.
+    return wxString(params.m_text.wc_str() + begin, end - begin);
 }
 
 wxString TakeSentenceParam(ParamCursor& params)
@@ -195,6 +217,23 @@ void TakeWordParam(ParamCursor& params, wxString& word)
 
 long TakeIntParam(ParamCursor& params)
 {
+    // Most numbers a server sends are a few digits, perhaps negative, followed by a blank
+    // or the end: read while the word is found.
+    {
+        const wchar_t* const text = params.m_text.wc_str();
+        const size_t length = params.m_text.length();
+        const size_t begin = std::min(params.m_pos, length);
+        const size_t first = begin < length && text[begin] == L'-' ? begin + 1 : begin;
+        const size_t last = std::min(length, first + 9);
+        long value = 0;
+        size_t i = first;
+        for (; i < last && text[i] >= L'0' && text[i] <= L'9'; ++i)
+            value = value * 10 + (text[i] - L'0');
+        if (i > first && (i == length || text[i] == L' ')) {
+            params.m_pos = i < length ? i + 1 : length;
+            return first == begin ? value : -value;
+        }
+    }
     size_t begin = 0;
     size_t end = 0;
     params.Take(wxChar(' '), begin, end);

@@ -75,7 +75,7 @@ void NaxServer::OnDataReceived(Socket* sock)
         line.assign(m_line_buffer, m_line_start, end - m_line_start);
         m_line_start = lf + 1;
         m_line_scanned = m_line_start;
-        ParseLine(line);
+        ParseLine(line, true);
     }
     m_line_buffer.erase(0, m_line_start);
     m_line_start = 0;
@@ -107,6 +107,11 @@ wxString NaxServer::MaskReceived(const wxString& line)
 
 bool NaxServer::ParseLine(const wxString& line)
 {
+    return ParseLine(line, false);
+}
+
+bool NaxServer::ParseLine(const wxString& line, bool framed)
+{
     // Most lines are logged as they came, without a copy; a quiet log looks at none.
     if (VX_LOG_LEVEL_ENABLED(wxLOG_Message)) {
         if (IsPrivateEcho(line))
@@ -116,11 +121,13 @@ bool NaxServer::ParseLine(const wxString& line)
     }
     if (line.empty())
         return false;
-    try {
-        const size_t lf = line.find('\n');
-        ASSERT_LOGIC(lf == wxString::npos || lf == line.length() - 1, "losing data");
-    } catch (const std::logic_error&) {
-        return false;
+    if (!framed) {
+        try {
+            const size_t lf = line.find('\n');
+            ASSERT_LOGIC(lf == wxString::npos || lf == line.length() - 1, "losing data");
+        } catch (const std::logic_error&) {
+            return false;
+        }
     }
 
     // A reply id ("#" and digits) may lead the line; "#" alone or "# " is the code of PING.
@@ -139,8 +146,13 @@ bool NaxServer::ParseLine(const wxString& line)
     }
 
     // The command word is chosen by its number: by its code, or by its upper-case text.
-    const size_t blank = line.find(' ', start);
-    const size_t wordend = blank == wxString::npos ? line.length() : blank;
+    // The word is short: a plain scan beats the library's search call.
+    const wchar_t* const chars = line.wc_str();
+    const size_t length = line.length();
+    size_t wordend = start;
+    while (wordend < length && chars[wordend] != L' ')
+        ++wordend;
+    const size_t blank = wordend < length ? wordend : wxString::npos;
     CommandWord command = CommandWord::UNKNOWN;
     if (wordend - start == 1 && (command = CommandWordOfCode(line[start])) != CommandWord::UNKNOWN)
         m_code_mode = true;

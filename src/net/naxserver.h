@@ -153,6 +153,8 @@ public:
     static double ParseProtocolVersion(const wxString& word);
 
 private:
+    // ParseLine for a line the framing cut at its first line feed, which holds none.
+    bool ParseLine(const wxString& line, bool framed);
     // The row of a word that the dispatcher does not handle.
     void OnUnknownWord(const wxString& cmd, const wxString& inparams);
     void SendStatsReport();

@@ -34,7 +34,8 @@ UserActions::UserActions()
 
 bool UserActions::UserHasAction(int action, const wxString& nick) const
 {
-    if (action == ActionNone || m_knownUsers.Index(nick) == wxNOT_FOUND)
+    // Most users are in no group: every log-on and status asks.
+    if (action == ActionNone || m_knownUsers.IsEmpty() || m_knownUsers.Index(nick) == wxNOT_FOUND)
         return false;
     const auto people = m_actionsPeople.find(action);
     return people != m_actionsPeople.end() && people->second.Index(nick, true) != wxNOT_FOUND;

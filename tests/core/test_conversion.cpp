@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <locale>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -224,6 +226,14 @@ TEST(Conversion, ValueToStringFormats)
 
     enum Rank { RankNone = 0, RankThree = 3 };
     EXPECT_EQ(ValueToString(RankThree), "3");
+}
+
+TEST(Conversion, IntegerTextsAtTheirLimits)
+{
+    for (const int value : {0, 7, -1, 10, -10, 99, 1000000000, INT_MAX, INT_MIN, INT_MIN + 1})
+        EXPECT_EQ(IntToString(value), wxString(std::to_wstring(value))) << value;
+    for (const unsigned int value : {0u, 9u, 10u, 4294967295u, 2147483648u, 1000000000u})
+        EXPECT_EQ(UnsignedToString(value), wxString(std::to_wstring(value))) << value;
 }
 
 TEST(Conversion, StringToValueKeepsLow32Bits)
