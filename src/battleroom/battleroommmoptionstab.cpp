@@ -569,7 +569,8 @@ auto BattleroomMMOptionsTab<BattleType>::Measured() -> const Measures&
 template <class BattleType>
 wxButton* BattleroomMMOptionsTab<BattleType>::CreateHelpButton(int control_id, const wxString& name)
 {
-    auto* button = new wxButton(this, control_id + 7000, "?", wxDefaultPosition, wxDefaultSize,
+    // Every "?" has the size of the sample: the toolkit need not measure each again.
+    auto* button = new wxButton(this, control_id + 7000, "?", wxDefaultPosition, Measured().help,
                                 wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator, name);
     m_help_buttons[name] = button;
     return button;
@@ -682,10 +683,11 @@ void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
     EraseByPrefix(m_combo_boxes, prefix, doomed);
     EraseByPrefix(m_labels, prefix, doomed);
     EraseByPrefix(m_help_buttons, prefix, doomed);
-    // Destroying a native window costs more than making it: the old ones are hidden and
-    // go in idle time, without a name, so that nothing finds them meanwhile.
+    // Destroying a native window costs more than making it: the old ones go in idle
+    // time. Until then they lie outside the page, without a name, so that nothing finds
+    // them (hiding them would make the toolkit restyle every other child of the page).
     for (wxWindow* window : InCreationOrder(*this, doomed)) {
-        window->Hide();
+        window->Move(kRetiredPlace, kRetiredPlace);
         window->SetName(wxEmptyString);
         m_retired.push_back(window);
     }

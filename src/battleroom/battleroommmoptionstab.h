@@ -12,9 +12,10 @@
 // between sections and groups.
 //
 // A game may declare hundreds of options, and each control is a native window: the page
-// builds at once only the options in view and the others in idle time, a few at each turn,
-// each in the room it will take (a spacer of its controls' size holds it until then).
-// CreateDeferredChildren builds the rest at once.
+// builds at once only the options in view (and their sections' boxes) and the others in
+// idle time, those scrolled to first, a few at each turn, each in the room it will take
+// (spacers of its controls' sizes hold it until then). A rebuild's old controls are
+// destroyed in idle time too. CreateDeferredChildren does all of it at once.
 
 #include <wx/scrolwin.h>
 #include <wx/string.h>
@@ -87,6 +88,7 @@ private:
     enum class Kind { Bool, Number, List, String };
     static constexpr size_t kOptionsPerIdle = 16;
     static constexpr size_t kRetiredPerIdle = 120;
+    static constexpr int kRetiredPlace = -30000;
     // A section's box not made yet: the sizer that holds its room in the group's sizer,
     // and the section's grids inside it.
     struct PendingFrame
