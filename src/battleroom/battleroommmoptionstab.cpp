@@ -425,17 +425,13 @@ void BattleroomMMOptionsTab<BattleType>::BuildFrame(PendingFrame& frame)
 }
 
 template <class BattleType>
-bool BattleroomMMOptionsTab<BattleType>::InView(const PendingOption& pending) const
+bool BattleroomMMOptionsTab<BattleType>::InView(const wxSizer& sizer) const
 {
     // In the page's own coordinates: the sizers keep where the last layout put them, at
     // the scroll position of then.
     const wxPoint origin = m_main_sizer->GetPosition();
     const wxRect view(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize());
-    const auto shown = [&](const wxSizer& sizer) {
-        return wxRect(sizer.GetPosition() - origin, sizer.GetSize()).Intersects(view);
-    };
-    // A box shows its frame and name above its first row.
-    return shown(*pending.row) || (pending.frame != nullptr && !pending.frame->built && shown(*pending.frame->holder));
+    return wxRect(sizer.GetPosition() - origin, sizer.GetSize()).Intersects(view);
 }
 
 template <class BattleType>
@@ -443,18 +439,28 @@ void BattleroomMMOptionsTab<BattleType>::BuildPending(bool all, size_t at_least)
 {
     if (m_pending.empty())
         return;
+    // A box in view shows its frame and name, whether or not its rows are.
+    std::vector<PendingFrame*> frames;
+    for (const PendingOption& pending : m_pending) {
+        PendingFrame* frame = pending.frame.get();
+        if (frame != nullptr && !frame->built && (all || InView(*frame->holder)) &&
+            std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
     std::vector<bool> chosen(m_pending.size());
     size_t count = 0;
     for (size_t i = 0; i < m_pending.size(); ++i)
-        if (all || InView(m_pending[i]))
+        if (all || InView(*m_pending[i].row))
             chosen[i] = true, ++count;
     for (size_t i = 0; i < m_pending.size() && count < at_least; ++i)
         if (!chosen[i])
             chosen[i] = true, ++count;
-    if (count == 0)
+    if (count == 0 && frames.empty())
         return;
 
     wxWindowUpdateLocker frozen(this);
+    for (PendingFrame* frame : frames)
+        BuildFrame(*frame);
     const OptionsWrapper options = m_battle->GetOptionsWrapper();
     const bool enable = m_battle->IsFounderMe();
     std::vector<PendingOption> waiting;
@@ -704,8 +710,14 @@ void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
         m_map_options_sizer->Add(m_map_layout, 1, wxEXPAND | wxALL, 5);
     }
 
+    if (!m_rebuilding_all)
+        LayOutRebuilt();
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::LayOutRebuilt()
+{
     m_main_sizer->FitInside(this);
-    Layout();
     SetScrollbars(10, 10, 62, 62, 0, 0);
     // The fixed scroll area would cut off a long page. Spacers do not renew the page's
     // best size as windows do.
@@ -718,10 +730,13 @@ void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
 template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::RebuildAllGroups()
 {
-    // One redraw for the whole page, not one per group.
+    // One redraw and one layout for the whole page, not one per group.
     wxWindowUpdateLocker frozen(this);
+    m_rebuilding_all = true;
     for (int group : {ModOptions, MapOptions, EngineOptions, PrivateOptions})
         RebuildGroup(group);
+    m_rebuilding_all = false;
+    LayOutRebuilt();
 }
 
 template <class BattleType>

@@ -141,10 +141,13 @@ private:
     // Builds the options chosen (all or those in view, then the next ones up to a count)
     // and lays out the page.
     void BuildPending(bool all, size_t at_least);
-    bool InView(const PendingOption& option) const;
+    // Whether the sizer lies in the part of the page shown.
+    bool InView(const wxSizer& sizer) const;
     void OnIdle(wxIdleEvent& event);
     void BuildFrame(PendingFrame& frame);
     void LayOutInside();
+    // After a rebuild: the scroll area fitted, back at the top, and what is in view built.
+    void LayOutRebuilt();
     // Destroys that many of the windows a rebuild left, the first made first.
     void DestroyRetired(size_t count);
     // The control of the option shows the battle's value again.
@@ -192,6 +195,7 @@ private:
     std::optional<Measures> m_measures;
     // Controls of a rebuilt group, hidden and nameless, that wait to be destroyed.
     std::vector<wxWindow*> m_retired;
+    bool m_rebuilding_all = false;
     wxString m_shown_help;
     // The help shown, until it closes.
     wxTipWindow* m_tip = nullptr;
