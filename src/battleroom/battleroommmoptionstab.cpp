@@ -493,6 +493,13 @@ void BattleroomMMOptionsTab<BattleType>::LayOutInside()
 }
 
 template <class BattleType>
+bool BattleroomMMOptionsTab<BattleType>::Layout()
+{
+    LayOutInside();
+    return true;
+}
+
+template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::CreateDeferredChildren()
 {
     DestroyRetired(m_retired.size());

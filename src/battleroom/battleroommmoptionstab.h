@@ -75,6 +75,8 @@ public:
     void RefreshPresetChoice();
     // Builds the controls of every option not built yet.
     void CreateDeferredChildren() override;
+    // Lays the page out over its whole scroll area.
+    bool Layout() override;
     // How many options wait for their controls, and how many old windows to be destroyed.
     size_t DeferredCount() const { return m_pending.size(); }
     size_t RetiredCount() const { return m_retired.size(); }
