@@ -486,6 +486,8 @@ void BattleroomMMOptionsTab<BattleType>::LayOutInside()
 {
     // Over the whole scroll area: the toolkit's layout takes the visible part only, and
     // squeezes the boxes below it into that, which the spacers would keep.
+    if (m_main_sizer == nullptr)
+        return;
     const wxSize area = GetVirtualSize();
     const wxSize least = m_main_sizer->GetMinSize();
     m_main_sizer->SetDimension(CalcScrolledPosition(wxPoint(0, 0)),

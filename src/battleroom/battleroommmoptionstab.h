@@ -172,7 +172,7 @@ private:
     void ChooseGameDefaultPreset();
 
     BattleType* m_battle;
-    wxBoxSizer* m_main_sizer;
+    wxBoxSizer* m_main_sizer = nullptr;
     wxStaticBoxSizer* m_mod_options_sizer;
     wxBoxSizer* m_mod_layout;
     wxStaticBoxSizer* m_map_options_sizer;
