@@ -1,6 +1,8 @@
-// The options page of a game with 200 options in ten sections, of every kind: how long
-// building all its controls takes (RebuildAllGroups on a page in a frame); the target is
-// under 100 ms. Needs a display (Xvfb will do); without one it says so and runs nothing.
+// The options page of a game with 200 options in ten sections, of every kind, on a page in
+// a frame: how long RebuildAllGroups takes until the page shows, complete where the user
+// sees it (the target is under 100 ms), and until every option's controls are built (the
+// rest is built in idle time). Needs a display (Xvfb will do); without one it says so and
+// runs nothing.
 #include "battleroom/battleroommmoptionstab.h"
 #include "battleroom/singleplayerbattle.h"
 #include "content/optionswrapper.h"
@@ -58,7 +60,9 @@ public:
     }
 };
 
-void BM_RebuildAllGroups(benchmark::State& state)
+// Rebuilds the page in its shown frame, from a page whose every option is built (as idle
+// time leaves it), and builds every option's controls again when `every`.
+void RebuildPage(benchmark::State& state, bool every)
 {
     SinglePlayerBattle battle(ui(), nullptr);
     battle.GetOptionsWrapper() = LargeGame();
@@ -68,13 +72,37 @@ void BM_RebuildAllGroups(benchmark::State& state)
     sizer->Add(page, 1, wxEXPAND);
     frame->SetSizer(sizer);
     frame->Show();
-    for (auto _ : state)
+    frame->Layout();
+    page->CreateDeferredChildren();
+    size_t deferred = 0;
+    for (auto _ : state) {
         page->RebuildAllGroups();
+        deferred = page->DeferredCount();
+        if (every) {
+            page->CreateDeferredChildren();
+        } else {
+            state.PauseTiming();
+            page->CreateDeferredChildren();
+            state.ResumeTiming();
+        }
+    }
     state.counters["options"] = 200;
+    state.counters["built"] = double(200 - deferred);
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
+
+void BM_RebuildAllGroups(benchmark::State& state)
+{
+    RebuildPage(state, false);
+}
 BENCHMARK(BM_RebuildAllGroups)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildAllGroupsAndBuildEveryOption(benchmark::State& state)
+{
+    RebuildPage(state, true);
+}
+BENCHMARK(BM_RebuildAllGroupsAndBuildEveryOption)->Unit(benchmark::kMillisecond);
 
 class BenchApp : public wxApp
 {

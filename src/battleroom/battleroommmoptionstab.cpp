@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -49,21 +51,31 @@ wxString TagOf(int group, const wxString& key)
     return wxString::Format("%d_%s", group, key);
 }
 
-// Destroys the windows filed under a name that starts with the prefix and forgets them.
+// Forgets the windows filed under a name that starts with the prefix; they are added to
+// those to destroy.
 template <class Window>
-void EraseByPrefix(std::map<wxString, Window*>& windows, const wxString& prefix)
+void EraseByPrefix(std::map<wxString, Window*>& windows, const wxString& prefix, std::set<wxWindow*>& doomed)
 {
     for (auto it = windows.begin(); it != windows.end();) {
         auto next = std::next(it);
         if (it->first.StartsWith(prefix)) {
-            it->second->Destroy();
+            doomed.insert(it->second);
             windows.erase(it);
         }
         it = next;
     }
 }
 
-// The options of one kind that lie in the section, in key order.
+// The children of the parent that are in the set, in the order they were made.
+std::vector<wxWindow*> InCreationOrder(wxWindow& parent, const std::set<wxWindow*>& windows)
+{
+    std::vector<wxWindow*> order;
+    for (wxWindow* child : parent.GetChildren())
+        if (windows.count(child) > 0)
+            order.push_back(child);
+    return order;
+}
+
 template <class Record>
 std::vector<const Record*> InSection(const std::map<wxString, Record>& options, const wxString& section)
 {
@@ -167,6 +179,7 @@ BattleroomMMOptionsTab<BattleType>::BattleroomMMOptionsTab(BattleType& battle, w
     m_main_sizer->Add(m_column_sizer, 1, wxEXPAND | wxALL, 5);
     SetSizer(m_main_sizer);
     Layout();
+    BuildPending(false, 0);
 
     if (!m_battle->IsFounderMe()) {
         for (wxWindow* control :
@@ -180,6 +193,7 @@ BattleroomMMOptionsTab<BattleType>::BattleroomMMOptionsTab(BattleType& battle, w
     Bind(wxEVT_TEXT_ENTER, &BattleroomMMOptionsTab::OnOptionTextEnter, this);
     Bind(wxEVT_SPINCTRL, &BattleroomMMOptionsTab::OnOptionSpin, this);
     Bind(wxEVT_BUTTON, &BattleroomMMOptionsTab::DispatchButton, this);
+    Bind(wxEVT_IDLE, &BattleroomMMOptionsTab::OnIdle, this);
 }
 
 template <class BattleType>
@@ -209,12 +223,26 @@ void BattleroomMMOptionsTab<BattleType>::BuildGroup(wxSizer* sizer, int group)
     const OptionGroup& records = options.GetGroup(group);
     int shown = 0;
     for (const auto& entry : records.sections) {
-        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, entry.second.name);
-        if (BuildSection(entry.second, box, group) > 0) {
-            sizer->Add(box, 0, wxALL, 5);
+        // The section's box is made with its first control; until then its room is held
+        // by a sizer of the box's borders around the section's grids.
+        auto* content = new wxBoxSizer(wxVERTICAL);
+        const size_t first = m_pending.size();
+        if (BuildSection(entry.second, content, group) > 0) {
+            const Measures& measures = Measured();
+            auto frame = std::make_shared<PendingFrame>();
+            frame->parent = sizer;
+            frame->holder = new wxBoxSizer(wxVERTICAL);
+            frame->content = content;
+            frame->label = entry.second.name;
+            frame->holder->AddSpacer(measures.box_top);
+            frame->holder->Add(content, 0, wxLEFT | wxRIGHT | wxBOTTOM, measures.box_other);
+            frame->holder->SetMinSize(wxSize(TextExtent(frame->label).x + measures.box_extra, 0));
+            sizer->Add(frame->holder, 0, wxALL, 5);
+            for (size_t i = first; i < m_pending.size(); ++i)
+                m_pending[i].frame = frame;
             ++shown;
         } else {
-            delete box;
+            delete content;
         }
     }
 
@@ -239,7 +267,7 @@ int BattleroomMMOptionsTab<BattleType>::BuildSection(const SectionOption& sectio
 {
     const OptionsWrapper options = m_battle->GetOptionsWrapper();
     const OptionGroup& records = options.GetGroup(group);
-    const bool enable = m_battle->IsFounderMe();
+    const Measures& measures = Measured();
 
     auto* bools = new wxFlexGridSizer(4, 10, 10);
     auto* numbers = new wxFlexGridSizer(4, 10, 10);
@@ -247,73 +275,52 @@ int BattleroomMMOptionsTab<BattleType>::BuildSection(const SectionOption& sectio
     auto* lists = new wxFlexGridSizer(0, 2, 10, 10);
     auto* strings = new wxFlexGridSizer(4, 10, 10);
 
-    // Files the control and its help, and puts it with its "?" into the grid.
-    const auto place = [&](wxWindow* control, int id, const wxString& name, const wxString& help,
-                           const wxString* label, wxFlexGridSizer* grid) {
-        m_help_texts[name] = help;
-        control->SetToolTip(TooltipIfEnabled(help.wc_str()));
-        control->Enable(enable);
+    // Holds the room of the option's label, control and "?" in the grid, as they will be
+    // placed, for BuildOption.
+    const auto hold = [&](Kind kind, const wxString& key, int id, const wxSize& control, const wxString* label,
+                          wxFlexGridSizer* grid) {
+        PendingOption pending{kind, group, key, id, grid, std::nullopt, nullptr, nullptr};
         // Switches carry their name themselves; their "?" is centred beside them.
         const bool centred_help = label == nullptr;
         if (label != nullptr) {
-            auto* text = new wxStaticText(this, wxID_ANY, *label);
-            m_labels[name] = text;
-            grid->Add(text, 0, wxALIGN_CENTER_VERTICAL);
+            pending.label_index = grid->GetItemCount();
+            const wxSize text = TextExtent(*label) + measures.label_extra;
+            grid->Add(text.x, text.y, 0, wxALIGN_CENTER_VERTICAL);
         }
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 1);
-        row->Add(CreateHelpButton(id, name), 0, wxRIGHT | (centred_help ? wxALIGN_CENTER_VERTICAL : 0), 35);
-        grid->Add(row, 0);
+        pending.row = new wxBoxSizer(wxHORIZONTAL);
+        pending.row->Add(control.x, control.y, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 1);
+        pending.row->Add(measures.help.x, measures.help.y, 0, wxRIGHT | (centred_help ? wxALIGN_CENTER_VERTICAL : 0),
+                         35);
+        grid->Add(pending.row, 0);
+        m_pending.push_back(pending);
     };
 
     int i = 0;
-    for (const BoolOption* option : InSection(records.bools, section.key)) {
-        const wxString name = TagOf(group, option->key);
-        const int id = 3000 + i++;
-        auto* control = new wxCheckBox(this, id, option->name, wxDefaultPosition, wxDefaultSize, 0,
-                                       wxDefaultValidator, name);
-        control->SetValue(option->value);
-        m_check_boxes[name] = control;
-        place(control, id, name, option->description, nullptr, bools);
-    }
+    for (const BoolOption* option : InSection(records.bools, section.key))
+        hold(Kind::Bool, option->key, 3000 + i++, TextExtent(option->name) + measures.check_extra, nullptr, bools);
     const int bool_count = i;
 
     i = 0;
-    for (const NumberOption* option : InSection(records.numbers, section.key)) {
-        const wxString name = TagOf(group, option->key);
-        const int id = 4000 + i++;
-        auto* control = new wxSpinCtrlDbl();
-        control->Create(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, option->min, option->max,
-                        option->value, option->step, -1, name);
-        m_spin_controls[name] = control;
-        place(control, id, name, option->description, &option->name, numbers);
-    }
+    for (const NumberOption* option : InSection(records.numbers, section.key))
+        hold(Kind::Number, option->key, 4000 + i++, measures.spin, &option->name, numbers);
     const int number_count = i;
 
     i = 0;
     for (const ListOption* option : InSection(records.lists, section.key)) {
-        const wxString name = TagOf(group, option->key);
-        const int id = 5000 + i++;
-        auto* control = new wxComboBox(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                       option->choiceNames, wxCB_READONLY, wxDefaultValidator, name);
-        // A list without items shows an empty box.
-        if (!option->choiceNames.empty())
-            control->SetSelection(std::clamp(option->choiceIndex, 0, int(option->choiceNames.size()) - 1));
-        m_combo_boxes[name] = control;
-        place(control, id, name, ListHelp(*option), &option->name, lists);
+        wxSize size = measures.empty_list;
+        if (!option->choiceNames.empty()) {
+            int widest = 0;
+            for (const wxString& choice : option->choiceNames)
+                widest = std::max(widest, TextExtent(choice).x);
+            size = wxSize(widest, 0) + measures.list_extra;
+        }
+        hold(Kind::List, option->key, 5000 + i++, size, &option->name, lists);
     }
     const int list_count = i;
 
     i = 0;
-    for (const StringOption* option : InSection(records.strings, section.key)) {
-        const wxString name = TagOf(group, option->key);
-        const int id = 6000 + i++;
-        // Stored on Enter only, which the control reports only with this style.
-        auto* control = new wxTextCtrl(this, id, option->value, wxDefaultPosition, wxDefaultSize,
-                                       wxTE_PROCESS_ENTER, wxDefaultValidator, name);
-        m_text_controls[name] = control;
-        place(control, id, name, option->description, &option->name, strings);
-    }
+    for (const StringOption* option : InSection(records.strings, section.key))
+        hold(Kind::String, option->key, 6000 + i++, measures.text, &option->name, strings);
     const int string_count = i;
 
     for (wxFlexGridSizer* grid : {bools, numbers, lists, strings})
@@ -322,9 +329,263 @@ int BattleroomMMOptionsTab<BattleType>::BuildSection(const SectionOption& sectio
 }
 
 template <class BattleType>
+bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pending, const OptionsWrapper& options,
+                                                     bool enable)
+{
+    const OptionGroup& records = options.GetGroup(pending.group);
+    const wxString name = TagOf(pending.group, pending.key);
+    wxWindow* control = nullptr;
+    wxString help;
+    const wxString* label = nullptr;
+    switch (pending.kind) {
+    case Kind::Bool: {
+        const auto it = records.bools.find(pending.key);
+        if (it == records.bools.end())
+            return false;
+        auto* box = new wxCheckBox(this, pending.id, it->second.name, wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, name);
+        box->SetValue(it->second.value);
+        m_check_boxes[name] = box;
+        control = box;
+        help = it->second.description;
+        break;
+    }
+    case Kind::Number: {
+        const auto it = records.numbers.find(pending.key);
+        if (it == records.numbers.end())
+            return false;
+        const NumberOption& option = it->second;
+        auto* spin = new wxSpinCtrlDbl();
+        spin->Create(this, pending.id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, option.min, option.max,
+                     option.value, option.step, -1, name);
+        m_spin_controls[name] = spin;
+        control = spin;
+        help = option.description;
+        label = &option.name;
+        break;
+    }
+    case Kind::List: {
+        const auto it = records.lists.find(pending.key);
+        if (it == records.lists.end())
+            return false;
+        const ListOption& option = it->second;
+        auto* box = new wxComboBox(this, pending.id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                   option.choiceNames, wxCB_READONLY, wxDefaultValidator, name);
+        // A list without items shows an empty box.
+        if (!option.choiceNames.empty())
+            box->SetSelection(std::clamp(option.choiceIndex, 0, int(option.choiceNames.size()) - 1));
+        m_combo_boxes[name] = box;
+        control = box;
+        help = ListHelp(option);
+        label = &option.name;
+        break;
+    }
+    case Kind::String: {
+        const auto it = records.strings.find(pending.key);
+        if (it == records.strings.end())
+            return false;
+        // Stored on Enter only, which the control reports only with this style.
+        auto* text = new wxTextCtrl(this, pending.id, it->second.value, wxDefaultPosition, wxDefaultSize,
+                                    wxTE_PROCESS_ENTER, wxDefaultValidator, name);
+        m_text_controls[name] = text;
+        control = text;
+        help = it->second.description;
+        label = &it->second.name;
+        break;
+    }
+    }
+
+    m_help_texts[name] = help;
+    control->SetToolTip(TooltipIfEnabled(help.wc_str()));
+    control->Enable(enable);
+    if (label != nullptr && pending.label_index) {
+        auto* text = new wxStaticText(this, wxID_ANY, *label);
+        m_labels[name] = text;
+        pending.grid->Remove(int(*pending.label_index));
+        pending.grid->Insert(*pending.label_index, text, 0, wxALIGN_CENTER_VERTICAL);
+    }
+    pending.row->Clear();
+    pending.row->Add(control, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 1);
+    pending.row->Add(CreateHelpButton(pending.id, name), 0, wxRIGHT | (label == nullptr ? wxALIGN_CENTER_VERTICAL : 0),
+                     35);
+    return true;
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::BuildFrame(PendingFrame& frame)
+{
+    if (frame.built)
+        return;
+    frame.built = true;
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, frame.label);
+    frame.holder->Detach(frame.content);
+    box->Add(frame.content, 0);
+    // The holder goes; the box takes its place.
+    frame.parent->Replace(frame.holder, box);
+}
+
+template <class BattleType>
+bool BattleroomMMOptionsTab<BattleType>::InView(const wxSizer& sizer) const
+{
+    // In the page's own coordinates: the sizers keep where the last layout put them, at
+    // the scroll position of then.
+    const wxPoint origin = m_main_sizer->GetPosition();
+    const wxRect view(CalcUnscrolledPosition(wxPoint(0, 0)), GetClientSize());
+    return wxRect(sizer.GetPosition() - origin, sizer.GetSize()).Intersects(view);
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::BuildPending(bool all, size_t at_least)
+{
+    if (m_pending.empty())
+        return;
+    // A box in view shows its frame and name, whether or not its rows are.
+    std::vector<PendingFrame*> frames;
+    for (const PendingOption& pending : m_pending) {
+        PendingFrame* frame = pending.frame.get();
+        if (frame != nullptr && !frame->built && (all || InView(*frame->holder)) &&
+            std::find(frames.begin(), frames.end(), frame) == frames.end())
+            frames.push_back(frame);
+    }
+    std::vector<bool> chosen(m_pending.size());
+    size_t count = 0;
+    for (size_t i = 0; i < m_pending.size(); ++i)
+        if (all || InView(*m_pending[i].row))
+            chosen[i] = true, ++count;
+    for (size_t i = 0; i < m_pending.size() && count < at_least; ++i)
+        if (!chosen[i])
+            chosen[i] = true, ++count;
+    if (count == 0 && frames.empty())
+        return;
+
+    wxWindowUpdateLocker frozen(this);
+    for (PendingFrame* frame : frames)
+        BuildFrame(*frame);
+    const OptionsWrapper options = m_battle->GetOptionsWrapper();
+    const bool enable = m_battle->IsFounderMe();
+    std::vector<PendingOption> waiting;
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        if (chosen[i]) {
+            if (m_pending[i].frame != nullptr)
+                BuildFrame(*m_pending[i].frame);
+            BuildOption(m_pending[i], options, enable);
+        } else {
+            waiting.push_back(m_pending[i]);
+        }
+    }
+    m_pending.swap(waiting);
+    // The controls take the room held for them; a width that differs from the one held
+    // widens or narrows the scroll area.
+    InvalidateBestSize();
+    FitInside();
+    LayOutInside();
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::LayOutInside()
+{
+    // Over the whole scroll area: the toolkit's layout takes the visible part only, and
+    // squeezes the boxes below it into that, which the spacers would keep.
+    if (m_main_sizer == nullptr)
+        return;
+    const wxSize area = GetVirtualSize();
+    const wxSize least = m_main_sizer->GetMinSize();
+    m_main_sizer->SetDimension(CalcScrolledPosition(wxPoint(0, 0)),
+                               wxSize(std::max(area.x, least.x), std::max(area.y, least.y)));
+}
+
+template <class BattleType>
+bool BattleroomMMOptionsTab<BattleType>::Layout()
+{
+    LayOutInside();
+    return true;
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::CreateDeferredChildren()
+{
+    DestroyRetired(m_retired.size());
+    BuildPending(true, 0);
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::DestroyRetired(size_t count)
+{
+    // The first made first: the toolkit has less to renew then.
+    count = std::min(count, m_retired.size());
+    for (size_t i = 0; i < count; ++i)
+        m_retired[i]->Destroy();
+    m_retired.erase(m_retired.begin(), m_retired.begin() + count);
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (m_pending.empty() && m_retired.empty())
+        return;
+    // Those the user scrolled to first, then the next few in the page's order: turns
+    // short enough not to be felt.
+    BuildPending(false, kOptionsPerIdle);
+    DestroyRetired(kRetiredPerIdle);
+    if (!m_pending.empty() || !m_retired.empty())
+        event.RequestMore();
+}
+
+template <class BattleType>
+wxSize BattleroomMMOptionsTab<BattleType>::TextExtent(const wxString& text)
+{
+    wxSize extent;
+    for (const wxString& line : wxSplit(text, '\n', '\0')) {
+        const wxSize size = GetTextExtent(line);
+        extent.x = std::max(extent.x, size.x);
+        extent.y += size.y;
+    }
+    return extent;
+}
+
+template <class BattleType>
+auto BattleroomMMOptionsTab<BattleType>::Measured() -> const Measures&
+{
+    if (m_measures)
+        return *m_measures;
+    // Samples of each control, as the page makes them, gone again at once.
+    Measures measures;
+    const wxString sample = "Xg";
+    const wxSize extent = TextExtent(sample);
+    std::vector<wxWindow*> samples;
+    const auto measure = [&](wxWindow* window) {
+        samples.push_back(window);
+        return window->GetEffectiveMinSize();
+    };
+    measures.help = measure(new wxButton(this, wxID_ANY, "?", wxDefaultPosition, wxDefaultSize,
+                                         wxBU_EXACTFIT | wxBORDER_NONE));
+    auto* spin = new wxSpinCtrlDbl();
+    spin->Create(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, 0, 1, 0, 1, -1);
+    measures.spin = measure(spin);
+    measures.text = measure(new wxTextCtrl(this, wxID_ANY, sample, wxDefaultPosition, wxDefaultSize,
+                                           wxTE_PROCESS_ENTER));
+    measures.empty_list = measure(new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                                 wxArrayString(), wxCB_READONLY));
+    measures.list_extra = measure(new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                                 wxArrayString(1, &sample), wxCB_READONLY)) -
+                          wxSize(extent.x, 0);
+    measures.check_extra = measure(new wxCheckBox(this, wxID_ANY, sample)) - extent;
+    measures.label_extra = measure(new wxStaticText(this, wxID_ANY, sample)) - extent;
+    auto* box = new wxStaticBox(this, wxID_ANY, sample);
+    measures.box_extra = measure(box).x - extent.x;
+    box->GetBordersForSizer(&measures.box_top, &measures.box_other);
+    for (wxWindow* window : samples)
+        window->Destroy();
+    m_measures = measures;
+    return *m_measures;
+}
+
+template <class BattleType>
 wxButton* BattleroomMMOptionsTab<BattleType>::CreateHelpButton(int control_id, const wxString& name)
 {
-    auto* button = new wxButton(this, control_id + 7000, "?", wxDefaultPosition, wxDefaultSize,
+    // Every "?" has the size of the sample: the toolkit need not measure each again.
+    auto* button = new wxButton(this, control_id + 7000, "?", wxDefaultPosition, Measured().help,
                                 wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator, name);
     m_help_buttons[name] = button;
     return button;
@@ -426,12 +687,25 @@ template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
 {
     const wxString prefix = wxString::Format("%d_", group);
-    EraseByPrefix(m_check_boxes, prefix);
-    EraseByPrefix(m_spin_controls, prefix);
-    EraseByPrefix(m_text_controls, prefix);
-    EraseByPrefix(m_combo_boxes, prefix);
-    EraseByPrefix(m_labels, prefix);
-    EraseByPrefix(m_help_buttons, prefix);
+    // Their boxes' holders go with the group's sizer.
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [group](const PendingOption& pending) { return pending.group == group; }),
+                    m_pending.end());
+    std::set<wxWindow*> doomed;
+    EraseByPrefix(m_check_boxes, prefix, doomed);
+    EraseByPrefix(m_spin_controls, prefix, doomed);
+    EraseByPrefix(m_text_controls, prefix, doomed);
+    EraseByPrefix(m_combo_boxes, prefix, doomed);
+    EraseByPrefix(m_labels, prefix, doomed);
+    EraseByPrefix(m_help_buttons, prefix, doomed);
+    // Destroying a native window costs more than making it: the old ones go in idle
+    // time. Until then they lie outside the page, without a name, so that nothing finds
+    // them (hiding them would make the toolkit restyle every other child of the page).
+    for (wxWindow* window : InCreationOrder(*this, doomed)) {
+        window->Move(kRetiredPlace, kRetiredPlace);
+        window->SetName(wxEmptyString);
+        m_retired.push_back(window);
+    }
 
     if (group == ModOptions) {
         m_mod_options_sizer->Remove(m_mod_layout);
@@ -445,20 +719,33 @@ void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
         m_map_options_sizer->Add(m_map_layout, 1, wxEXPAND | wxALL, 5);
     }
 
+    if (!m_rebuilding_all)
+        LayOutRebuilt();
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::LayOutRebuilt()
+{
     m_main_sizer->FitInside(this);
-    Layout();
     SetScrollbars(10, 10, 62, 62, 0, 0);
-    // The fixed scroll area would cut off a long page.
+    // The fixed scroll area would cut off a long page. Spacers do not renew the page's
+    // best size as windows do.
+    InvalidateBestSize();
     FitInside();
+    LayOutInside();
+    BuildPending(false, 0);
 }
 
 template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::RebuildAllGroups()
 {
-    // One redraw for the whole page, not one per group.
+    // One redraw and one layout for the whole page, not one per group.
     wxWindowUpdateLocker frozen(this);
+    m_rebuilding_all = true;
     for (int group : {ModOptions, MapOptions, EngineOptions, PrivateOptions})
         RebuildGroup(group);
+    m_rebuilding_all = false;
+    LayOutRebuilt();
 }
 
 template <class BattleType>

@@ -10,12 +10,23 @@
 // Generated controls are found by window name, the option's tag "<group>_<key>": their
 // ids (3000, 4000, 5000 and 6000 upward by kind, the "?" buttons those plus 7000) repeat
 // between sections and groups.
+//
+// A game may declare hundreds of options, and each control is a native window: the page
+// builds at once only the options in view (and their sections' boxes) and the others in
+// idle time, those scrolled to first, a few at each turn, each in the room it will take
+// (spacers of its controls' sizes hold it until then). A rebuild's old controls are
+// destroyed in idle time too. CreateDeferredChildren does all of it at once.
 
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
+#include "widgets/deferredchildren.h"
+
 #include <map>
+#include <memory>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 class Battle;
 class SinglePlayerBattle;
@@ -24,6 +35,9 @@ class wxButton;
 class wxCheckBox;
 class wxComboBox;
 class wxCommandEvent;
+class wxFlexGridSizer;
+class wxIdleEvent;
+class OptionsWrapper;
 class wxSizer;
 class wxSpinCtrlDbl;
 class wxStaticBoxSizer;
@@ -33,7 +47,7 @@ class wxTipWindow;
 struct SectionOption;
 
 template <class BattleType>
-class BattleroomMMOptionsTab : public wxScrolledWindow
+class BattleroomMMOptionsTab : public wxScrolledWindow, public DeferredChildren
 {
 public:
     enum {
@@ -59,6 +73,13 @@ public:
     void RefreshOptionControl(const wxString& name);
     // The saved preset names, the battle's current one selected.
     void RefreshPresetChoice();
+    // Builds the controls of every option not built yet.
+    void CreateDeferredChildren() override;
+    // Lays the page out over its whole scroll area.
+    bool Layout() override;
+    // How many options wait for their controls, and how many old windows to be destroyed.
+    size_t DeferredCount() const { return m_pending.size(); }
+    size_t RetiredCount() const { return m_retired.size(); }
 
     BattleType& GetBattle() { return *m_battle; }
     wxComboBox& GetPresetChoice() { return *m_preset_choice; }
@@ -66,9 +87,71 @@ public:
     const wxString& GetShownHelp() const { return m_shown_help; }
 
 private:
+    enum class Kind { Bool, Number, List, String };
+    static constexpr size_t kOptionsPerIdle = 16;
+    static constexpr size_t kRetiredPerIdle = 120;
+    static constexpr int kRetiredPlace = -30000;
+    // A section's box not made yet: the sizer that holds its room in the group's sizer,
+    // and the section's grids inside it.
+    struct PendingFrame
+    {
+        wxSizer* parent;
+        wxBoxSizer* holder;
+        wxBoxSizer* content;
+        wxString label;
+        bool built = false;
+    };
+    // An option whose controls are not built yet: the spacers that hold their room.
+    struct PendingOption
+    {
+        Kind kind;
+        int group;
+        wxString key;
+        int id;
+        wxFlexGridSizer* grid;
+        // The label's place in the grid (none for a switch, which carries its own), and
+        // the row that gets the control and its "?".
+        std::optional<size_t> label_index;
+        wxBoxSizer* row;
+        // Its section's box; none for the section-less area.
+        std::shared_ptr<PendingFrame> frame;
+    };
+    // The sizes of the controls that do not depend on the option, taken from samples once.
+    struct Measures
+    {
+        wxSize help;
+        wxSize spin;
+        wxSize text;
+        wxSize empty_list;
+        // What a control with a text adds to the text's own extent.
+        wxSize check_extra;
+        wxSize label_extra;
+        wxSize list_extra;
+        int box_extra;
+        // The room of a box's frame and name around its content.
+        int box_top;
+        int box_other;
+    };
+
     void BuildGroup(wxSizer* sizer, int group);
     int BuildSection(const SectionOption& section, wxSizer* sizer, int group);
     wxButton* CreateHelpButton(int control_id, const wxString& name);
+    const Measures& Measured();
+    wxSize TextExtent(const wxString& text);
+    // Fills the room of the option with its controls; false when its record is gone.
+    bool BuildOption(const PendingOption& option, const OptionsWrapper& options, bool enable);
+    // Builds the options chosen (all or those in view, then the next ones up to a count)
+    // and lays out the page.
+    void BuildPending(bool all, size_t at_least);
+    // Whether the sizer lies in the part of the page shown.
+    bool InView(const wxSizer& sizer) const;
+    void OnIdle(wxIdleEvent& event);
+    void BuildFrame(PendingFrame& frame);
+    void LayOutInside();
+    // After a rebuild: the scroll area fitted, back at the top, and what is in view built.
+    void LayOutRebuilt();
+    // Destroys that many of the windows a rebuild left, the first made first.
+    void DestroyRetired(size_t count);
     // The control of the option shows the battle's value again.
     void ShowStoredValue(const wxString& name);
     // Stores the value text of the option that the control stands for, and for the host
@@ -89,7 +172,7 @@ private:
     void ChooseGameDefaultPreset();
 
     BattleType* m_battle;
-    wxBoxSizer* m_main_sizer;
+    wxBoxSizer* m_main_sizer = nullptr;
     wxStaticBoxSizer* m_mod_options_sizer;
     wxBoxSizer* m_mod_layout;
     wxStaticBoxSizer* m_map_options_sizer;
@@ -109,6 +192,12 @@ private:
     std::map<wxString, wxStaticText*> m_labels;
     std::map<wxString, wxButton*> m_help_buttons;
     std::map<wxString, wxString> m_help_texts;
+    // In the order of the page.
+    std::vector<PendingOption> m_pending;
+    std::optional<Measures> m_measures;
+    // Controls of a rebuilt group, hidden and nameless, that wait to be destroyed.
+    std::vector<wxWindow*> m_retired;
+    bool m_rebuilding_all = false;
     wxString m_shown_help;
     // The help shown, until it closes.
     wxTipWindow* m_tip = nullptr;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -351,6 +352,92 @@ protected:
 };
 
 }  // namespace
+
+namespace {
+
+// The game's options replaced by eight sections of three options of each kind, with names
+// and items of several lengths: more than a page shows at once.
+class ManyOptions : public OptionsWrapper
+{
+public:
+    explicit ManyOptions(const OptionsWrapper& base) : OptionsWrapper(base)
+    {
+        OptionGroup& game = OwnGroup(ModOptions);
+        game = OptionGroup();
+        for (int s = 0; s < 8; ++s) {
+            const wxString section = wxString::Format("s%d", s);
+            game.sections[section] = SectionOption(wxString::Format("Part %d of the rules", s), section, "", "none", "");
+            for (int i = 0; i < 3; ++i) {
+                const wxString key = wxString::Format("%s_%d", section, i);
+                const wxString name = wxString('W', 2 + 5 * i + s) + " " + key;
+                game.bools[key + "b"] = BoolOption(name, key + "b", "A switch.", i == 1, section, "");
+                game.numbers[key + "n"] = NumberOption(name, key + "n", "A number.", 2, 1, 0, 50, section, "");
+                ListOption list(name, key + "l", "A list.", "b", section, "");
+                list.AddItem("a", "A", "");
+                list.AddItem("b", wxString('m', 3 + 4 * s + i), "");
+                game.lists[key + "l"] = list;
+                game.strings[key + "s"] = StringOption(name, key + "s", "A text.", wxString('x', 4 * i), 0, section, "");
+            }
+        }
+    }
+};
+
+// The child of the page with that name, without building what waits.
+wxWindow* BuiltChild(wxWindow& page, const wxString& name)
+{
+    for (wxWindow* child : page.GetChildren())
+        if (child->GetName() == name)
+            return child;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(OptionsPageTest, OptionsOutOfViewAreBuiltLaterInTheRoomHeldForThem)
+{
+    battle->GetOptionsWrapper() = ManyOptions(battle->GetOptionsWrapper());
+    auto* tab = new SinglePage(*battle, &Frame());
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(tab, 1, wxEXPAND);
+    Frame().SetSizer(sizer);
+    Frame().Layout();
+    tab->RebuildAllGroups();
+    const size_t total = 8 * 3 * 4 + 2;
+    const size_t waiting = tab->DeferredCount();
+    EXPECT_GT(waiting, 0u);
+    EXPECT_LT(waiting, total - 8);
+    // What the page shows at once is built, the last options not.
+    wxWindow* first = BuiltChild(*tab, "0_s0_0b");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(BuiltChild(*tab, "0_s0_0s"), nullptr);
+    EXPECT_EQ(BuiltChild(*tab, "1_tide"), nullptr);
+    const wxRect first_rect = first->GetRect();
+    const wxSize room = tab->GetVirtualSize();
+
+    // Scrolled to the end, the next idle turn builds what comes into view first.
+    tab->Scroll(0, tab->GetScrollRange(wxVERTICAL));
+    wxTheApp->ProcessIdle();
+    EXPECT_NE(BuiltChild(*tab, "1_tide"), nullptr);
+    EXPECT_NE(BuiltChild(*tab, "0_s7_2s"), nullptr);
+    EXPECT_EQ(BuiltChild(*tab, "0_s4_0b"), nullptr);
+    EXPECT_GT(tab->DeferredCount(), 0u);
+
+    // Built, every option takes the room that was held for it, in the box of its section.
+    tab->CreateDeferredChildren();
+    EXPECT_EQ(tab->DeferredCount(), 0u);
+    EXPECT_EQ(tab->GetVirtualSize(), room);
+    wxStaticBox* last = FindBox(*tab, "Part 7 of the rules");
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->GetRect().Contains(FindNamed<wxCheckBox>(*tab, "0_s7_2b")->GetRect()));
+    PumpFor(50);
+    SaveScreenshot(&Frame(), "optionspage-many");
+    size_t helps = 0;
+    for (wxWindow* window : OptionWindows(*tab))
+        helps += dynamic_cast<wxButton*>(window) != nullptr ? 1 : 0;
+    EXPECT_EQ(helps, total);
+    tab->Scroll(0, 0);
+    EXPECT_EQ(first->GetRect(), first_rect);
+}
 
 TEST_F(OnlineOptionsTest, EachChangeOfTheHostSendsOneScriptTag)
 {

@@ -852,9 +852,11 @@ TEST_F(SinglePlayerTest, TheBattlesBitsReachTheirPages)
             event.Skip();
         });
         Battle().SendHostInfo(bits);
+        // The page destroys the old windows in idle time, or before it is searched.
+        const bool found = FindNamed<wxWindow>(tab.GetMMOptionsTab(), mine) != nullptr;
         EXPECT_TRUE(*gone) << mine;
         EXPECT_FALSE(*other_gone) << other;
-        return *gone && !*other_gone && FindNamed<wxWindow>(tab.GetMMOptionsTab(), mine) != nullptr;
+        return *gone && !*other_gone && found;
     };
     // The stand-in maps declare no option sections, so their page shows the empty label.
     EXPECT_TRUE(rebuilt(0x400, "1_no_opts", "0_startmetal"));

@@ -2,9 +2,6 @@
 // map and game, and two on content nobody has.
 #include "support/demolobby/demolobby.h"
 
-#include "support/fakelobby/battlesettings.h"
-
-
 namespace {
 
 // Who walks or is invited into a battle comes unready; the room answers make him ready.
@@ -19,6 +16,30 @@ constexpr int Rank(int rank) { return rank << 2; }
 // The content that is installed nowhere, for the missing icons and the download menu.
 const std::pair<std::string, uint32_t> kMissingMap{"Thornwood Vale v2", 0x5EEDB0A7u};
 const char* const kMissingGame = "Skyforge 0.9";
+
+// What the founder of battle 1 has set for its game: a unit restricted to a count and an
+// option apart from its default, which a user gets as he joins, and the option the
+// founder changes a while later. Nothing for another battle or a game he does not know.
+struct FounderSettings
+{
+    std::string unit;
+    int count = 0;
+    std::string option;
+    std::string value;
+    std::string later_option;
+    std::string later_value;
+};
+
+FounderSettings FounderSettingsOf(const DemoBattle& battle)
+{
+    if (battle.id != DemoLobby::kOptionBattle)
+        return {};
+    if (battle.game == "Veldt Wars 3.1")
+        return {"ash_vulture", 1, "game/modoptions/startmetal", "2500", "game/modoptions/incomemult", "1.5"};
+    if (battle.game == "Iron Tide 1.4")
+        return {"tide_leviathan", 0, "game/modoptions/shipyardlimit", "one", "game/modoptions/tidalpower", "1.5"};
+    return {};
+}
 
 } // namespace
 
@@ -114,6 +135,12 @@ FakeBattle DemoFakeBattle(const DemoBattle& battle)
     for (const DemoBot& bot : battle.bots)
         fake.bots.push_back({bot.nick, bot.owner, bot.ai, 4195398, 11829830});
     fake.script_tags.push_back(DemoLobby::kStartPosTypeTag);
+    const FounderSettings founder = FounderSettingsOf(battle);
+    if (!founder.unit.empty()) {
+        fake.disabled_units.push_back(founder.unit);
+        fake.script_tags.push_back("game/restrict/" + founder.unit + "=" + std::to_string(founder.count));
+        fake.script_tags.push_back(founder.option + "=" + founder.value);
+    }
     fake.start_rects = DemoLobby::DemoStartRects();
     return fake;
 }
@@ -214,8 +241,8 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
         m_room.Observe(line);
     const std::vector<std::string> room = m_room.Tick();
     lines.insert(lines.end(), room.begin(), room.end());
-    // The founder of battle 1 restricts a unit and changes an option a while after the
-    // client came in, as a host does while the players gather.
+    // The founder of battle 1 changes an option a while after the client came in, as a
+    // host does while the players gather.
     const bool in_option_battle = m_battle_mode.ClientBattle() == kOptionBattle;
     if (in_option_battle != m_option_joined) {
         m_option_joined = in_option_battle;
@@ -231,11 +258,8 @@ std::vector<std::string> DemoLobby::BattleTraffic(int second)
 
 std::vector<std::string> DemoHostWelcome(const DemoBattle& battle)
 {
-    if (battle.id != 1)
+    const FounderSettings founder = FounderSettingsOf(battle);
+    if (founder.later_option.empty())
         return {};
-    if (battle.game == "Veldt Wars 3.1")
-        return HostRestrictionLines("ash_vulture", 1, "game/modoptions/startmetal", "2500");
-    if (battle.game == "Iron Tide 1.4")
-        return HostRestrictionLines("tide_leviathan", 0, "game/modoptions/shipyardlimit", "one");
-    return {};
+    return {"SETSCRIPTTAGS " + founder.later_option + "=" + founder.later_value};
 }

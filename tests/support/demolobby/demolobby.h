@@ -80,11 +80,12 @@ std::vector<DemoBattle> DemoBattles(const std::vector<std::pair<std::string, uin
 // The lines that announce a battle as it stands.
 std::vector<std::string> DemoBattleLines(const DemoBattle& battle);
 // The battle as the battle mode keeps it: its players on teams of their own, ready, with its
-// start boxes and start-position type.
+// start boxes and start-position type; battle 1 with a unit restricted and an option of its
+// game apart from its default, which a user gets as he joins.
 FakeBattle DemoFakeBattle(const DemoBattle& battle);
-// What the host of battle 1 says to a user who joins it: a unit of its game restricted and
-// one of its game's options apart from the default. Nothing for the other battles, and
-// for a game the demo host does not know.
+// What the host of battle 1 says a while after a user joined it: another of its game's
+// options changed from its default. Nothing for the other battles, and for a game the
+// demo host does not know.
 std::vector<std::string> DemoHostWelcome(const DemoBattle& battle);
 
 // A map or game in a one-file archive, which the demo's HTTP source offers for download.
@@ -188,8 +189,8 @@ public:
     static constexpr const char* kPassingUser = "Xenia";
     // The user who walks in and out of battle 1 every six seconds (at second 3 of six).
     static constexpr const char* kVisitingUser = "Perrin";
-    // The founder of battle 1 says his welcome (DemoHostWelcome: a unit restricted, a game
-    // option changed) that many traffic seconds after the client joined it.
+    // The founder of battle 1 says his welcome (DemoHostWelcome: a game option changed)
+    // that many traffic seconds after the client joined it.
     static constexpr int kOptionBattle = 1;
     static constexpr int kOptionDelaySeconds = 4;
 

@@ -338,17 +338,19 @@ TEST_F(DemoLobbyTest, JoiningABattleAnswersAsAServerAndLeavingLeavesIt)
     const DemoBattle& open = BattleOf(m_lobby, 1);
     ASSERT_NE(open.game_hash, 0u);
     const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
-    ASSERT_EQ(joined.size(), 8u);
+    ASSERT_EQ(joined.size(), 9u);
     EXPECT_EQ(joined[0], "JOINBATTLE 1 " + Signed(open.game_hash));
     EXPECT_EQ(joined[1], "JOINEDBATTLE 1 somebody");
-    // The host's start-position type and start boxes.
-    EXPECT_EQ(joined[2], "SETSCRIPTTAGS game/startpostype=2");
-    EXPECT_EQ(joined[3], "ADDSTARTRECT 0 0 0 60 60");
-    EXPECT_EQ(joined[4], "ADDSTARTRECT 1 140 140 200 200");
-    EXPECT_EQ(joined[5], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
+    // The host's restricted unit, his script tags with the start-position type first, and
+    // his start boxes.
+    EXPECT_TRUE(StartsWith(joined[2], "DISABLEUNITS ")) << joined[2];
+    EXPECT_TRUE(StartsWith(joined[3], "SETSCRIPTTAGS game/startpostype=2\t")) << joined[3];
+    EXPECT_EQ(joined[4], "ADDSTARTRECT 0 0 0 60 60");
+    EXPECT_EQ(joined[5], "ADDSTARTRECT 1 140 140 200 200");
+    EXPECT_EQ(joined[6], "CLIENTBATTLESTATUS Marshal " + std::to_string(FakeBattleMode::PlayerStatus(0, 0)) + " " +
                              std::to_string(0x2040E0));
-    EXPECT_TRUE(StartsWith(joined[6], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
-    EXPECT_EQ(joined[7], "REQUESTBATTLESTATUS");
+    EXPECT_TRUE(StartsWith(joined[7], "CLIENTBATTLESTATUS Eskel " + std::to_string(FakeBattleMode::PlayerStatus(1, 1))));
+    EXPECT_EQ(joined[8], "REQUESTBATTLESTATUS");
     EXPECT_EQ(m_lobby.BattleMode().ClientBattle(), 1);
 
     // One battle at a time; leaving frees the client for the next.
@@ -666,23 +668,34 @@ TEST_F(DemoLobbyTest, TheHostsCommandsAndBotsInAHostedBattleAndItsGuestsGettingR
 
 } // namespace
 
-TEST_F(DemoLobbyTest, TheWelcomeOfBattleOnesHostRestrictsAUnitAndSetsAnOption)
+TEST_F(DemoLobbyTest, BattleOnesHostRestrictsAUnitAndSetsAnOptionAsAUserJoinsAndChangesAnotherLater)
 {
-    const DemoBattle& first = BattleOf(m_lobby, 1);
-    const std::vector<std::string> welcome = DemoHostWelcome(first);
-    const auto line = [&](const std::string& start) {
-        for (const std::string& l : welcome)
+    Say("LOGIN somebody x 0 *");
+    const std::vector<std::string> joined = Say("JOINBATTLE 1 ");
+    const auto line = [](const std::vector<std::string>& lines, const std::string& start) {
+        for (const std::string& l : lines)
             if (l.rfind(start, 0) == 0)
                 return l;
         return std::string();
     };
     // The restricted unit's command and its tag name the same unit; an option beside it.
-    const std::string units = line("DISABLEUNITS ");
-    ASSERT_FALSE(units.empty()) << first.game;
+    const std::string units = line(joined, "DISABLEUNITS ");
+    ASSERT_FALSE(units.empty()) << BattleOf(m_lobby, 1).game;
     const std::string unit = units.substr(std::string("DISABLEUNITS ").size());
-    const std::string tags = line("SETSCRIPTTAGS ");
-    EXPECT_EQ(tags.rfind("SETSCRIPTTAGS game/restrict/" + unit + "=", 0), 0u) << tags;
-    EXPECT_NE(tags.find("\tgame/modoptions/"), std::string::npos) << tags;
+    const std::string tags = line(joined, "SETSCRIPTTAGS ");
+    EXPECT_NE(tags.find("\tgame/restrict/" + unit + "="), std::string::npos) << tags;
+    const std::size_t option = tags.find("\tgame/modoptions/");
+    ASSERT_NE(option, std::string::npos) << tags;
+    const std::string key = tags.substr(option + 1, tags.find('=', option) - option - 1);
+
+    // The later change is of another option, alone.
+    const std::vector<std::string> welcome = DemoHostWelcome(BattleOf(m_lobby, DemoLobby::kOptionBattle));
+    ASSERT_EQ(welcome.size(), 1u);
+    EXPECT_EQ(welcome[0].rfind("SETSCRIPTTAGS game/modoptions/", 0), 0u) << welcome[0];
+    EXPECT_EQ(welcome[0].find(key + "="), std::string::npos) << welcome[0];
+    EXPECT_EQ(welcome[0].find('\t'), std::string::npos) << welcome[0];
+    // Nothing for the other battles.
+    EXPECT_TRUE(DemoHostWelcome(BattleOf(m_lobby, 3)).empty());
 }
 
 TEST_F(DemoLobbyTest, InTheUsersOwnBattleHisRestrictionsAndTagsAreEchoed)
