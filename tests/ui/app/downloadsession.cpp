@@ -25,10 +25,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,20 +60,34 @@ int ColumnTitled(wxListCtrl& list, const wxString& title)
     return -1;
 }
 
-// The local addresses (as the kernel writes them, "0100007F" for 127.0.0.1) of the
-// sockets bound to the port in one of /proc/net's tables ("tcp", "udp6", ...).
+// The local addresses (as the kernel writes them, "0100007F" for 127.0.0.1) of this
+// process's sockets bound to the port in one of /proc/net's tables ("tcp", "udp6", ...).
+// The tables list the whole network namespace, where other tests run beside this one, so
+// only the sockets this process holds (by inode) count.
 std::vector<std::string> BoundAddresses(const std::string& table, int port)
 {
+    std::set<std::string> own;
+    wxDir fds("/proc/self/fd");
+    wxString fd;
+    for (bool more = fds.IsOpened() && fds.GetFirst(&fd); more; more = fds.GetNext(&fd)) {
+        char target[64] = {};
+        const std::string path = "/proc/self/fd/" + fd.ToStdString();
+        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+        const std::string link(target, length > 0 ? static_cast<size_t>(length) : 0);
+        if (link.rfind("socket:[", 0) == 0 && link.back() == ']')
+            own.insert(link.substr(8, link.size() - 9));
+    }
     std::ifstream in("/proc/self/net/" + table);
     std::vector<std::string> addresses;
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        std::string slot, local;
-        fields >> slot >> local;
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
         const std::size_t colon = local.rfind(':');
-        if (colon != std::string::npos && std::stoi(local.substr(colon + 1), nullptr, 16) == port)
+        if (colon != std::string::npos && std::stoi(local.substr(colon + 1), nullptr, 16) == port &&
+            own.count(inode) != 0)
             addresses.push_back(local.substr(0, colon));
     }
     return addresses;
