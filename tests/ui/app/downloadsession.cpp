@@ -17,6 +17,7 @@
 #include "net/server.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
+#include "support/programrun.h"
 #include "support/screenshot.h"
 #include "ui/app/sessionrun.h"
 #include "ui/mainwindow.h"
@@ -25,10 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -67,15 +68,17 @@ int ColumnTitled(wxListCtrl& list, const wxString& title)
 std::vector<std::string> BoundAddresses(const std::string& table, int port)
 {
     std::set<std::string> own;
-    wxDir fds("/proc/self/fd");
-    wxString fd;
-    for (bool more = fds.IsOpened() && fds.GetFirst(&fd); more; more = fds.GetNext(&fd)) {
-        char target[64] = {};
-        const std::string path = "/proc/self/fd/" + fd.ToStdString();
-        const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-        const std::string link(target, length > 0 ? static_cast<size_t>(length) : 0);
-        if (link.rfind("socket:[", 0) == 0 && link.back() == ']')
-            own.insert(link.substr(8, link.size() - 9));
+    // Every entry of the folder is a link to what the descriptor holds ("socket:[inode]").
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(fds)) {
+            char target[64] = {};
+            const std::string path = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+            const std::string link(target, length > 0 ? static_cast<size_t>(length) : 0);
+            if (link.rfind("socket:[", 0) == 0 && link.back() == ']')
+                own.insert(link.substr(8, link.size() - 9));
+        }
+        closedir(fds);
     }
     std::ifstream in("/proc/self/net/" + table);
     std::vector<std::string> addresses;
@@ -114,6 +117,10 @@ TEST(Session, TheMissingMapOfADemoBattleFromTheBattleListsMenu)
     // The build's defaults: no download system until it is asked for, and then on loopback.
     EXPECT_EQ(settings().GetTorrentAutoStartMode(), 2);
     EXPECT_TRUE(settings().GetTorrentLoopbackOnly());
+    // A peer port of this run's own (tests beside this one run sessions too), applied as the
+    // options page applies it.
+    settings().SetTorrentPort(FreePort());
+    torrent().UpdateSettings();
     const wxString target = settings().GetTarnelDataDir() + "/maps/" + file_name;
     ASSERT_FALSE(wxFileExists(target)) << target;
 
