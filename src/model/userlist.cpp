@@ -52,10 +52,14 @@ std::size_t UserList::SlotOf(std::uint32_t index) const
 
 User* UserList::Find(const wxString& nick) const
 {
+    return FindNick(View(nick));
+}
+
+User* UserList::FindNick(std::wstring_view nick) const
+{
     if (m_users.empty())
         return nullptr;
-    const std::wstring_view key = View(nick);
-    const Slot& slot = m_slots[FindSlot(key, Hash(key))];
+    const Slot& slot = m_slots[FindSlot(nick, Hash(nick))];
     return slot.index == 0 ? nullptr : m_users[slot.index - 1];
 }
 

@@ -31,6 +31,8 @@ public:
     User& FindOrAdd(const wxString& nick, Make make, bool& added);
     void RemoveUser(const wxString& nick);
     bool UserExists(const wxString& nick) const { return Find(nick) != nullptr; }
+    // The listed user of the nick, or null; for nicks cut from a line, without a text.
+    User* FindNick(std::wstring_view nick) const;
     int GetNumUsers() const { return static_cast<int>(m_users.size()); }
 
     // Raises assert_exception when the nick is not listed.
