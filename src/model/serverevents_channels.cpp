@@ -63,8 +63,15 @@ void ServerEvents::OnChannelClients(const wxString& channel, WordList nicks)
         }
         VX_LOG_VERBOSE("OnChannelJoin (  )");
         try {
-            if (found == nullptr)
+            if (found == nullptr) {
                 found = &m_serv.GetChannel(channel);
+                // Room for the rest of the line at once.
+                std::size_t count = 1;
+                WordList rest = nicks;
+                for (std::wstring_view more; rest.Next(more);)
+                    ++count;
+                found->Reserve(static_cast<std::size_t>(found->GetNumUsers()) + count);
+            }
             found->OnChannelListed(*user);
         } catch (const std::runtime_error&) {
         }

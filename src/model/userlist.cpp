@@ -100,6 +100,14 @@ void UserList::ListInFreeSlot(std::size_t slot, std::uint32_t hash, User& user)
     m_ordered = false;
 }
 
+void UserList::Reserve(std::size_t count)
+{
+    while (count * 4 > m_slots.size() * 3)
+        Grow();
+    m_users.reserve(count);
+    m_hashes.reserve(count);
+}
+
 void UserList::AddUser(User& user)
 {
     std::uint32_t hash = 0;

@@ -25,6 +25,8 @@ public:
     virtual ~UserList() = default;
 
     void AddUser(User& user);
+    // Room for count users in all, so that a long list grows its table once.
+    void Reserve(std::size_t count);
     // The listed user of the nick, or the one make() returns (a user of that nick), then
     // listed; added says which. The nick is looked up once.
     template <class Make>
