@@ -53,8 +53,28 @@ void ServerEvents::OnChannelClients(const wxString& channel, WordList nicks)
     Channel* found = nullptr;
     wxString who;
     for (std::wstring_view nick; nicks.Next(nick);) {
-        who.assign(nick.data(), nick.size());
-        OnChannelJoin(channel, who, found);
+        // A known nick is looked up as it lies in the line; an unknown one takes the
+        // one-user road, which logs it.
+        User* user = m_serv.GetUserList().FindNick(nick);
+        if (user == nullptr) {
+            who.assign(nick.data(), nick.size());
+            OnChannelJoin(channel, who, found);
+            continue;
+        }
+        VX_LOG_VERBOSE("OnChannelJoin (  )");
+        try {
+            if (found == nullptr) {
+                found = &m_serv.GetChannel(channel);
+                // Room for the rest of the line at once.
+                std::size_t count = 1;
+                WordList rest = nicks;
+                for (std::wstring_view more; rest.Next(more);)
+                    ++count;
+                found->Reserve(static_cast<std::size_t>(found->GetNumUsers()) + count);
+            }
+            found->OnChannelListed(*user);
+        } catch (const std::runtime_error&) {
+        }
     }
 }
 

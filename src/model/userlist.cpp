@@ -52,10 +52,14 @@ std::size_t UserList::SlotOf(std::uint32_t index) const
 
 User* UserList::Find(const wxString& nick) const
 {
+    return FindNick(View(nick));
+}
+
+User* UserList::FindNick(std::wstring_view nick) const
+{
     if (m_users.empty())
         return nullptr;
-    const std::wstring_view key = View(nick);
-    const Slot& slot = m_slots[FindSlot(key, Hash(key))];
+    const Slot& slot = m_slots[FindSlot(nick, Hash(nick))];
     return slot.index == 0 ? nullptr : m_users[slot.index - 1];
 }
 
@@ -94,6 +98,14 @@ void UserList::ListInFreeSlot(std::size_t slot, std::uint32_t hash, User& user)
     m_hashes.push_back(hash);
     m_slots[slot] = Slot{hash, static_cast<std::uint32_t>(m_users.size())};
     m_ordered = false;
+}
+
+void UserList::Reserve(std::size_t count)
+{
+    while (count * 4 > m_slots.size() * 3)
+        Grow();
+    m_users.reserve(count);
+    m_hashes.reserve(count);
 }
 
 void UserList::AddUser(User& user)

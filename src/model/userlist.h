@@ -25,12 +25,16 @@ public:
     virtual ~UserList() = default;
 
     void AddUser(User& user);
+    // Room for count users in all, so that a long list grows its table once.
+    void Reserve(std::size_t count);
     // The listed user of the nick, or the one make() returns (a user of that nick), then
     // listed; added says which. The nick is looked up once.
     template <class Make>
     User& FindOrAdd(const wxString& nick, Make make, bool& added);
     void RemoveUser(const wxString& nick);
     bool UserExists(const wxString& nick) const { return Find(nick) != nullptr; }
+    // The listed user of the nick, or null; for nicks cut from a line, without a text.
+    User* FindNick(std::wstring_view nick) const;
     int GetNumUsers() const { return static_cast<int>(m_users.size()); }
 
     // Raises assert_exception when the nick is not listed.

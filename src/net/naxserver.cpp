@@ -61,7 +61,8 @@ void NaxServer::OnDataReceived(Socket* sock)
     // Lines are taken by position and what was taken goes once per read, so a read costs
     // what it holds. The positions live in the object and are read again after every line:
     // a handler that runs a nested event loop may receive (and take lines) meanwhile.
-    // Each line is copied into the room the one before left (a nested read has its own).
+    // Each line is copied into the room the one before left, a local of the call, so a
+    // nested read has its own.
     wxString line;
     for (;;) {
         const size_t lf = m_line_buffer.find('\n', std::max(m_line_start, m_line_scanned));
@@ -72,8 +73,21 @@ void NaxServer::OnDataReceived(Socket* sock)
         size_t end = lf;
         if (end > m_line_start && m_line_buffer[end - 1] == '\r')
             --end;
-        line.assign(m_line_buffer, m_line_start, end - m_line_start);
-        m_line_start = lf + 1;
+        const size_t length = end - m_line_start;
+        const size_t rest = m_line_buffer.length() - (lf + 1);
+        if (length >= kKeptBufferCapacity / 2 && rest <= length) {
+            // A long line (a channel's member list) is taken with the buffer's room instead of
+            // being copied, and what follows it moves to a buffer of its own; that costs no
+            // more than the copy would, and the line is widened only once.
+            line.swap(m_line_buffer);
+            m_line_buffer.assign(line, lf + 1, rest);
+            line.Truncate(end);
+            line.erase(0, m_line_start);
+            m_line_start = 0;
+        } else {
+            line.assign(m_line_buffer, m_line_start, length);
+            m_line_start = lf + 1;
+        }
         m_line_scanned = m_line_start;
         ParseLine(line, true);
     }

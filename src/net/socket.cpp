@@ -22,6 +22,7 @@ namespace {
 
 const int READ_CHUNK = 1337;
 const int CONNECT_TIMEOUT_SECONDS = 40;
+const std::size_t KEPT_READ_CAPACITY = 1 << 16;
 
 // Widens the bytes to characters; false when one of them is beyond ASCII (what was
 // written is then meaningless). Sixteen bytes at a time where the processor can.
@@ -247,7 +248,9 @@ wxString Socket::Receive()
 bool Socket::ReceiveInto(wxString& text)
 {
     wxCriticalSectionLocker lock(m_lock);
-    std::string bytes = m_incomplete_input;
+    // The bytes' room is kept from read to read, unless a large read left it large.
+    std::string& bytes = m_read_bytes;
+    bytes.assign(m_incomplete_input);
     if (!ReadAvailable(bytes))
         return false;
 
@@ -261,6 +264,8 @@ bool Socket::ReceiveInto(wxString& text)
     } else {
         m_incomplete_input.assign(bytes, body, tail);
     }
+    if (bytes.capacity() > KEPT_READ_CAPACITY)
+        std::string().swap(bytes);
     return true;
 }
 

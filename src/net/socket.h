@@ -99,6 +99,7 @@ private:
     int m_sent = 0;
     std::string m_buffer;  // UTF-8 output not yet written
     std::string m_incomplete_input;  // start of a UTF-8 sequence whose rest has not arrived
+    std::string m_read_bytes;  // the bytes of the read being decoded
 };
 
 #endif

@@ -114,6 +114,45 @@ TEST_F(MemoryFed, ANestedReceiveKeepsTheOrderOfTheLines)
               nested->calls);
 }
 
+// Lines far longer than the buffer keeps between reads, among short ones, at every kind of
+// read, and a nested receive right after one: the same lines in the same order.
+TEST_F(MemoryFed, LongLinesAmongShortOnesAndANestedReceive)
+{
+    const auto members = [](const std::string& channel, int count, std::string& line, std::vector<wxString>& calls) {
+        line = "CLIENTS " + channel;
+        for (int i = 0; i < count; ++i) {
+            const std::string nick = "member" + std::to_string(i);
+            line += " " + nick;
+            calls.push_back("OnChannelJoin(" + wxString(channel) + "|" + wxString(nick) + ")");
+        }
+    };
+    std::vector<wxString> expected = {"OnServerMessage(before)"};
+    std::string first;
+    members("main", 6000, first, expected);
+    expected.push_back("OnServerMessageBox(nest)");
+    expected.push_back("OnServerMessage(after)");
+    std::string second;
+    members("side", 5000, second, expected);
+    expected.push_back("OnServerMessage(nested one)");
+    expected.push_back("OnServerMessage(nested two)");
+    expected.push_back("OnServerMessage(last)");
+    const std::string bytes = "SERVERMSG before\n" + first + "\r\nSERVERMSGBOX nest\nSERVERMSG after\n" + second + "\n";
+    for (const std::size_t read : {std::size_t{0}, std::size_t{1337}, std::size_t{65536}, bytes.size() - 1}) {
+        SCOPED_TRACE("reads of " + std::to_string(read) + " bytes");
+        TestNaxServer fresh;
+        MemorySocket input(fresh);
+        NestedReceive* nested = new NestedReceive(fresh, input);
+        fresh.SetServerEvents(nested);
+        fresh.SetSocket(&input);
+        input.Feed(bytes, read);
+        input.DeliverAll();
+        input.Feed("two\nSERVERMSG last\n");
+        input.DeliverAll();
+        EXPECT_EQ(expected, nested->calls);
+        fresh.SetSocket(nullptr);
+    }
+}
+
 // A hostile server's bytes: no character beyond U+10FFFF and no lone surrogate reaches the
 // events, whatever decoder took them, in one read or split.
 TEST_F(MemoryFed, ReceivedTextHoldsOnlyUnicodeScalarValues)
