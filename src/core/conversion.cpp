@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cwchar>
 #include <string>
@@ -32,33 +33,27 @@ wxString ValueToString(float value)
 }
 
 namespace {
-// Decimal digits written backwards from the end of a buffer on the stack: the library's
-// wide forms go through a formatted print.
-wxString DecimalText(unsigned long long magnitude, bool negative)
+// The digits through the standard library's plain conversion, then widened: the wide
+// library forms go through a formatted print.
+template <class Integer>
+wxString DecimalText(Integer value)
 {
-    wchar_t digits[24];
-    wchar_t* first = digits + sizeof digits / sizeof digits[0];
-    do {
-        *--first = static_cast<wchar_t>(L'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative)
-        *--first = L'-';
-    return wxString(first, static_cast<size_t>(digits + sizeof digits / sizeof digits[0] - first));
+    char narrow[24];
+    const char* const end = std::to_chars(narrow, narrow + sizeof narrow, value).ptr;
+    wchar_t wide[24];
+    std::copy(static_cast<const char*>(narrow), end, wide);
+    return wxString(wide, static_cast<size_t>(end - narrow));
 }
 } // namespace
 
 wxString IntToString(int value)
 {
-    const bool negative = value < 0;
-    const unsigned long long magnitude =
-        negative ? 0ull - static_cast<unsigned long long>(static_cast<long long>(value)) : static_cast<unsigned long long>(value);
-    return DecimalText(magnitude, negative);
+    return DecimalText(value);
 }
 
 wxString UnsignedToString(unsigned int value)
 {
-    return DecimalText(value, false);
+    return DecimalText(value);
 }
 
 bool ReadLongLong(const wxString& text, long long& value)
