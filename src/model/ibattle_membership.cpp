@@ -15,14 +15,35 @@
 namespace {
 
 // The colours handed to members who join.
-const unsigned char kFreeColours[16][3] = {
+constexpr unsigned char kFreeColours[16][3] = {
     {240, 210, 0}, {128, 128, 128}, {0, 0, 128},   {0, 0, 255},   {0, 128, 0},   {0, 255, 0},
     {0, 128, 128}, {0, 255, 255},   {128, 0, 0},   {255, 0, 0},   {128, 0, 128}, {255, 0, 255},
     {128, 128, 0}, {255, 255, 0},   {192, 192, 192}, {0, 220, 250},
 };
-const int kNumFreeColours = 16;
+constexpr int kNumFreeColours = 16;
 // How far apart in each of red, green and blue two colours may be and still look alike.
-const int kSimilarColours = 10;
+constexpr int kSimilarColours = 10;
+
+constexpr int Distance(int a, int b)
+{
+    return a < b ? b - a : a - b;
+}
+
+// Whether every two entries are more than twice the likeness apart in some channel: then a
+// colour looks like one entry at most.
+constexpr bool EntriesFarApart()
+{
+    for (int a = 0; a < kNumFreeColours; ++a)
+        for (int b = a + 1; b < kNumFreeColours; ++b) {
+            bool far = false;
+            for (int c = 0; c < 3; ++c)
+                far = far || Distance(kFreeColours[a][c], kFreeColours[b][c]) > 2 * kSimilarColours;
+            if (!far)
+                return false;
+        }
+    return true;
+}
+static_assert(EntriesFarApart(), "a colour must look like one free colour at most");
 
 // Made once: a colour made from its values is a heap object, and every join compares each
 // member with these.
@@ -35,6 +56,44 @@ const wxColour& FreeColour(int index)
         return made;
     }();
     return colours[static_cast<std::size_t>(index)];
+}
+
+// The entry a colour looks like, or -1.
+int LooksLike(const wxColour& colour)
+{
+    const int red = colour.Red();
+    const int green = colour.Green();
+    const int blue = colour.Blue();
+    for (int entry = 0; entry < kNumFreeColours; ++entry) {
+        const unsigned char* rgb = kFreeColours[entry];
+        if (Distance(red, rgb[0]) <= kSimilarColours && Distance(green, rgb[1]) <= kSimilarColours &&
+            Distance(blue, rgb[2]) <= kSimilarColours)
+            return entry;
+    }
+    return -1;
+}
+
+// The same, knowing without reading its values the copies of an entry and of the unset
+// colour, which share their data: most members' colours are one or the other.
+int EntryOf(const wxColour& colour)
+{
+    static const std::vector<const wxObjectRefData*> entries = [] {
+        std::vector<const wxObjectRefData*> data;
+        for (int entry = 0; entry < kNumFreeColours; ++entry)
+            data.push_back(FreeColour(entry).GetRefData());
+        return data;
+    }();
+    static const wxObjectRefData* const unset = UnsetBattleColour().GetRefData();
+    static const int unset_entry = LooksLike(UnsetBattleColour());
+    const wxObjectRefData* data = colour.GetRefData();
+    if (data != nullptr) {
+        if (data == unset)
+            return unset_entry;
+        for (int entry = 0; entry < kNumFreeColours; ++entry)
+            if (entries[static_cast<std::size_t>(entry)] == data)
+                return entry;
+    }
+    return LooksLike(colour);
 }
 
 // The colours the host's colour fixing hands out, in their order.
@@ -305,54 +364,24 @@ wxColour IBattle::GetFreeColour()
 
 wxColour IBattle::FreeColourLeavingOut(const User* leftout)
 {
-    // Each member's colour is read once and the entries compared on plain values. The
-    // result does not depend on the members' order: the first entry near no member's
-    // colour, else the one the fewest members are near.
-    struct Rgb
-    {
-        int red;
-        int green;
-        int blue;
-    };
+    // How many counted members look like each entry. The result does not depend on the
+    // members' order: the first entry no member looks like, else the one the fewest do.
+    int sharing[kNumFreeColours] = {};
     const int members = GetNumUsers();
-    Rgb on_stack[32];
-    std::vector<Rgb> on_heap;
-    Rgb* colours = on_stack;
-    if (members > static_cast<int>(std::size(on_stack))) {
-        on_heap.resize(static_cast<std::size_t>(members));
-        colours = on_heap.data();
-    }
-    int counted = 0;
     for (int i = 0; i < members; ++i) {
         const User& member = GetUnorderedUser(i);
         if (CountsForColour(member, leftout)) {
-            const wxColour& colour = member.GetBattleStatus().colour;
-            colours[counted++] = Rgb{colour.Red(), colour.Green(), colour.Blue()};
+            const int entry = EntryOf(member.GetBattleStatus().colour);
+            if (entry >= 0)
+                ++sharing[entry];
         }
     }
-    const auto sharing = [&](int entry, int enough) {
-        const unsigned char* rgb = kFreeColours[entry];
-        int near = 0;
-        for (int i = 0; i < counted && near < enough; ++i)
-            if (std::abs(colours[i].red - rgb[0]) <= kSimilarColours &&
-                std::abs(colours[i].green - rgb[1]) <= kSimilarColours &&
-                std::abs(colours[i].blue - rgb[2]) <= kSimilarColours)
-                ++near;
-        return near;
-    };
-    for (int entry = 0; entry < kNumFreeColours; ++entry)
-        if (sharing(entry, 1) == 0)
-            return FreeColour(entry);
-
-    // Every entry is taken: the one the fewest members share, the first of equals.
     int best = 0;
-    int fewest = -1;
     for (int entry = 0; entry < kNumFreeColours; ++entry) {
-        const int near = sharing(entry, counted + 1);
-        if (fewest < 0 || near < fewest) {
-            fewest = near;
+        if (sharing[entry] == 0)
+            return FreeColour(entry);
+        if (sharing[entry] < sharing[best])
             best = entry;
-        }
     }
     return FreeColour(best);
 }

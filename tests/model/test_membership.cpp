@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -244,6 +246,86 @@ TEST_F(Members, AFullPaletteStillGivesOneOfItsColours)
     users.emplace_back("newcomer");
     battle.OnUserAdded(users.back());
     EXPECT_EQ(Rgb(palette[15]), Rgb(users.back().GetBattleStatus().colour));
+}
+
+// The free colour as the rule states it, each entry compared with every counted member's
+// values: the battle's answer must be the same whichever way its members' colours were made.
+wxColour FreeColourByValues(IBattle& battle, const User* leftout)
+{
+    const unsigned char entries[16][3] = {
+        {240, 210, 0}, {128, 128, 128}, {0, 0, 128},   {0, 0, 255},   {0, 128, 0},     {0, 255, 0},
+        {0, 128, 128}, {0, 255, 255},   {128, 0, 0},   {255, 0, 0},   {128, 0, 128},   {255, 0, 255},
+        {128, 128, 0}, {255, 255, 0},   {192, 192, 192}, {0, 220, 250},
+    };
+    int best = 0;
+    int fewest = -1;
+    for (int e = 0; e < 16; ++e) {
+        int near = 0;
+        for (int i = 0; i < battle.GetNumUsers(); ++i) {
+            const User& member = battle.GetUser(i);
+            const wxColour& c = member.GetBattleStatus().colour;
+            if (&member != leftout && !member.GetBattleStatus().spectator && std::abs(c.Red() - entries[e][0]) <= 10 &&
+                std::abs(c.Green() - entries[e][1]) <= 10 && std::abs(c.Blue() - entries[e][2]) <= 10)
+                ++near;
+        }
+        if (near == 0)
+            return wxColour(entries[e][0], entries[e][1], entries[e][2]);
+        if (fewest < 0 || near < fewest) {
+            fewest = near;
+            best = e;
+        }
+    }
+    return wxColour(entries[best][0], entries[best][1], entries[best][2]);
+}
+
+TEST(IBattle, FreeColourOfJoinedAndGivenColoursFollowsTheRule)
+{
+    // Colours handed out by joins (copies of the entries), the same values made anew, near
+    // and just-not-near ones, the unset black and others.
+    std::vector<wxColour> pool;
+    {
+        LocalBattle b;
+        std::deque<User> joined;
+        for (int i = 0; i < 16; ++i) {
+            User& u = joined.emplace_back(wxString::Format("j%d", i));
+            b.OnUserAdded(u);
+            pool.push_back(u.GetBattleStatus().colour);
+        }
+    }
+    const std::vector<wxColour> handed = pool;
+    for (const wxColour& c : handed) {
+        pool.emplace_back(c.Red(), c.Green(), c.Blue());
+        pool.emplace_back(std::min(255, c.Red() + 10), std::max(0, c.Green() - 10), c.Blue());
+        pool.emplace_back(c.Red(), c.Green(), c.Blue() > 127 ? c.Blue() - 11 : c.Blue() + 11);
+    }
+    pool.push_back(UnsetBattleColour());
+    pool.emplace_back(0, 0, 0);
+    pool.emplace_back(1, 2, 3);
+    pool.emplace_back(64, 200, 90);
+
+    unsigned seed = 12345;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        LocalBattle b;
+        std::deque<User> members;
+        const int count = static_cast<int>(next(40));
+        // Mostly the entries as joins hand them out, so that full palettes occur.
+        for (int i = 0; i < count; ++i) {
+            User& u = members.emplace_back(wxString::Format("m%d", i));
+            const unsigned pick = next(3) == 0 ? next(static_cast<unsigned>(pool.size())) : next(16);
+            u.GetBattleStatus().colour = pool[pick];
+            u.GetBattleStatus().spectator = next(6) == 0;
+            b.AddUser(u);
+        }
+        EXPECT_EQ(Rgb(FreeColourByValues(b, nullptr)), Rgb(b.GetFreeColour())) << round;
+        if (!members.empty()) {
+            const User& out = members[next(static_cast<unsigned>(members.size()))];
+            EXPECT_EQ(Rgb(FreeColourByValues(b, &out)), Rgb(b.GetFreeColour(out))) << round;
+        }
+    }
 }
 
 TEST(IBattle, FixedPaletteAndTheClosestOfItsColours)

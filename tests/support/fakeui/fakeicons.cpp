@@ -28,15 +28,24 @@ int IconImageList::GetFlagIcon(const wxString& flagname) const
 {
     // Compared as plain wide text: the benchmarks add tens of thousands of users, and this
     // stand-in's look-up should not outweigh the program's.
+    // Two capitals, the common form, also keep their number in a table.
     static std::map<std::wstring, int, std::less<>> flags;
+    static int capitals[26][26] = {};
     if (flagname.empty())
         return IconUnknownFlag;
     const std::wstring_view code(flagname.wc_str(), flagname.length());
+    int* kept = nullptr;
+    if (code.size() == 2 && code[0] >= L'A' && code[0] <= L'Z' && code[1] >= L'A' && code[1] <= L'Z') {
+        kept = &capitals[code[0] - L'A'][code[1] - L'A'];
+        if (*kept != 0)
+            return *kept;
+    }
     const auto found = flags.find(code);
-    if (found != flags.end())
-        return found->second;
-    const int index = 1000 + static_cast<int>(flags.size());
-    flags.emplace(std::wstring(code), index);
+    const int index = found != flags.end() ? found->second : 1000 + static_cast<int>(flags.size());
+    if (found == flags.end())
+        flags.emplace(std::wstring(code), index);
+    if (kept != nullptr)
+        *kept = index;
     return index;
 }
 

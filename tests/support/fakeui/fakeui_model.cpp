@@ -56,6 +56,14 @@ void RecordBattle(const char* what, IBattle& battle, const wxString& message = w
     FakeUi::Record({what, message, caption, 0, battle.GetBattleId()});
 }
 
+// A battle call about a user: his nick is copied only when the call is recorded.
+void RecordBattleUser(const char* what, IBattle& battle, const User& user)
+{
+    if (!RecordingAbout(user))
+        return;
+    FakeUi::Record({what, NickOf(user), {}, 0, battle.GetBattleId()});
+}
+
 } // namespace
 
 void ShowMutelistWindow(const wxString& message, const wxString& caption, long style, int, int)
@@ -249,17 +257,17 @@ void Ui::OnBattleInfoUpdated(IBattle& battle, const wxString& key)
 
 void Ui::OnUserJoinedBattle(IBattle& battle, User& user)
 {
-    RecordBattle("Ui::OnUserJoinedBattle", battle, NickOf(user));
+    RecordBattleUser("Ui::OnUserJoinedBattle", battle, user);
 }
 
 void Ui::OnUserLeftBattle(IBattle& battle, User& user)
 {
-    RecordBattle("Ui::OnUserLeftBattle", battle, NickOf(user));
+    RecordBattleUser("Ui::OnUserLeftBattle", battle, user);
 }
 
 void Ui::OnUserBattleStatus(IBattle& battle, User& user)
 {
-    RecordBattle("Ui::OnUserBattleStatus", battle, NickOf(user));
+    RecordBattleUser("Ui::OnUserBattleStatus", battle, user);
 }
 
 void Ui::OnJoinedBattle(Battle& battle)
