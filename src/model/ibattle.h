@@ -15,6 +15,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -245,7 +246,7 @@ public:
     void SetBattleOptions(const BattleOptions& options) { m_opts = options; }
 
     // The founder among the members; raises assert_exception when he is not one.
-    User& GetFounder() const { return GetUser(m_opts.founder); }
+    User& GetFounder() const;
     // AI players count as members.
     bool IsFull() const;
     bool Equals(const IBattle& other) const { return m_opts.battle_id == other.m_opts.battle_id; }
@@ -310,6 +311,10 @@ private:
     std::map<wxString, User> m_bots;
     std::map<int, ParsedTeam> m_parsed_teams;
     std::map<int, ParsedAlly> m_parsed_allies;
+    // The founder's record as last found, and the list's removal count then: copies and
+    // assignments start without it.
+    mutable User* m_founder_kept = nullptr;
+    mutable std::uint64_t m_founder_removals = 0;
 };
 
 #endif

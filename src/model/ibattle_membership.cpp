@@ -115,6 +115,20 @@ bool IBattle::IsFounderMe()
     return m_opts.founder == GetMe().GetNick() || (m_opts.relay_hosted && !m_generating_script);
 }
 
+User& IBattle::GetFounder() const
+{
+    // Asked for every status of every member: the record found last is still the one the
+    // founder's nick finds while nothing has left or been replaced in the list and its nick
+    // is still the founder's.
+    if (m_founder_kept != nullptr && m_founder_removals == GetRemovalCount() &&
+        m_founder_kept->GetNick() == m_opts.founder)
+        return *m_founder_kept;
+    User& founder = GetUser(m_opts.founder);
+    m_founder_kept = &founder;
+    m_founder_removals = GetRemovalCount();
+    return founder;
+}
+
 int IBattle::GetPlayerNum(const User& user)
 {
     for (int i = 0; i < GetNumUsers(); ++i)

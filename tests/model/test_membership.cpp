@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -325,6 +327,60 @@ TEST(IBattle, FreeColourOfJoinedAndGivenColoursFollowsTheRule)
             const User& out = members[next(static_cast<unsigned>(members.size()))];
             EXPECT_EQ(Rgb(FreeColourByValues(b, &out)), Rgb(b.GetFreeColour(out))) << round;
         }
+    }
+}
+
+// The founder as the list finds him by nick, or null when it does not.
+const User* FounderByLookUp(const IBattle& battle)
+{
+    const wxString& founder = battle.GetBattleOptions().founder;
+    return battle.UserExists(founder) ? &battle.GetUser(founder) : nullptr;
+}
+
+const User* FounderAsAsked(const IBattle& battle)
+{
+    try {
+        return &battle.GetFounder();
+    } catch (const assert_exception&) {
+        return nullptr;
+    }
+}
+
+TEST(IBattle, TheFounderIsWhomHisNickFindsThroughEveryChange)
+{
+    LocalBattle battle;
+    std::deque<User> records;
+    const auto make = [&records](const wxString& nick) -> User& { return records.emplace_back(nick); };
+    User& host = make("host");
+    User& other = make("other");
+    User& second_host = make("host"); // another record of the same nick
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nobody listed", [&] { battle.SetFounder("host"); }},
+        {"the host joins", [&] { battle.AddUser(host); }},
+        {"another member joins", [&] { battle.AddUser(other); }},
+        {"the founder is the other", [&] { battle.SetFounder("other"); }},
+        {"the founder is the host again", [&] { battle.GetBattleOptions().founder = "host"; }},
+        {"another member leaves", [&] { battle.RemoveUser("other"); }},
+        {"another record of his nick replaces him", [&] { battle.AddUser(second_host); }},
+        {"the first record is listed again", [&] { battle.AddUser(host); }},
+        {"he leaves", [&] { battle.RemoveUser("host"); }},
+        {"he returns", [&] { battle.AddUser(host); }},
+        {"an unlisted founder", [&] { battle.SetFounder("nobody"); }},
+        {"the host once more", [&] { battle.SetFounder("host"); }},
+        {"the list assigned from one without him", [&] {
+             LocalBattle empty;
+             battle = empty;
+             battle.SetFounder("host");
+         }},
+        {"he joins the assigned list", [&] { battle.AddUser(host); }},
+    };
+    for (const auto& step : steps) {
+        step.second();
+        // Asked twice: the second answer may come from what the first found.
+        EXPECT_EQ(FounderByLookUp(battle), FounderAsAsked(battle)) << step.first;
+        EXPECT_EQ(FounderByLookUp(battle), FounderAsAsked(battle)) << step.first;
+        const LocalBattle copy(battle);
+        EXPECT_EQ(FounderByLookUp(copy), FounderAsAsked(copy)) << step.first;
     }
 }
 
