@@ -189,8 +189,10 @@ void Battle::OnRequestBattleStatus()
 
 User& Battle::OnUserAdded(User& user)
 {
+    // Joining changes neither the founder nor me.
+    bool founderme = false;
     try {
-        IBattle::OnUserAdded(user);
+        IBattle::OnUserAdded(user, founderme);
     } catch (...) {
         // A listed member always points back here: the battle clears the link of the
         // members it still lists when it goes.
@@ -199,7 +201,7 @@ User& Battle::OnUserAdded(User& user)
         throw;
     }
     user.SetBattle(this);
-    if (!IsFounderMe())
+    if (!founderme)
         return user;
     if (CheckBan(user))
         return user;

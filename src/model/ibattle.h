@@ -261,6 +261,8 @@ public:
 
     // Membership; the online battle adds what needs the server.
     User& OnUserAdded(User& user);
+    // The same, telling whether I was the founder as the join was made.
+    User& OnUserAdded(User& user, bool& founderme);
     void OnUserLeft(User& user);
     void OnUserBattleStatusUpdated(User& user, const UserBattleStatus& status);
     void KickPlayer(User& user);

@@ -160,9 +160,15 @@ bool IBattle::IsEveryoneReady() const
 
 User& IBattle::OnUserAdded(User& user)
 {
+    bool founderme = false;
+    return OnUserAdded(user, founderme);
+}
+
+User& IBattle::OnUserAdded(User& user, bool& founderme)
+{
     // What can fail (my own record not listed) is asked before the user is listed.
     const bool isme = &user == &GetMe();
-    const bool founderme = IsFounderMe();
+    founderme = IsFounderMe();
     AddUser(user);
     UserBattleStatus& bs = user.GetBattleStatus();
     bs.spectator = false;

@@ -12,7 +12,7 @@ User::User() : User(wxEmptyString)
 {
 }
 
-User::User(const wxString& nick) : CommonUser(nick, wxString(), 0)
+User::User(const wxString& nick) : CommonUser(nick)
 {
     InitIcons();
 }
@@ -28,12 +28,12 @@ User::User(const wxString& nick, const wxString& country, int cpu, Server& serv)
     InitIcons();
 }
 
-User::User(const wxString& nick, Server& serv) : CommonUser(nick, wxString(), 0), m_serv(&serv)
+User::User(const wxString& nick, Server& serv) : CommonUser(nick), m_serv(&serv)
 {
     InitIcons();
 }
 
-User::User(Server& serv) : CommonUser(wxString(), wxString(), 0), m_serv(&serv)
+User::User(Server& serv) : CommonUser(wxString()), m_serv(&serv)
 {
     InitIcons();
 }

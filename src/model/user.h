@@ -27,6 +27,8 @@ public:
         : m_nick(nick), m_country(country), m_cpu(cpu)
     {
     }
+    // No country yet, no CPU figure.
+    explicit CommonUser(const wxString& nick) : m_nick(nick), m_cpu(0) {}
 
     virtual void SetNick(const wxString& nick) { m_nick = nick; }
     virtual void SetCountry(const wxString& country) { m_country = country; }
