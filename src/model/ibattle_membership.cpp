@@ -77,20 +77,26 @@ int LooksLike(const wxColour& colour)
 // colour, which share their data: most members' colours are one or the other.
 int EntryOf(const wxColour& colour)
 {
-    static const std::vector<const wxObjectRefData*> entries = [] {
-        std::vector<const wxObjectRefData*> data;
+    struct Known
+    {
+        const wxObjectRefData* entries[kNumFreeColours];
+        const wxObjectRefData* unset;
+        int unset_entry;
+    };
+    static const Known known = [] {
+        Known made{};
         for (int entry = 0; entry < kNumFreeColours; ++entry)
-            data.push_back(FreeColour(entry).GetRefData());
-        return data;
+            made.entries[entry] = FreeColour(entry).GetRefData();
+        made.unset = UnsetBattleColour().GetRefData();
+        made.unset_entry = LooksLike(UnsetBattleColour());
+        return made;
     }();
-    static const wxObjectRefData* const unset = UnsetBattleColour().GetRefData();
-    static const int unset_entry = LooksLike(UnsetBattleColour());
     const wxObjectRefData* data = colour.GetRefData();
     if (data != nullptr) {
-        if (data == unset)
-            return unset_entry;
+        if (data == known.unset)
+            return known.unset_entry;
         for (int entry = 0; entry < kNumFreeColours; ++entry)
-            if (entries[static_cast<std::size_t>(entry)] == data)
+            if (known.entries[entry] == data)
                 return entry;
     }
     return LooksLike(colour);
