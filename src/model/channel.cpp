@@ -72,7 +72,7 @@ void Channel::OnChannelListed(User& who)
     OnChannelListed(who, KeyOf(who.GetNick()));
 }
 
-void Channel::OnChannelListed(User& who, Key key)
+void Channel::OnChannelListed(User& who, const Key& key)
 {
     AddUser(who, key);
     CheckBanned(who.GetNick());
@@ -90,7 +90,7 @@ void Channel::UserEntered(User& who)
     UserEntered(who, KeyOf(who.GetNick()));
 }
 
-void Channel::UserEntered(User& who, Key key)
+void Channel::UserEntered(User& who, const Key& key)
 {
     AddUser(who, key);
     CheckBanned(who.GetNick());

@@ -59,11 +59,11 @@ public:
     // A user listed as present when I joined.
     void OnChannelListed(User& who);
     // key: what the server's look-up of his nick gave.
-    void OnChannelListed(User& who, Key key);
+    void OnChannelListed(User& who, const Key& key);
     void Left(User& who, const wxString& reason);
     // Lists the user and enforces the ban on him.
     void UserEntered(User& who);
-    void UserEntered(User& who, Key key);
+    void UserEntered(User& who, const Key& key);
 
     bool IsBanned(const wxString& nick);
     // Asks the channel service to kick a banned nick. Most channels ban nobody, and every

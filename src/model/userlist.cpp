@@ -17,7 +17,6 @@ UserList& UserList::operator=(const UserList& other)
     const std::uint64_t removals = std::max(m_removals, other.m_removals) + 1;
     m_slots = other.m_slots;
     m_users = other.m_users;
-    m_hashes = other.m_hashes;
     m_texts = other.m_texts;
     m_keep_texts = other.m_keep_texts;
     m_order = other.m_order;
@@ -83,6 +82,16 @@ std::uint32_t LongNickHash(std::wstring_view nick)
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
+std::uint32_t PackedHash(std::uint64_t low, std::uint64_t high)
+{
+    std::uint64_t x = low * 0x9E3779B97F4A7C15ull;
+    x ^= (x >> 32) ^ high;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(x ^ (x >> 32));
+}
+
 } // namespace
 
 // A packed nick's hash mixes its two words; others are hashed over their characters.
@@ -90,12 +99,7 @@ inline UserList::Key UserList::MakeKey(std::wstring_view nick)
 {
     Key key;
     if (Pack(nick, key.low, key.high)) {
-        std::uint64_t x = key.low * 0x9E3779B97F4A7C15ull;
-        x ^= (x >> 32) ^ key.high;
-        x *= 0xBF58476D1CE4E5B9ull;
-        x ^= x >> 31;
-        x *= 0x94D049BB133111EBull;
-        key.hash = static_cast<std::uint32_t>(x ^ (x >> 32));
+        key.hash = PackedHash(key.low, key.high);
     } else {
         key.low = 0;
         key.high = kLongNick;
@@ -136,11 +140,18 @@ inline std::size_t UserList::FindSlot(std::wstring_view nick, const Key& key) co
     }
 }
 
+std::uint32_t UserList::HashOf(std::uint32_t index) const
+{
+    if (m_keep_texts && m_texts[index].high != kLongNick)
+        return PackedHash(m_texts[index].low, m_texts[index].high);
+    return MakeKey(View(m_users[index]->GetNick())).hash;
+}
+
 // The slot that points at m_users[index].
 std::size_t UserList::SlotOf(std::uint32_t index) const
 {
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = m_hashes[index] & mask;
+    std::size_t i = HashOf(index) & mask;
     while (m_slots[i].index != index + 1)
         i = (i + 1) & mask;
     return i;
@@ -187,28 +198,36 @@ void UserList::Rehash(std::size_t size)
     }
 }
 
-std::size_t UserList::SlotForAdding(std::wstring_view nick, const Key& key)
+inline std::size_t UserList::AddingSlot(std::wstring_view nick, const Key& key)
 {
     if ((m_users.size() + 1) * 4 > m_slots.size() * 3)
         Grow();
     if (m_users.empty()) {
         // Battles and channels list a few: room for them at once rather than by doublings.
         m_users.reserve(8);
-        m_hashes.reserve(8);
         if (m_keep_texts)
             m_texts.reserve(8);
     }
     return FindSlot(nick, key);
 }
 
-void UserList::ListInFreeSlot(std::size_t slot, const Key& key, User& user)
+inline void UserList::Append(std::size_t slot, const Key& key, User& user)
 {
     m_users.push_back(&user);
-    m_hashes.push_back(key.hash);
     if (m_keep_texts)
         m_texts.push_back(Text{key.low, key.high});
     m_slots[slot] = Slot{key.hash, static_cast<std::uint32_t>(m_users.size())};
     m_ordered = false;
+}
+
+std::size_t UserList::SlotForAdding(std::wstring_view nick, const Key& key)
+{
+    return AddingSlot(nick, key);
+}
+
+void UserList::ListInFreeSlot(std::size_t slot, const Key& key, User& user)
+{
+    Append(slot, key, user);
 }
 
 void UserList::Reserve(std::size_t count)
@@ -222,7 +241,6 @@ void UserList::Reserve(std::size_t count)
         Rehash(size);
     }
     m_users.reserve(count);
-    m_hashes.reserve(count);
     if (m_keep_texts)
         m_texts.reserve(count);
 }
@@ -232,9 +250,9 @@ void UserList::AddUser(User& user)
     AddUser(user, KeyOf(user.GetNick()));
 }
 
-void UserList::AddUser(User& user, Key key)
+void UserList::AddUser(User& user, const Key& key)
 {
-    const std::size_t found = SlotForAdding(View(user.GetNick()), key);
+    const std::size_t found = AddingSlot(View(user.GetNick()), key);
     Slot& slot = m_slots[found];
     if (slot.index != 0) {
         // The same nick for another object: it takes the old one's place.
@@ -246,7 +264,7 @@ void UserList::AddUser(User& user, Key key)
         listed = &user;
         return;
     }
-    ListInFreeSlot(found, key, user);
+    Append(found, key, user);
 }
 
 void UserList::RemoveUser(const wxString& nick)
@@ -282,12 +300,10 @@ void UserList::RemoveUser(const wxString& nick)
     if (index - 1 != last) {
         m_slots[SlotOf(last)].index = index;
         m_users[index - 1] = m_users[last];
-        m_hashes[index - 1] = m_hashes[last];
         if (m_keep_texts)
             m_texts[index - 1] = m_texts[last];
     }
     m_users.pop_back();
-    m_hashes.pop_back();
     if (m_keep_texts)
         m_texts.pop_back();
 }

@@ -50,7 +50,7 @@ public:
 
     void AddUser(User& user);
     // key: what a look-up of the user's nick gave, or KeyOf it.
-    void AddUser(User& user, Key key);
+    void AddUser(User& user, const Key& key);
     // Room for count users in all, so that a long list grows its table once.
     void Reserve(std::size_t count);
     // The listed user of the nick, or the one make() returns (a user of that nick), then
@@ -99,6 +99,7 @@ private:
     bool Holds(std::uint32_t index, std::wstring_view nick, const Key& key) const;
     // The slot that holds the nick, or the free slot where it would go.
     std::size_t FindSlot(std::wstring_view nick, const Key& key) const;
+    std::uint32_t HashOf(std::uint32_t index) const;
     std::size_t SlotOf(std::uint32_t index) const;
     void Grow();
     // A table of size slots (a power of two) holding the listed users.
@@ -106,11 +107,12 @@ private:
     // Makes room for one more user, then finds the nick's slot.
     std::size_t SlotForAdding(std::wstring_view nick, const Key& key);
     void ListInFreeSlot(std::size_t slot, const Key& key, User& user);
+    // The same two, inline where the list's own functions add.
+    std::size_t AddingSlot(std::wstring_view nick, const Key& key);
+    void Append(std::size_t slot, const Key& key, User& user);
 
     std::vector<Slot> m_slots; // empty or a power of two in size, at most three quarters full
     std::vector<User*> m_users;
-    // Each listed user's hash, beside him: moving an entry never reads a user record.
-    std::vector<std::uint32_t> m_hashes;
     // With m_keep_texts, each listed user's nick as his key holds it, beside him.
     std::vector<Text> m_texts;
     bool m_keep_texts = false;
