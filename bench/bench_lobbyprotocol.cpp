@@ -7,7 +7,8 @@
 //
 // Counters: lines per second, heap allocations per line, the heap the model holds after
 // the burst (MB), the log a burst writes (MB) and the time as a multiple of the bare split
-// of the same bytes, measured in the same run (x_bare).
+// of the same bytes, measured in the same run (x_bare), and the pages first touched by a
+// CLIENTS line (faults).
 #include "core/globalobjectholder.h"
 #include "core/logtargets.h"
 #include "model/channel.h"
@@ -23,6 +24,7 @@
 #include <wx/log.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -233,6 +235,15 @@ double CpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Pages the process has touched for the first time so far: fresh memory costs a fault
+// a page, which on a virtual machine can outweigh the work done in it.
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The least CPU time of a bare split of the bytes, for the ratios.
 double BareSplitSeconds(const std::string& bytes)
 {
@@ -410,21 +421,25 @@ void BM_ClientsLine(benchmark::State& state)
         line += " " + Nick(i);
     line += "\n";
     double cpu = 0;
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto client = std::make_unique<Client>();
         client->Receive(users, 65536);
+        const long faulted = MinorFaults();
         const double started = CpuSeconds();
         state.ResumeTiming();
         client->Receive(line, 0);
         state.PauseTiming();
         cpu += CpuSeconds() - started;
+        faults += MinorFaults() - faulted;
         if (client->server.GetChannel("main").GetNumUsers() != nicks)
             state.SkipWithError("the channel did not list every nick");
         client.reset();
         state.ResumeTiming();
     }
     state.counters["x_bare"] = cpu / static_cast<double>(state.iterations()) / BareSplitSeconds(line);
+    state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ClientsLine)->ArgName("nicks")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 

@@ -69,7 +69,13 @@ void Channel::Joined(User& who)
 
 void Channel::OnChannelListed(User& who)
 {
-    UserEntered(who);
+    OnChannelListed(who, KeyOf(who.GetNick()));
+}
+
+void Channel::OnChannelListed(User& who, const Key& key)
+{
+    AddUser(who, key);
+    CheckBanned(who.GetNick());
     m_ui.OnChannelJoin(*this, who);
 }
 
@@ -81,7 +87,12 @@ void Channel::Left(User& who, const wxString& reason)
 
 void Channel::UserEntered(User& who)
 {
-    AddUser(who);
+    UserEntered(who, KeyOf(who.GetNick()));
+}
+
+void Channel::UserEntered(User& who, const Key& key)
+{
+    AddUser(who, key);
     CheckBanned(who.GetNick());
 }
 
@@ -105,11 +116,8 @@ bool Channel::IsBanned(const wxString& nick)
     return m_banned_users.count(nick) != 0 || BanExpressionMatches(nick);
 }
 
-void Channel::CheckBanned(const wxString& nick)
+void Channel::KickIfBanned(const wxString& nick)
 {
-    // Most channels ban nobody, and every listed user passes here.
-    if (m_banned_users.empty() && !m_do_ban_regex)
-        return;
     if (nick == kChannelServiceAccount)
         return;
     if (m_banned_users.count(nick) != 0)

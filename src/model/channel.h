@@ -58,13 +58,21 @@ public:
     void Joined(User& who);
     // A user listed as present when I joined.
     void OnChannelListed(User& who);
+    // key: what the server's look-up of his nick gave.
+    void OnChannelListed(User& who, const Key& key);
     void Left(User& who, const wxString& reason);
     // Lists the user and enforces the ban on him.
     void UserEntered(User& who);
+    void UserEntered(User& who, const Key& key);
 
     bool IsBanned(const wxString& nick);
-    // Asks the channel service to kick a banned nick.
-    void CheckBanned(const wxString& nick);
+    // Asks the channel service to kick a banned nick. Most channels ban nobody, and every
+    // listed user passes here.
+    void CheckBanned(const wxString& nick)
+    {
+        if (!m_banned_users.empty() || m_do_ban_regex)
+            KickIfBanned(nick);
+    }
 
     // A line typed in the channel that begins with "/"; false when it is not one of the
     // channel's own commands.
@@ -73,6 +81,7 @@ public:
     UiChannelData uidata;
 
 private:
+    void KickIfBanned(const wxString& nick);
     void RequestKick(const wxString& nick);
     bool BanExpressionMatches(const wxString& nick) const;
     void SetExpression(const wxString& command, const wxString& expression, bool& on, wxRegEx& regex);

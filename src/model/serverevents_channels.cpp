@@ -55,7 +55,8 @@ void ServerEvents::OnChannelClients(const wxString& channel, WordList nicks)
     for (std::wstring_view nick; nicks.Next(nick);) {
         // A known nick is looked up as it lies in the line; an unknown one takes the
         // one-user road, which logs it.
-        User* user = m_serv.GetUserList().FindNick(nick);
+        UserList::Key key;
+        User* user = m_serv.GetUserList().FindNick(nick, key);
         if (user == nullptr) {
             who.assign(nick.data(), nick.size());
             OnChannelJoin(channel, who, found);
@@ -72,7 +73,7 @@ void ServerEvents::OnChannelClients(const wxString& channel, WordList nicks)
                     ++count;
                 found->Reserve(static_cast<std::size_t>(found->GetNumUsers()) + count);
             }
-            found->OnChannelListed(*user);
+            found->OnChannelListed(*user, key);
         } catch (const std::runtime_error&) {
         }
     }

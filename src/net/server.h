@@ -174,7 +174,7 @@ protected:
     wxString m_password;
     wxString m_required_engine_version;
     ChannelList m_channels;
-    UserList m_users;
+    UserList m_users{UserList::Lookups::kMany};
     BattleList m_battles;
     wxString m_relay_bot;
     wxString m_relay_manager;
