@@ -6,9 +6,9 @@
 // costs, and that cutting after the toolkit's checked UTF-8 decode.
 //
 // Counters: lines per second, heap allocations per line, the heap the model holds after
-// the burst (MB), the log a burst writes (MB) and the time as a multiple of the bare split
-// of the same bytes, measured in the same run (x_bare), and the pages first touched by a
-// CLIENTS line (faults).
+// the burst (MB), the log a burst writes (MB), the page faults of the timed part (fresh
+// memory touched) and the time as a multiple of the bare split of the same bytes, measured
+// in the same run (x_bare).
 #include "core/globalobjectholder.h"
 #include "core/logtargets.h"
 #include "model/channel.h"
@@ -228,20 +228,19 @@ std::size_t BareSplit(std::string_view bytes)
     return words;
 }
 
+// Minor page faults of the process so far: fresh memory the receive path touches.
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double CpuSeconds()
 {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Pages the process has touched for the first time so far: fresh memory costs a fault
-// a page, which on a virtual machine can outweigh the work done in it.
-long MinorFaults()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
 }
 
 // The least CPU time of a bare split of the bytes, for the ratios.
@@ -297,6 +296,7 @@ void LogOnBurstThroughTheClient(benchmark::State& state, bool logged)
     unsigned long long allocations = 0;
     double heap = 0;
     double cpu = 0;
+    long faults = 0;
     std::unique_ptr<ProgramLog> log;
     if (logged)
         log = std::make_unique<ProgramLog>();
@@ -305,6 +305,7 @@ void LogOnBurstThroughTheClient(benchmark::State& state, bool logged)
         auto client = std::make_unique<Client>();
         const double before = HeapInUseMB();
         const unsigned long long counted = Allocations();
+        const long faulted = PageFaults();
         const double started = CpuSeconds();
         state.ResumeTiming();
         client->Receive(burst, read_size);
@@ -312,6 +313,7 @@ void LogOnBurstThroughTheClient(benchmark::State& state, bool logged)
             wxLog::FlushActive();
         state.PauseTiming();
         cpu += CpuSeconds() - started;
+        faults += PageFaults() - faulted;
         allocations += Allocations() - counted;
         heap = HeapInUseMB() - before;
         if (client->server.GetUserList().GetNumUsers() != state.range(0))
@@ -329,6 +331,7 @@ void LogOnBurstThroughTheClient(benchmark::State& state, bool logged)
     }
     SetCounters(state, CountLines(burst), allocations);
     state.counters["heap_MB"] = heap;
+    state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
     state.counters["x_bare"] = cpu / static_cast<double>(state.iterations()) / BareSplitSeconds(burst);
 }
 
@@ -426,20 +429,20 @@ void BM_ClientsLine(benchmark::State& state)
         state.PauseTiming();
         auto client = std::make_unique<Client>();
         client->Receive(users, 65536);
-        const long faulted = MinorFaults();
+        const long faulted = PageFaults();
         const double started = CpuSeconds();
         state.ResumeTiming();
         client->Receive(line, 0);
         state.PauseTiming();
         cpu += CpuSeconds() - started;
-        faults += MinorFaults() - faulted;
+        faults += PageFaults() - faulted;
         if (client->server.GetChannel("main").GetNumUsers() != nicks)
             state.SkipWithError("the channel did not list every nick");
         client.reset();
         state.ResumeTiming();
     }
-    state.counters["x_bare"] = cpu / static_cast<double>(state.iterations()) / BareSplitSeconds(line);
     state.counters["faults"] = static_cast<double>(faults) / static_cast<double>(state.iterations());
+    state.counters["x_bare"] = cpu / static_cast<double>(state.iterations()) / BareSplitSeconds(line);
 }
 BENCHMARK(BM_ClientsLine)->ArgName("nicks")->Arg(1000)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kWords[] = {
+constexpr const char* kWords[] = {
 #define VX_COMMAND_WORD_TEXT(word) #word,
     VX_COMMAND_WORDS(VX_COMMAND_WORD_TEXT)
 #undef VX_COMMAND_WORD_TEXT
@@ -23,31 +23,53 @@ constexpr size_t kLongestWord = 24;
 constexpr size_t kWordSlots = 256;
 constexpr std::uint32_t kWordHashFactor = 37;
 
+// The slot of a word in capitals as it stands, by its length and three of its characters:
+// most lines send their word so, and this needs no pass over the characters before the
+// word is compared.
+constexpr std::uint32_t CapitalsSlot(size_t length, std::uint32_t first, std::uint32_t middle, std::uint32_t last)
+{
+    return (static_cast<std::uint32_t>(length) + first * 7 + middle * 31 + last * 5) % kWordSlots;
+}
+
 struct WordTable
 {
     unsigned char slots[kWordSlots] = {}; // the word's number; 0: free
+    unsigned char capitals[kWordSlots] = {}; // the same by CapitalsSlot
     unsigned char lengths[kCommandWordCount] = {};
+    // The words as wide characters, compared with a line's characters as they stand.
+    wchar_t wide[kCommandWordCount][kLongestWord] = {};
 };
+
+constexpr WordTable MakeWordTable()
+{
+    static_assert(kCommandWordCount < kWordSlots / 2, "the table stays at most half full");
+    WordTable made;
+    for (int n = 1; n <= kCommandWordCount; ++n) {
+        const std::string_view word = kWords[n - 1];
+        std::uint32_t hash = 0;
+        for (size_t k = 0; k < word.size(); ++k) {
+            hash = hash * kWordHashFactor + static_cast<unsigned char>(word[k]);
+            made.wide[n - 1][k] = static_cast<wchar_t>(word[k]);
+        }
+        size_t i = hash % kWordSlots;
+        while (made.slots[i] != 0)
+            i = (i + 1) % kWordSlots;
+        made.slots[i] = static_cast<unsigned char>(n);
+        made.lengths[n - 1] = static_cast<unsigned char>(word.size());
+        i = CapitalsSlot(word.size(), static_cast<unsigned char>(word.front()),
+                         static_cast<unsigned char>(word[word.size() / 2]), static_cast<unsigned char>(word.back()));
+        while (made.capitals[i] != 0)
+            i = (i + 1) % kWordSlots;
+        made.capitals[i] = static_cast<unsigned char>(n);
+    }
+    return made;
+}
+
+constexpr WordTable kTable = MakeWordTable();
 
 const WordTable& Words()
 {
-    static const WordTable table = [] {
-        static_assert(kCommandWordCount < kWordSlots / 2, "the table stays at most half full");
-        WordTable made;
-        for (int n = 1; n <= kCommandWordCount; ++n) {
-            const std::string_view word = kWords[n - 1];
-            std::uint32_t hash = 0;
-            for (const char c : word)
-                hash = hash * kWordHashFactor + static_cast<unsigned char>(c);
-            size_t i = hash % kWordSlots;
-            while (made.slots[i] != 0)
-                i = (i + 1) % kWordSlots;
-            made.slots[i] = static_cast<unsigned char>(n);
-            made.lengths[n - 1] = static_cast<unsigned char>(word.size());
-        }
-        return made;
-    }();
-    return table;
+    return kTable;
 }
 
 // Looks the characters up once they are known to be plain ASCII of a word's length.
@@ -74,6 +96,36 @@ CommandWord Find(size_t length, CharOf char_of)
     return CommandWord::UNKNOWN;
 }
 
+// The word the characters are exactly; UNKNOWN when they are none (lower case included).
+CommandWord FindExact(const wchar_t* chars, size_t length)
+{
+    if (length == 0 || length > kLongestWord)
+        return CommandWord::UNKNOWN;
+    const WordTable& words = Words();
+    for (size_t i = CapitalsSlot(length, static_cast<std::uint32_t>(chars[0]),
+                                 static_cast<std::uint32_t>(chars[length / 2]),
+                                 static_cast<std::uint32_t>(chars[length - 1]));
+         words.capitals[i] != 0; i = (i + 1) % kWordSlots) {
+        const int n = words.capitals[i];
+        if (words.lengths[n - 1] != length)
+            continue;
+        // Two characters at a time.
+        const wchar_t* const word = words.wide[n - 1];
+        size_t k = 0;
+        for (; k + 2 <= length; k += 2) {
+            std::uint64_t have = 0;
+            std::uint64_t want = 0;
+            std::memcpy(&have, chars + k, sizeof have);
+            std::memcpy(&want, word + k, sizeof want);
+            if (have != want)
+                break;
+        }
+        if (k + 2 > length && (k == length || chars[k] == word[k]))
+            return static_cast<CommandWord>(n);
+    }
+    return CommandWord::UNKNOWN;
+}
+
 } // namespace
 
 const char* CommandWordText(CommandWord command)
@@ -84,23 +136,33 @@ const char* CommandWordText(CommandWord command)
 
 CommandWord CommandWordOf(const wxString& word)
 {
-    return Find(word.length(), [&word](size_t i) { return static_cast<wint_t>(word[i].GetValue()); });
+    return FindExact(word.wc_str(), word.length());
 }
 
-CommandWord CommandWordOfUpper(const wxString& text, size_t begin, size_t end)
+namespace {
+
+// The characters upper-cased, then looked up: for words not sent in capitals.
+__attribute__((noinline)) CommandWord FindUpperCased(const wchar_t* chars, size_t length)
 {
-    const wchar_t* const chars = text.wc_str() + begin;
-    return Find(end - begin, [chars](size_t i) {
+    return Find(length, [chars](size_t i) {
         const wint_t c = static_cast<wint_t>(chars[i]);
-        // Capitals first, as most lines send them; the rest of ASCII without the library
-        // call; beyond it the library's mapping, which takes a few letters (a dotless i, a
-        // long s) to ASCII ones.
+        // Capitals first; the rest of ASCII without the library call; beyond it the
+        // library's mapping, which takes a few letters (a dotless i, a long s) to ASCII ones.
         if (static_cast<std::uint32_t>(c) - 'A' < 26u)
             return c;
         if (static_cast<std::uint32_t>(c) - 'a' < 26u)
             return c - ('a' - 'A');
         return c < 0x80 ? c : static_cast<wint_t>(std::towupper(c));
     });
+}
+
+} // namespace
+
+CommandWord CommandWordOfUpper(const wxString& text, size_t begin, size_t end)
+{
+    const wchar_t* const chars = text.wc_str() + begin;
+    const CommandWord exact = FindExact(chars, end - begin);
+    return exact != CommandWord::UNKNOWN ? exact : FindUpperCased(chars, end - begin);
 }
 
 CommandWord CommandWordOfCode(wxUniChar code)

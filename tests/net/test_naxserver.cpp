@@ -75,6 +75,44 @@ TEST(NaxServerCodes, WordsByNumber)
     EXPECT_STREQ("", CommandWordText(CommandWord::UNKNOWN));
 }
 
+// The look-up of a word within a line gives what the exact look-up gives for the word
+// upper-cased by the toolkit: for every word as it stands, in lower and mixed case, with
+// each character changed, cut short or lengthened, and for letters the toolkit takes to
+// ASCII capitals.
+TEST(NaxServerCodes, WordInALineIsTheUpperCasedWord)
+{
+    std::vector<wxString> texts = {wxString(), "A", "Z", "EXIT", "PIN", "PINGS", "SAYPRIVATEX",
+                                   wxString::FromUTF8("P\xC4\xB1NG"),  // dotless i
+                                   wxString::FromUTF8("\xC5\xBF" "AY"), // long s
+                                   wxString::FromUTF8("P\xC3\x8FNG"), wxString::FromUTF8("PING\xC3\xA9")};
+    for (int n = 1; n <= kCommandWordCount; ++n) {
+        const wxString word = CommandWordText(static_cast<CommandWord>(n));
+        texts.push_back(word);
+        texts.push_back(word.Lower());
+        wxString mixed = word;
+        for (size_t i = 0; i < mixed.length(); i += 2)
+            mixed[i] = wxTolower(mixed[i]);
+        texts.push_back(mixed);
+        for (size_t i = 0; i < word.length(); ++i) {
+            for (const wxUniChar c : {wxUniChar('@'), wxUniChar('['), wxUniChar('1'), wxUniChar(0x100 + word[i].GetValue())}) {
+                wxString changed = word;
+                changed[i] = c;
+                texts.push_back(changed);
+            }
+        }
+        texts.push_back(word.Left(word.length() - 1));
+        texts.push_back(word.Mid(1));
+        texts.push_back(word + "S");
+        texts.push_back(word + word);
+    }
+    for (const wxString& text : texts) {
+        SCOPED_TRACE(text.utf8_string());
+        const wxString line = "#" + text + " x";
+        EXPECT_EQ(CommandWordOf(text.Upper()), CommandWordOfUpper(line, 1, 1 + text.length()));
+        EXPECT_EQ(CommandWordOf(text.Upper()), CommandWordOfUpper(text, 0, text.length()));
+    }
+}
+
 // A word sent as text, in lower case and as its code reaches the same handler with the
 // same parameters.
 TEST(NaxServerCodes, TextAndCodeDispatchAlike)
