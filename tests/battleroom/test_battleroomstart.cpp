@@ -62,8 +62,10 @@ TEST_F(RoomStartTest, EveryoneReadyStartsAtOnceTheEngineGetsTheScriptAndAutolock
     DialogAnswerer none;
     Click(Control<wxButton>(room, BattleRoomTab::BROOM_START), wxEVT_BUTTON);
     EXPECT_EQ(none.Answered(), 0);
-    ASSERT_TRUE(WaitForSent(m_lobby, "MYSTATUS 1"));
+    // The start locks at once; looked at later, a stand-in engine that has already ended
+    // would have unlocked it again.
     EXPECT_TRUE(battle.IsLocked());
+    ASSERT_TRUE(WaitForSent(m_lobby, "MYSTATUS 1"));
     const std::vector<std::string> info = SentStartingWith(m_lobby, "UPDATEBATTLEINFO");
     ASSERT_FALSE(info.empty());
     EXPECT_NE(info.front().find(" 1 "), std::string::npos) << info.front();
