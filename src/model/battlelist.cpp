@@ -7,7 +7,8 @@
 
 void BattleList::AddBattle(Battle& battle)
 {
-    m_battles[battle.GetBattleId()] = &battle;
+    // Ids mostly grow as battles open: the end is tried first.
+    m_battles.insert_or_assign(m_battles.end(), battle.GetBattleId(), &battle);
 }
 
 void BattleList_Iter::IteratorBegin()
