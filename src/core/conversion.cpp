@@ -1,6 +1,10 @@
 #include "core/conversion.h"
 
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -169,16 +173,28 @@ bool TakeBoolParam(wxString& params)
     return TakeIntParam(params) != 0;
 }
 
+size_t FindInRange(const wchar_t* text, size_t from, size_t end, wchar_t c)
+{
+    static_assert(sizeof(wchar_t) == 4, "wide characters of four bytes");
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(c));
+    for (; from + 4 <= end; from += 4) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi32(chars, wanted)));
+        if (found != 0)
+            return from + static_cast<size_t>(__builtin_ctz(found)) / 4;
+    }
+#endif
+    while (from < end && text[from] != c)
+        ++from;
+    return from;
+}
+
 void ParamCursor::Take(wxChar separator, size_t& begin, size_t& end)
 {
-    // A word is a few characters: a plain scan beats the library's search call.
-    const size_t length = m_text.length();
+    const size_t length = End();
     begin = std::min(m_pos, length);
-    const wchar_t* const text = m_text.wc_str();
-    const wchar_t wanted = static_cast<wchar_t>(separator);
-    size_t pos = begin;
-    while (pos < length && text[pos] != wanted)
-        ++pos;
+    const size_t pos = FindInRange(m_text.wc_str(), begin, length, static_cast<wchar_t>(separator));
     end = pos;
     m_pos = pos < length ? pos + 1 : length;
 }
@@ -216,7 +232,7 @@ long TakeIntParam(ParamCursor& params)
     // or the end: read while the word is found.
     {
         const wchar_t* const text = params.m_text.wc_str();
-        const size_t length = params.m_text.length();
+        const size_t length = params.End();
         const size_t begin = std::min(params.m_pos, length);
         const size_t first = begin < length && text[begin] == L'-' ? begin + 1 : begin;
         const size_t last = std::min(length, first + 9);

@@ -64,6 +64,11 @@ void ReplaceInvalidCodePoints(wxString& text);
 wxString HashToSignedText(const wxString& hash);
 wxString HashToUnsignedText(const wxString& hash);
 
+// The first position of the character c in [from, end) of the text, or end. Four
+// characters at a time where the processor can: protocol words are a few characters,
+// where a library search costs more than the scan.
+size_t FindInRange(const wchar_t* text, size_t from, size_t end, wchar_t c);
+
 // Each take cuts the text up to the next separator off the front (one separator consumed);
 // without one, the whole text. The rest is left in `params`.
 wxString TakeParam(wxString& params, wxChar separator);
@@ -81,18 +86,27 @@ public:
     explicit ParamCursor(const wxString& params) : m_text(params) {}
     // The parameters that begin at start in a longer text (a received line).
     ParamCursor(const wxString& text, size_t start) : m_text(text), m_pos(start) {}
+    // The same for a line that ends at end, within a text of several lines.
+    ParamCursor(const wxString& text, size_t start, size_t end) : m_text(text), m_pos(start), m_end(end) {}
     ParamCursor(wxString&&) = delete;
     ParamCursor(wxString&&, size_t) = delete;
+    ParamCursor(wxString&&, size_t, size_t) = delete;
 
     // What is not taken yet, as the wxString forms leave it.
-    wxString Rest() const { return m_text.substr(m_pos); }
+    wxString Rest() const
+    {
+        const size_t end = End();
+        const size_t pos = std::min(m_pos, end);
+        return wxString(m_text.wc_str() + pos, end - pos);
+    }
     // The same as a view of the text.
     std::wstring_view RestView() const
     {
-        const size_t pos = std::min(m_pos, m_text.length());
-        return std::wstring_view(m_text.wx_str() + pos, m_text.length() - pos);
+        const size_t end = End();
+        const size_t pos = std::min(m_pos, end);
+        return std::wstring_view(m_text.wx_str() + pos, end - pos);
     }
-    bool AtEnd() const { return m_pos >= m_text.length(); }
+    bool AtEnd() const { return m_pos >= End(); }
 
 private:
     friend wxString TakeParam(ParamCursor& params, wxChar separator);
@@ -100,9 +114,12 @@ private:
     friend void TakeWordParam(ParamCursor& params, wxString& word);
     // The next parameter's bounds in the text, and the cursor moved past its separator.
     void Take(wxChar separator, size_t& begin, size_t& end);
+    // Where the parameters end: the line's end, or the text's.
+    size_t End() const { return std::min(m_end, m_text.length()); }
 
     const wxString& m_text;
     size_t m_pos = 0;
+    size_t m_end = wxString::npos;
 };
 
 // The words of a list that an empty word ends (two blanks in a row, or the end of the
@@ -115,9 +132,7 @@ public:
     // The next word; false at the end of the list.
     bool Next(std::wstring_view& word)
     {
-        size_t length = 0;
-        while (length < m_rest.size() && m_rest[length] != L' ')
-            ++length;
+        const size_t length = FindInRange(m_rest.data(), 0, m_rest.size(), L' ');
         if (length == 0)
             return false;
         word = m_rest.substr(0, length);

@@ -10,6 +10,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 #include <stdexcept>
 
@@ -53,46 +54,70 @@ wxString NaxServer::CodeToCommand(const wxString& code)
     return word == CommandWord::UNKNOWN ? code : wxString(CommandWordText(word));
 }
 
+// The text one receive cuts its lines from, while it handles them.
+struct NaxServer::Receiving
+{
+    const wxString& text;
+    // Where the lines after the one being handled start.
+    size_t rest = 0;
+    // A nested receive has taken those lines over.
+    bool taken = false;
+};
+
 void NaxServer::OnDataReceived(Socket* sock)
 {
     if (sock == nullptr)
         return;
-    sock->ReceiveInto(m_line_buffer);
-    // Lines are taken by position and what was taken goes once per read, so a read costs
-    // what it holds. The positions live in the object and are read again after every line:
-    // a handler that runs a nested event loop may receive (and take lines) meanwhile.
-    // Each line is copied into the room the one before left, a local of the call, so a
-    // nested read has its own.
-    wxString line;
-    for (;;) {
-        const size_t lf = m_line_buffer.find('\n', std::max(m_line_start, m_line_scanned));
-        if (lf == wxString::npos)
-            break;
-        // A carriage return before the line feed ends the line with it, also when the two
-        // came in different reads; any other carriage return stays part of the line.
-        size_t end = lf;
-        if (end > m_line_start && m_line_buffer[end - 1] == '\r')
-            --end;
-        const size_t length = end - m_line_start;
-        const size_t rest = m_line_buffer.length() - (lf + 1);
-        if (length >= kKeptBufferCapacity / 2 && rest <= length) {
-            // A long line (a channel's member list) is taken with the buffer's room instead of
-            // being copied, and what follows it moves to a buffer of its own; that costs no
-            // more than the copy would, and the line is widened only once.
-            line.swap(m_line_buffer);
-            m_line_buffer.assign(line, lf + 1, rest);
-            line.Truncate(end);
-            line.erase(0, m_line_start);
-            m_line_start = 0;
-        } else {
-            line.assign(m_line_buffer, m_line_start, length);
-            m_line_start = lf + 1;
-        }
-        m_line_scanned = m_line_start;
-        ParseLine(line, true);
+    // A handler that runs a nested event loop may receive while its line is handled. The
+    // nested receive takes the lines after that one over, so they still come in order,
+    // and leaves the text the line lies in as it is.
+    if (m_receiving != nullptr) {
+        m_line_buffer.assign(m_receiving->text, m_receiving->rest, wxString::npos);
+        m_receiving->taken = true;
+        m_receiving = nullptr;
+        m_line_scanned = 0;
     }
-    m_line_buffer.erase(0, m_line_start);
-    m_line_start = 0;
+    sock->ReceiveInto(m_line_buffer);
+    // Each line is handled where it lies, in a text of this call's own: nothing is copied,
+    // and what was taken goes once per read, so a read costs what it holds.
+    wxString text;
+    text.swap(m_line_buffer);
+    Receiving receiving{text};
+    size_t start = 0;
+    try {
+        for (;;) {
+            const size_t from = std::max(start, m_line_scanned);
+            const wchar_t* const found =
+                from < text.length() ? std::wmemchr(text.wc_str() + from, L'\n', text.length() - from) : nullptr;
+            if (found == nullptr)
+                break;
+            const size_t lf = static_cast<size_t>(found - text.wc_str());
+            // A carriage return before the line feed ends the line with it, also when the
+            // two came in different reads; any other carriage return stays part of the line.
+            size_t end = lf;
+            if (end > start && text[end - 1] == '\r')
+                --end;
+            receiving.rest = lf + 1;
+            m_receiving = &receiving;
+            ParseLine(text, start, end, true);
+            m_receiving = nullptr;
+            start = lf + 1;
+            if (receiving.taken)
+                return;
+        }
+    } catch (...) {
+        m_receiving = nullptr;
+        if (!receiving.taken)
+            KeepUnhandled(text, start);
+        throw;
+    }
+    KeepUnhandled(text, start);
+}
+
+void NaxServer::KeepUnhandled(wxString& text, size_t start)
+{
+    text.erase(0, start);
+    m_line_buffer.swap(text);
     m_line_scanned = m_line_buffer.length();
     // A large read leaves a large buffer behind: what waits for its line end is small.
     if (m_line_buffer.capacity() > kKeptBufferCapacity && m_line_buffer.length() < kKeptBufferCapacity / 2)
@@ -121,64 +146,62 @@ wxString NaxServer::MaskReceived(const wxString& line)
 
 bool NaxServer::ParseLine(const wxString& line)
 {
-    return ParseLine(line, false);
+    return ParseLine(line, 0, line.length(), false);
 }
 
-bool NaxServer::ParseLine(const wxString& line, bool framed)
+bool NaxServer::ParseLine(const wxString& text, size_t begin, size_t end, bool framed)
 {
-    // Most lines are logged as they came, without a copy; a quiet log looks at none.
+    const wchar_t* const chars = text.wc_str();
+    // A quiet log looks at no line; a logged one is logged as it came.
     if (VX_LOG_LEVEL_ENABLED(wxLOG_Message)) {
+        const wxString line = begin == 0 && end == text.length() ? text : wxString(chars + begin, end - begin);
         if (IsPrivateEcho(line))
             VX_LOG_MESSAGE("%s", MaskReceived(line));
         else
             VX_LOG_MESSAGE("%s", line);
     }
-    if (line.empty())
+    if (begin == end)
         return false;
     if (!framed) {
         try {
-            const size_t lf = line.find('\n');
-            ASSERT_LOGIC(lf == wxString::npos || lf == line.length() - 1, "losing data");
+            const size_t lf = text.find('\n', begin);
+            ASSERT_LOGIC(lf == wxString::npos || lf >= end - 1, "losing data");
         } catch (const std::logic_error&) {
             return false;
         }
     }
 
     // A reply id ("#" and digits) may lead the line; "#" alone or "# " is the code of PING.
-    size_t start = 0;
+    size_t start = begin;
     int replyid = 0;
-    if (line.length() > 1 && line[0] == '#' && wxIsdigit(line[1])) {
-        const size_t blank = line.find(' ', 1);
-        const size_t idend = blank == wxString::npos ? line.length() : blank;
-        const wxString idtext = line.substr(1, idend - 1);
+    if (end - begin > 1 && chars[begin] == '#' && wxIsdigit(chars[begin + 1])) {
+        size_t idend = begin + 1;
+        while (idend < end && chars[idend] != L' ')
+            ++idend;
+        const wxString idtext(chars + begin + 1, idend - begin - 1);
         if (idtext.find_first_not_of("0123456789") == wxString::npos) {
             replyid = int(StringToLong(idtext));
             start = idend;
-            if (start < line.length() && line[start] == ' ')
+            if (start < end && chars[start] == ' ')
                 ++start;
         }
     }
 
     // The command word is chosen by its number: by its code, or by its upper-case text.
-    // The word is short: a plain scan beats the library's search call.
-    const wchar_t* const chars = line.wc_str();
-    const size_t length = line.length();
-    size_t wordend = start;
-    while (wordend < length && chars[wordend] != L' ')
-        ++wordend;
-    const size_t blank = wordend < length ? wordend : wxString::npos;
+    const size_t wordend = FindInRange(chars, start, end, L' ');
     CommandWord command = CommandWord::UNKNOWN;
-    if (wordend - start == 1 && (command = CommandWordOfCode(line[start])) != CommandWord::UNKNOWN)
+    if (wordend - start == 1 && (command = CommandWordOfCode(chars[start])) != CommandWord::UNKNOWN)
         m_code_mode = true;
     else
-        command = CommandWordOfUpper(line, start, wordend);
-    const size_t paramstart = blank == wxString::npos ? line.length() : blank + 1;
+        command = CommandWordOfUpper(text, start, wordend);
+    const size_t paramstart = wordend < end ? wordend + 1 : end;
 
     try {
         if (command == CommandWord::UNKNOWN) {
-            ExecuteCommand(line.substr(start, wordend - start).Upper(), line.substr(paramstart), replyid);
+            ExecuteCommand(wxString(chars + start, wordend - start).Upper(), wxString(chars + paramstart, end - paramstart),
+                           replyid);
         } else {
-            ParamCursor params(line, paramstart);
+            ParamCursor params(text, paramstart, end);
             ExecuteCommand(command, params, replyid);
         }
     } catch (...) {

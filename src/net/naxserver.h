@@ -17,8 +17,9 @@
 #include <wx/string.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ServerEvents;
 
@@ -153,8 +154,12 @@ public:
     static double ParseProtocolVersion(const wxString& word);
 
 private:
-    // ParseLine for a line the framing cut at its first line feed, which holds none.
-    bool ParseLine(const wxString& line, bool framed);
+    struct Receiving;
+    // ParseLine for the line [begin, end) of the text; framed: the framing cut it at its
+    // first line feed, so it holds none.
+    bool ParseLine(const wxString& text, size_t begin, size_t end, bool framed);
+    // Keeps what follows start in the text, the start of a line yet to end, for the next read.
+    void KeepUnhandled(wxString& text, size_t start);
     // The row of a word that the dispatcher does not handle.
     void OnUnknownWord(const wxString& cmd, const wxString& inparams);
     void SendStatsReport();
@@ -191,11 +196,11 @@ protected:
     double m_protocol_version = 0;
     bool m_connected = false;
     bool m_online = false;
+    // What was received after the last line feed, and how far it is known to hold none.
     wxString m_line_buffer;
-    // Where the first line not yet taken starts, and how far the buffer is known to hold
-    // no line feed after it.
-    size_t m_line_start = 0;
     size_t m_line_scanned = 0;
+    // The receive whose line is being handled, for a nested receive to take its rest over.
+    Receiving* m_receiving = nullptr;
     // A text for a word that is only looked up or compared, held while one line is
     // handled: its room is reused from line to line, each nesting of the handlers (a
     // nested event loop taking lines) with a text of its own.
@@ -211,7 +216,8 @@ protected:
     private:
         NaxServer& m_server;
     };
-    std::deque<wxString> m_word_room;
+    // The texts by their nesting; each stays where it is while the list grows.
+    std::vector<std::unique_ptr<wxString>> m_word_room;
     size_t m_words_leased = 0;
     int m_udp_clock = 0;
     int m_udp_source_port = 0;

@@ -137,8 +137,9 @@ void NaxServer::ExecuteCommand(CommandWord command, const wxString& inparams, in
 }
 
 NaxServer::WordLease::WordLease(NaxServer& server)
-    : word(server.m_words_leased < server.m_word_room.size() ? server.m_word_room[server.m_words_leased]
-                                                              : server.m_word_room.emplace_back()),
+    : word(server.m_words_leased < server.m_word_room.size()
+               ? *server.m_word_room[server.m_words_leased]
+               : *server.m_word_room.emplace_back(std::make_unique<wxString>())),
       m_server(server)
 {
     ++server.m_words_leased;

@@ -78,6 +78,48 @@ TEST(Conversion, CursorCutsAsTheTextForms)
     EXPECT_EQ("b rest of it", text);
 }
 
+// A cursor over one line of a longer text stops at the line's end: every kind of take reads
+// what it reads from the line alone, also where a word or number runs on past the end.
+TEST(Conversion, CursorWithinALongerTextStopsAtTheLineEnd)
+{
+    const char* const lines[] = {"", "12", "-7", "12 34", "word", "a b", "trail ", "  ", "a\tb", "x\t", "99999999",
+                                 "123456789", "1234567890"};
+    const char* const followers[] = {"", "3", " 4", "\t5", "9 tail\tmore", "\nNEXT 1 2"};
+    for (const char* input : lines) {
+        for (const char* after : followers) {
+            const wxString alone = input;
+            const wxString text = "WORD " + alone + after;
+            const size_t end = 5 + alone.length();
+            SCOPED_TRACE(std::string("line '") + input + "' followed by '" + after + "'");
+            for (int kind = 0; kind < 4; ++kind) {
+                ParamCursor expected(alone);
+                ParamCursor bounded(text, 5, end);
+                wxString kept = "a longer text kept from before";
+                for (int take = 0; take < 4; ++take) {
+                    switch (kind) {
+                    case 0:
+                        EXPECT_EQ(TakeWordParam(expected), TakeWordParam(bounded)) << take;
+                        break;
+                    case 1:
+                        EXPECT_EQ(TakeIntParam(expected), TakeIntParam(bounded)) << take;
+                        break;
+                    case 2:
+                        EXPECT_EQ(TakeSentenceParam(expected), TakeSentenceParam(bounded)) << take;
+                        break;
+                    default:
+                        TakeWordParam(bounded, kept);
+                        EXPECT_EQ(TakeWordParam(expected), kept) << take;
+                        break;
+                    }
+                    EXPECT_EQ(expected.Rest(), bounded.Rest()) << take;
+                    EXPECT_EQ(expected.RestView(), bounded.RestView()) << take;
+                    EXPECT_EQ(expected.AtEnd(), bounded.AtEnd()) << take;
+                }
+            }
+        }
+    }
+}
+
 // A word list gives, as views of its text, the words that taking words one by one gives
 // up to the first empty one.
 TEST(Conversion, WordListEndsAtTheFirstEmptyWord)

@@ -153,6 +153,55 @@ TEST_F(MemoryFed, LongLinesAmongShortOnesAndANestedReceive)
     }
 }
 
+// A handler whose event loop receives lines one of which runs an event loop again: two
+// levels of nested receives, each starting within a line of the one around it.
+class TwiceNestedReceive : public RecordingEvents
+{
+public:
+    TwiceNestedReceive(Server& serv, MemorySocket& sock, std::size_t read)
+        : RecordingEvents(serv, false), m_sock(sock), m_read(read)
+    {
+    }
+
+    void OnServerMessageBox(const wxString& msg) override
+    {
+        RecordingEvents::OnServerMessageBox(msg);
+        if (msg == "outer")
+            m_sock.Feed("SERVERMSG d\nSERVERMSGBOX inner\nSERVERMSG e\n", m_read);
+        else if (msg == "inner")
+            m_sock.Feed("SERVERMSG f\nSERVERMSG g", m_read);
+        else
+            return;
+        m_sock.DeliverAll();
+    }
+
+private:
+    MemorySocket& m_sock;
+    std::size_t m_read;
+};
+
+TEST_F(MemoryFed, NestedReceivesWithinNestedReceivesKeepTheOrderOfTheLines)
+{
+    const std::vector<wxString> expected = {"OnServerMessage(a)", "OnServerMessageBox(outer)", "OnServerMessage(b)",
+                                            "OnServerMessage(c)", "OnServerMessage(d)", "OnServerMessageBox(inner)",
+                                            "OnServerMessage(e)", "OnServerMessage(f)", "OnServerMessage(g h)",
+                                            "OnServerMessage(i)"};
+    for (const std::size_t read : {0, 1, 2, 3, 5, 7, 11, 12, 13, 20, 31, 64}) {
+        SCOPED_TRACE("reads of " + std::to_string(read) + " bytes");
+        TestNaxServer fresh;
+        MemorySocket input(fresh);
+        TwiceNestedReceive* nested = new TwiceNestedReceive(fresh, input, read);
+        fresh.SetServerEvents(nested);
+        fresh.SetSocket(&input);
+        input.Feed("SERVERMSG a\nSERVERMSGBOX outer\r\nSERVERMSG b\nSERVERMSG c\n", read);
+        input.DeliverAll();
+        input.Feed(" h\nSERVERMSG i\n", read);
+        input.DeliverAll();
+        EXPECT_EQ(expected, nested->calls);
+        fresh.SetSocket(nullptr);
+    }
+}
+
 // A hostile server's bytes: no character beyond U+10FFFF and no lone surrogate reaches the
 // events, whatever decoder took them, in one read or split.
 TEST_F(MemoryFed, ReceivedTextHoldsOnlyUnicodeScalarValues)
