@@ -118,7 +118,7 @@ UserList::Key UserList::KeyOf(const wxString& nick)
     return KeyOf(View(nick));
 }
 
-inline bool UserList::Holds(std::uint32_t index, std::wstring_view nick, const Key& key) const
+inline bool UserList::Holds(std::uint32_t index, const NickRef& nick, const Key& key) const
 {
     if (m_keep_texts) {
         const Text& text = m_texts[index];
@@ -127,10 +127,10 @@ inline bool UserList::Holds(std::uint32_t index, std::wstring_view nick, const K
         if (key.high != kLongNick)
             return true;
     }
-    return View(m_users[index]->GetNick()) == nick;
+    return View(m_users[index]->GetNick()) == nick.Get();
 }
 
-inline std::size_t UserList::FindSlot(std::wstring_view nick, const Key& key) const
+inline std::size_t UserList::FindSlot(const NickRef& nick, const Key& key) const
 {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
@@ -173,7 +173,7 @@ User* UserList::FindNick(std::wstring_view nick, Key& key) const
     key = MakeKey(nick);
     if (m_users.empty())
         return nullptr;
-    const Slot& slot = m_slots[FindSlot(nick, key)];
+    const Slot& slot = m_slots[FindSlot(NickRef{nick}, key)];
     return slot.index == 0 ? nullptr : m_users[slot.index - 1];
 }
 
@@ -198,7 +198,7 @@ void UserList::Rehash(std::size_t size)
     }
 }
 
-inline std::size_t UserList::AddingSlot(std::wstring_view nick, const Key& key)
+inline std::size_t UserList::AddingSlot(const NickRef& nick, const Key& key)
 {
     if ((m_users.size() + 1) * 4 > m_slots.size() * 3)
         Grow();
@@ -222,7 +222,7 @@ inline void UserList::Append(std::size_t slot, const Key& key, User& user)
 
 std::size_t UserList::SlotForAdding(std::wstring_view nick, const Key& key)
 {
-    return AddingSlot(nick, key);
+    return AddingSlot(NickRef{nick}, key);
 }
 
 void UserList::ListInFreeSlot(std::size_t slot, const Key& key, User& user)
@@ -252,7 +252,7 @@ void UserList::AddUser(User& user)
 
 void UserList::AddUser(User& user, const Key& key)
 {
-    const std::size_t found = AddingSlot(View(user.GetNick()), key);
+    const std::size_t found = AddingSlot(NickRef{{}, &user.GetNick()}, key);
     Slot& slot = m_slots[found];
     if (slot.index != 0) {
         // The same nick for another object: it takes the old one's place.
@@ -272,7 +272,7 @@ void UserList::RemoveUser(const wxString& nick)
     if (m_users.empty())
         return;
     const std::wstring_view key = View(nick);
-    std::size_t hole = FindSlot(key, MakeKey(key));
+    std::size_t hole = FindSlot(NickRef{key}, MakeKey(key));
     const std::uint32_t index = m_slots[hole].index;
     if (index == 0)
         return;

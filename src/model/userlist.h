@@ -92,13 +92,21 @@ private:
         std::uint64_t high;
     };
     static std::wstring_view View(const wxString& s) { return std::wstring_view(s.wx_str(), s.length()); }
+    // A nick to compare with, read only when a slot's hash matches: the nick of a user
+    // being added is in his record, where reading it would cost a cache miss.
+    struct NickRef
+    {
+        std::wstring_view view;
+        const wxString* text = nullptr;
+        std::wstring_view Get() const { return text != nullptr ? View(*text) : view; }
+    };
     static Key KeyOf(std::wstring_view nick);
     static Key MakeKey(std::wstring_view nick);
     User* Find(const wxString& nick) const;
     // Whether m_users[index] has the nick of that key.
-    bool Holds(std::uint32_t index, std::wstring_view nick, const Key& key) const;
+    bool Holds(std::uint32_t index, const NickRef& nick, const Key& key) const;
     // The slot that holds the nick, or the free slot where it would go.
-    std::size_t FindSlot(std::wstring_view nick, const Key& key) const;
+    std::size_t FindSlot(const NickRef& nick, const Key& key) const;
     std::uint32_t HashOf(std::uint32_t index) const;
     std::size_t SlotOf(std::uint32_t index) const;
     void Grow();
@@ -108,7 +116,7 @@ private:
     std::size_t SlotForAdding(std::wstring_view nick, const Key& key);
     void ListInFreeSlot(std::size_t slot, const Key& key, User& user);
     // The same two, inline where the list's own functions add.
-    std::size_t AddingSlot(std::wstring_view nick, const Key& key);
+    std::size_t AddingSlot(const NickRef& nick, const Key& key);
     void Append(std::size_t slot, const Key& key, User& user);
 
     std::vector<Slot> m_slots; // empty or a power of two in size, at most three quarters full
