@@ -152,9 +152,13 @@ bool NaxServer::ParseLine(const wxString& line)
 bool NaxServer::ParseLine(const wxString& text, size_t begin, size_t end, bool framed)
 {
     const wchar_t* const chars = text.wc_str();
-    // A quiet log looks at no line; a logged one is logged as it came.
+    // A quiet log looks at no line; a logged one is logged as it came, from a text whose
+    // room is reused from line to line (the log call is over before any handler runs).
     if (VX_LOG_LEVEL_ENABLED(wxLOG_Message)) {
-        const wxString line = begin == 0 && end == text.length() ? text : wxString(chars + begin, end - begin);
+        const bool whole = begin == 0 && end == text.length();
+        if (!whole)
+            m_logged_line.assign(chars + begin, end - begin);
+        const wxString& line = whole ? text : m_logged_line;
         if (IsPrivateEcho(line))
             VX_LOG_MESSAGE("%s", MaskReceived(line));
         else

@@ -201,6 +201,8 @@ protected:
     size_t m_line_scanned = 0;
     // The receive whose line is being handled, for a nested receive to take its rest over.
     Receiving* m_receiving = nullptr;
+    // A received line as it is logged.
+    wxString m_logged_line;
     // A text for a word that is only looked up or compared, held while one line is
     // handled: its room is reused from line to line, each nesting of the handlers (a
     // nested event loop taking lines) with a text of its own.
