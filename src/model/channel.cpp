@@ -74,8 +74,7 @@ void Channel::OnChannelListed(User& who)
 
 void Channel::OnChannelListed(User& who, const Key& key)
 {
-    AddUser(who, key);
-    CheckBanned(who.GetNick());
+    UserEntered(who, key);
     m_ui.OnChannelJoin(*this, who);
 }
 

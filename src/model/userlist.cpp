@@ -108,14 +108,9 @@ inline UserList::Key UserList::MakeKey(std::wstring_view nick)
     return key;
 }
 
-UserList::Key UserList::KeyOf(std::wstring_view nick)
-{
-    return MakeKey(nick);
-}
-
 UserList::Key UserList::KeyOf(const wxString& nick)
 {
-    return KeyOf(View(nick));
+    return MakeKey(View(nick));
 }
 
 inline bool UserList::Holds(std::uint32_t index, const NickRef& nick, const Key& key) const

@@ -100,7 +100,6 @@ private:
         const wxString* text = nullptr;
         std::wstring_view Get() const { return text != nullptr ? View(*text) : view; }
     };
-    static Key KeyOf(std::wstring_view nick);
     static Key MakeKey(std::wstring_view nick);
     User* Find(const wxString& nick) const;
     // Whether m_users[index] has the nick of that key.
@@ -134,7 +133,7 @@ private:
 template <class Make>
 User& UserList::FindOrAdd(const wxString& nick, Make make, bool& added)
 {
-    const Key key = KeyOf(View(nick));
+    const Key key = KeyOf(nick);
     const std::size_t slot = SlotForAdding(View(nick), key);
     added = m_slots[slot].index == 0;
     if (!added)

@@ -18,14 +18,13 @@ static_assert(sizeof(kWords) / sizeof(kWords[0]) == kCommandWordCount, "one text
 // The longest word; a longer text is none.
 constexpr size_t kLongestWord = 24;
 
-// An open table of the word numbers by a hash of the text: every received line looks its
-// word up, and hashing into a small table of bytes is a fraction of a general map's cost.
+// An open table of the word numbers: every received line looks its word up, and a small
+// table of bytes is a fraction of a general map's cost.
 constexpr size_t kWordSlots = 256;
-constexpr std::uint32_t kWordHashFactor = 37;
 
-// The slot of a word in capitals as it stands, by its length and three of its characters:
-// most lines send their word so, and this needs no pass over the characters before the
-// word is compared.
+// The slot of a word in capitals, by its length and three of its characters: most lines
+// send their word so, and this needs no pass over the characters before the word is
+// compared.
 constexpr std::uint32_t CapitalsSlot(size_t length, std::uint32_t first, std::uint32_t middle, std::uint32_t last)
 {
     return (static_cast<std::uint32_t>(length) + first * 7 + middle * 31 + last * 5) % kWordSlots;
@@ -33,8 +32,7 @@ constexpr std::uint32_t CapitalsSlot(size_t length, std::uint32_t first, std::ui
 
 struct WordTable
 {
-    unsigned char slots[kWordSlots] = {}; // the word's number; 0: free
-    unsigned char capitals[kWordSlots] = {}; // the same by CapitalsSlot
+    unsigned char capitals[kWordSlots] = {}; // the word's number by CapitalsSlot; 0: free
     unsigned char lengths[kCommandWordCount] = {};
     // The words as wide characters, compared with a line's characters as they stand.
     wchar_t wide[kCommandWordCount][kLongestWord] = {};
@@ -46,18 +44,12 @@ constexpr WordTable MakeWordTable()
     WordTable made;
     for (int n = 1; n <= kCommandWordCount; ++n) {
         const std::string_view word = kWords[n - 1];
-        std::uint32_t hash = 0;
-        for (size_t k = 0; k < word.size(); ++k) {
-            hash = hash * kWordHashFactor + static_cast<unsigned char>(word[k]);
+        for (size_t k = 0; k < word.size(); ++k)
             made.wide[n - 1][k] = static_cast<wchar_t>(word[k]);
-        }
-        size_t i = hash % kWordSlots;
-        while (made.slots[i] != 0)
-            i = (i + 1) % kWordSlots;
-        made.slots[i] = static_cast<unsigned char>(n);
         made.lengths[n - 1] = static_cast<unsigned char>(word.size());
-        i = CapitalsSlot(word.size(), static_cast<unsigned char>(word.front()),
-                         static_cast<unsigned char>(word[word.size() / 2]), static_cast<unsigned char>(word.back()));
+        size_t i = CapitalsSlot(word.size(), static_cast<unsigned char>(word.front()),
+                                static_cast<unsigned char>(word[word.size() / 2]),
+                                static_cast<unsigned char>(word.back()));
         while (made.capitals[i] != 0)
             i = (i + 1) % kWordSlots;
         made.capitals[i] = static_cast<unsigned char>(n);
@@ -70,30 +62,6 @@ constexpr WordTable kTable = MakeWordTable();
 const WordTable& Words()
 {
     return kTable;
-}
-
-// Looks the characters up once they are known to be plain ASCII of a word's length.
-template <class CharOf>
-CommandWord Find(size_t length, CharOf char_of)
-{
-    if (length == 0 || length > kLongestWord)
-        return CommandWord::UNKNOWN;
-    char text[kLongestWord];
-    std::uint32_t hash = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const wint_t c = char_of(i);
-        if (static_cast<std::uint32_t>(c) - 'A' >= 26u)
-            return CommandWord::UNKNOWN;
-        text[i] = static_cast<char>(c);
-        hash = hash * kWordHashFactor + static_cast<std::uint32_t>(c);
-    }
-    const WordTable& words = Words();
-    for (size_t i = hash % kWordSlots; words.slots[i] != 0; i = (i + 1) % kWordSlots) {
-        const int n = words.slots[i];
-        if (words.lengths[n - 1] == length && std::memcmp(kWords[n - 1], text, length) == 0)
-            return static_cast<CommandWord>(n);
-    }
-    return CommandWord::UNKNOWN;
 }
 
 // The word the characters are exactly; UNKNOWN when they are none (lower case included).
@@ -126,6 +94,26 @@ CommandWord FindExact(const wchar_t* chars, size_t length)
     return CommandWord::UNKNOWN;
 }
 
+// The characters upper-cased, then looked up: for words not sent in capitals.
+__attribute__((noinline)) CommandWord FindUpperCased(const wchar_t* chars, size_t length)
+{
+    if (length == 0 || length > kLongestWord)
+        return CommandWord::UNKNOWN;
+    wchar_t upper[kLongestWord];
+    for (size_t i = 0; i < length; ++i) {
+        const wint_t c = static_cast<wint_t>(chars[i]);
+        // ASCII without the library call; beyond it the library's mapping, which takes a
+        // few letters (a dotless i, a long s) to ASCII ones.
+        const wint_t u = static_cast<std::uint32_t>(c) - 'a' < 26u ? c - ('a' - 'A')
+                         : c < 0x80                             ? c
+                                                                : static_cast<wint_t>(std::towupper(c));
+        if (static_cast<std::uint32_t>(u) - 'A' >= 26u)
+            return CommandWord::UNKNOWN;
+        upper[i] = static_cast<wchar_t>(u);
+    }
+    return FindExact(upper, length);
+}
+
 } // namespace
 
 const char* CommandWordText(CommandWord command)
@@ -138,25 +126,6 @@ CommandWord CommandWordOf(const wxString& word)
 {
     return FindExact(word.wc_str(), word.length());
 }
-
-namespace {
-
-// The characters upper-cased, then looked up: for words not sent in capitals.
-__attribute__((noinline)) CommandWord FindUpperCased(const wchar_t* chars, size_t length)
-{
-    return Find(length, [chars](size_t i) {
-        const wint_t c = static_cast<wint_t>(chars[i]);
-        // Capitals first; the rest of ASCII without the library call; beyond it the
-        // library's mapping, which takes a few letters (a dotless i, a long s) to ASCII ones.
-        if (static_cast<std::uint32_t>(c) - 'A' < 26u)
-            return c;
-        if (static_cast<std::uint32_t>(c) - 'a' < 26u)
-            return c - ('a' - 'A');
-        return c < 0x80 ? c : static_cast<wint_t>(std::towupper(c));
-    });
-}
-
-} // namespace
 
 CommandWord CommandWordOfUpper(const wxString& text, size_t begin, size_t end)
 {

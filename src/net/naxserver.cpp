@@ -179,9 +179,7 @@ bool NaxServer::ParseLine(const wxString& text, size_t begin, size_t end, bool f
     size_t start = begin;
     int replyid = 0;
     if (end - begin > 1 && chars[begin] == '#' && wxIsdigit(chars[begin + 1])) {
-        size_t idend = begin + 1;
-        while (idend < end && chars[idend] != L' ')
-            ++idend;
+        const size_t idend = FindInRange(chars, begin + 1, end, L' ');
         const wxString idtext(chars + begin + 1, idend - begin - 1);
         if (idtext.find_first_not_of("0123456789") == wxString::npos) {
             replyid = int(StringToLong(idtext));
