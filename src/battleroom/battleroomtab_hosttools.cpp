@@ -11,6 +11,7 @@
 #include "mapview/mapctrl.h"
 #include "mapview/mapselectdialog.h"
 #include "model/battle.h"
+#include "model/mapchange.h"
 #include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
@@ -197,14 +198,7 @@ void BattleRoomTab::FillMapChoice()
 void BattleRoomTab::ChooseMap(int index)
 {
     try {
-        const CorvaneMap map = corvane().GetMapEx(index);
-        m_battle.SetLocalMap(map);
-        m_battle.SendHostInfo(HI_Map);
-        // The boxes belong to the earlier map.
-        for (const auto& entry : m_battle.GetStartRects())
-            if (entry.second.exists)
-                m_battle.RemoveStartRect(entry.first);
-        m_battle.SendHostInfo(HI_StartRects);
+        ChangeMapAsFounder(m_battle, corvane().GetMapEx(index));
     } catch (...) {
         // What was sent stays sent; the map follows the server's echo.
     }

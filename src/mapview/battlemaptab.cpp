@@ -4,6 +4,7 @@
 #include "mapview/mapctrl.h"
 #include "mapview/mapselectdialog.h"
 #include "model/battle.h"
+#include "model/mapchange.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/ui.h"
 #include "ui/mainwindow.h"
@@ -187,13 +188,7 @@ void BattleMapTab::OnMapChoice(wxCommandEvent& event)
 void BattleMapTab::ApplyMapIndex(int index)
 {
     try {
-        const CorvaneMap map = corvane().GetMapEx(index);
-        m_battle.SetLocalMap(map);
-        m_battle.SendHostInfo(HI_Map);
-        for (unsigned int i = 0; i < m_battle.GetNumRects(); ++i)
-            if (m_battle.GetStartRect(i).exists)
-                m_battle.RemoveStartRect(i);
-        m_battle.SendHostInfo(HI_StartRects);
+        ChangeMapAsFounder(m_battle, corvane().GetMapEx(index));
     } catch (const std::exception& e) {
         wxLogVerbose("ApplyMapIndex: %s", e.what());
     }
