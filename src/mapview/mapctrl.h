@@ -190,7 +190,7 @@ private:
     // The placement's mouse handling.
     void UserHover(const wxPoint& pos);
     void UserDrag(const wxPoint& pos);
-    void UserPress(const wxPoint& pos);
+    void UserPress();
     void UserRelease();
     // m_user, dropped first when that user is no longer in the battle.
     User* HoveredMember();

@@ -71,8 +71,10 @@ void MapCtrl::OnMouseMove(wxMouseEvent& event)
 
 void MapCtrl::OnLeftDown(wxMouseEvent& event)
 {
-    if (m_battle != nullptr && GetStartPosType() == 3)
-        UserPress(event.GetPosition());
+    // A read-only control takes no press on the markers: in start type 3 only the buttons
+    // of a missing map answer it.
+    if (m_battle != nullptr && GetStartPosType() == 3 && !m_readonly)
+        UserPress();
     else
         DispatchButton(event.GetPosition(), &MapCtrl::ButtonPress, &MapCtrl::BoxPress);
 }

@@ -266,12 +266,8 @@ void MapCtrl::UserDrag(const wxPoint& pos)
     RefreshRect(old.Union(FittedUserRect(*user, false)), false);
 }
 
-void MapCtrl::UserPress(const wxPoint& pos)
+void MapCtrl::UserPress()
 {
-    if (m_readonly) {
-        BoxPress(pos);
-        return;
-    }
     User* user = HoveredMember();
     if (user == nullptr)
         return;

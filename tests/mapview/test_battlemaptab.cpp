@@ -10,6 +10,7 @@
 #include "mapview/mapselectdialog.h"
 #include "model/battle.h"
 #include "net/server.h"
+#include "net/statusencoding.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/logcapture.h"
@@ -322,6 +323,29 @@ TEST_F(BattleMapTabTest, TheFoundersMapChoiceAnnouncesTheMapAndRemovesEveryBox)
     EXPECT_EQ(Row(page, 0), "8x8");
 }
 
+TEST_F(BattleMapTabTest, AMapChangeAfterALowerBoxWentRemovesEveryBoxLeft)
+{
+    BattleMapTab& page = Joined("alice");
+    Battle& battle = page.GetBattle();
+    ASSERT_EQ(battle.GetNumRects(), 0u);
+    m_lobby.SendLine("ADDSTARTRECT 0 0 0 50 50");
+    m_lobby.SendLine("ADDSTARTRECT 1 150 150 200 200");
+    m_lobby.SendLine("ADDSTARTRECT 2 0 150 50 200");
+    m_lobby.SendLine("REMOVESTARTRECT 0");
+    ASSERT_TRUE(PumpUntil([&] { return battle.GetStartRect(2).exists && !battle.GetStartRect(0).exists; }));
+    ASSERT_EQ(battle.GetNumRects(), 2u);
+
+    m_lobby.ClearReceived();
+    PickInChoice(page, "Hollow Spire v1");
+    ASSERT_TRUE(WaitForSent(m_lobby, "REMOVESTARTRECT 2"));
+    EXPECT_EQ(SentLines(m_lobby),
+              (std::vector<std::string>{"UPDATEBATTLEINFO 0 0 " + SignedHash("Hollow Spire v1") + " Hollow Spire v1",
+                                        "REMOVESTARTRECT 1", "REMOVESTARTRECT 2"}));
+    EXPECT_EQ(battle.GetNumRects(), 0u);
+    for (unsigned int ally = 0; ally < 3; ++ally)
+        EXPECT_FALSE(battle.GetStartRect(ally).IsOk()) << ally;
+}
+
 TEST_F(BattleMapTabTest, AGuestSuggestsTheMapsFullNameAndTheBattleKeepsItsMap)
 {
     BattleMapTab& page = Joined("carol");
@@ -382,6 +406,49 @@ TEST_F(BattleMapTabTest, SelectChangesTheFoundersMapAndSendsAGuestsSuggestion)
     Browse(page, wxID_OK, "Glasswater Basin 1.3");
     ASSERT_TRUE(WaitForSent(m_lobby, "SAYBATTLEEX"));
     EXPECT_EQ(SentLines(m_lobby), std::vector<std::string>{"SAYBATTLEEX suggests Glasswater Basin 1.3"});
+}
+
+// The guest's read-only minimap: a box hovered in start type 2 is no target once the
+// positions are chosen before the game.
+TEST_F(BattleMapTabTest, AGuestsClickInStartType3AfterAHoveredBoxChangesAndSendsNothing)
+{
+    BattleMapTab& page = Joined("carol");
+    Battle& battle = page.GetBattle();
+    MapCtrl& minimap = page.GetMinimap();
+    ASSERT_TRUE(minimap.IsReadOnly());
+    const auto startType = [&](const std::string& type) {
+        m_lobby.SendLine("SETSCRIPTTAGS game/startpostype=" + type);
+        ASSERT_TRUE(PumpUntil(
+            [&] { return battle.GetOptionsWrapper().GetValue("startpostype", EngineOptions) == type; }));
+        page.UpdateOption("2_startpostype");
+    };
+    const auto mouse = [&](wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&minimap);
+        event.SetPosition(at);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN;
+        minimap.GetEventHandler()->ProcessEvent(event);
+    };
+    startType("2");
+    TwoBoxes(battle);
+    ASSERT_TRUE(PumpUntil([&] { return minimap.HasMinimap(); }, 30000));
+    const wxPoint inside = minimap.GetStartRect(1).GetPosition() + wxPoint(10, 10);
+    mouse(wxEVT_MOTION, inside);
+    ASSERT_EQ(minimap.GetMouseOverRect(), 1);
+
+    startType("3");
+    User& me = battle.GetMe();
+    ASSERT_NE(me.GetBattleStatus().ally, 1);
+    const int packed = PackBattleStatus(me.GetBattleStatus());
+    const UserPosition pos = me.GetBattleStatus().pos;
+    m_lobby.ClearReceived();
+    mouse(wxEVT_LEFT_DOWN, inside);
+    mouse(wxEVT_LEFT_UP, inside);
+    PumpFor(300);
+    EXPECT_EQ(PackBattleStatus(me.GetBattleStatus()), packed);
+    EXPECT_EQ(me.GetBattleStatus().pos.x, pos.x);
+    EXPECT_EQ(me.GetBattleStatus().pos.y, pos.y);
+    EXPECT_EQ(SentLines(m_lobby), std::vector<std::string>{});
 }
 
 TEST_F(BattleMapTabTest, TheInfoRowsFollowAPresentMapAndKeepWhatTheyShowedForAMissingOne)
