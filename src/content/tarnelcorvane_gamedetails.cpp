@@ -11,6 +11,7 @@
 #include "core/checks.h"
 
 #include <wx/dynlib.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -282,7 +283,8 @@ wxArrayString TarnelCorvane::GetUnitsList(const wxString& modname)
 {
     CorvaneTrace("GetUnitsList", modname);
     const wxString path = GetCacheFilePath(modname, true, ".units");
-    if (!path.empty()) {
+    // A list not made yet is no fault: it is made below.
+    if (!path.empty() && wxFileName::FileExists(path)) {
         try {
             return ReadCacheFile(path);
         } catch (...) {

@@ -73,9 +73,9 @@ wxImage TarnelCorvane::GetCachedImage(const wxString& mapname, const wxString& s
     // No file for a map that cannot name one (no cache folder).
     const wxString path = GetCacheFilePath(mapname, false, suffix);
     bool have = false;
-    if (!path.empty()) {
+    // A file not made yet is no fault: the library makes it below.
+    if (!path.empty() && wxFileName::FileExists(path)) {
         try {
-            ASSERT_EXCEPTION(wxFileName::FileExists(path), "File cached image does not exist");
             bool loaded;
             {
                 // A damaged file is an expected miss, not a message for the user.

@@ -161,7 +161,8 @@ MapInfo TarnelCorvane::GetMapInfoCached(const wxString& mapname)
     const unsigned generation = ListsGeneration();
     const wxString path = GetCacheFilePath(mapname, false, ".infoex");
     bool fromFile = false;
-    if (!path.empty()) {
+    // A file not made yet is no fault: the library's answer makes it below.
+    if (!path.empty() && wxFileName::FileExists(path)) {
         try {
             info = InfoExFromLines(ReadCacheFile(path));
             fromFile = true;

@@ -232,6 +232,8 @@ TEST_F(GameDetails, UnitListKeptInItsFile)
     Load();
     const std::vector<wxString> units = Strings(content->GetUnitsList(kVeldt));
     ASSERT_EQ(units.size(), 12u);
+    // A list not made yet is made without a line of fault.
+    EXPECT_FALSE(log.HasContaining("runtime assertion"));
     EXPECT_EQ(units[0], "Meridian Commander (mer_commander)");
     EXPECT_EQ(units[2], wxString::FromUTF8("\xC3\x85sk Lancer (mer_lancer)"));
     const wxString path = content->GetCacheFilePath(kVeldt, true) + ".units";

@@ -49,7 +49,9 @@ TEST_F(MapImages, MinimapFromTheLibraryThenMemoryThenItsFile)
     const wxImage first = content->GetMinimap(kSquare);
     EXPECT_EQ(first.GetSize(), wxSize(1024, 1024));
     EXPECT_EQ(Rendered(), 1);
-    EXPECT_TRUE(log.HasContaining("): File cached image does not exist"));
+    // A file not made yet is made without a line of fault.
+    EXPECT_FALSE(log.HasContaining("File cached image does not exist"));
+    EXPECT_FALSE(log.HasContaining("runtime assertion"));
     EXPECT_TRUE(wxImage(ImageFile(kSquare, ".minimap.png"), wxBITMAP_TYPE_PNG).IsOk());
 
     const wxImage again = content->GetMinimap(kSquare);

@@ -121,7 +121,9 @@ TEST_F(MapInformation, AMissingOrShortFileIsReplacedByACompleteOne)
     Load();
     const wxString path = InfoExPath(kCinder);
     content->GetMapInfoCached(kCinder);
-    EXPECT_TRUE(log.HasContaining("): cache file( " + path + " ) not found"));
+    // A file not made yet is made without a line of fault.
+    EXPECT_FALSE(log.HasContaining("cache file("));
+    EXPECT_FALSE(log.HasContaining("runtime assertion"));
     const std::vector<wxString> complete = FileLines(path);
     ASSERT_EQ(complete.size(), 12u);
 
