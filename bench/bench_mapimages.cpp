@@ -76,3 +76,8 @@ void BM_ThumbnailFromCache(benchmark::State& state)
 BENCHMARK(BM_ThumbnailFromCache)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWithLoadedContent(argc, argv);
+}

@@ -47,3 +47,8 @@ BENCHMARK_CAPTURE(BM_MapInfoCold, FromFile, false)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(BM_MapInfoCold, FromLibrary, true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWithLoadedContent(argc, argv);
+}

@@ -50,18 +50,34 @@ struct LoadedContent
     LoadedContent(const LoadedContent&) = delete;
     LoadedContent& operator=(const LoadedContent&) = delete;
 
-    // The one loaded instance of the program; null, with the run skipped, when the
-    // stand-in did not load.
+    // The one loaded instance of the program, made at the first call; null, with the run
+    // skipped, when the stand-in did not load.
     static LoadedContent* Get(benchmark::State& state)
     {
-        static LoadedContent loaded;
-        if (!loaded.ok) {
+        std::unique_ptr<LoadedContent>& loaded = Instance();
+        if (!loaded)
+            loaded = std::make_unique<LoadedContent>();
+        if (!loaded->ok) {
             state.SkipWithError("the stand-in did not load");
             return nullptr;
         }
-        return &loaded;
+        return loaded.get();
     }
 
+    // Lets the instance go: its worker thread stops and the toolkit ends while every
+    // object of the toolkit that thread uses still exists. Left to the exit handlers, the
+    // toolkit's per-thread records, made first by that thread and so destroyed before
+    // the instance, would be gone when the stopping thread logs.
+    static void Release() { Instance().reset(); }
+
+private:
+    static std::unique_ptr<LoadedContent>& Instance()
+    {
+        static std::unique_ptr<LoadedContent> loaded;
+        return loaded;
+    }
+
+public:
     wxInitializer wx;
     wxLogNull quiet;
     std::string folder;
@@ -69,5 +85,18 @@ struct LoadedContent
     std::unique_ptr<TarnelCorvane> content;
     bool ok = false;
 };
+
+// The main of the benchmarks of the shared content: the instance is let go before the
+// process exits.
+inline int RunWithLoadedContent(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    LoadedContent::Release();
+    return 0;
+}
 
 #endif
