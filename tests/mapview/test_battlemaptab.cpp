@@ -233,6 +233,11 @@ TEST_F(BattleMapTabTest, TheFoundersStartTypeIsStoredAndSentAndTheMinimapWaitsFo
     EXPECT_FALSE(page.GetMinimap().IsReadOnly());
     EXPECT_EQ(page.GetMinimap().GetMinSize(), wxSize(352, 352));
 
+    // Each picture of the minimap's chain repaints it as it arrives, later the more the
+    // machine is loaded: counted paints start once the last one is here at the shown size.
+    MapCtrl& minimap = page.GetMinimap();
+    ASSERT_TRUE(PumpUntil([&] { return minimap.HasHeightmap() && minimap.GetLastSize() == minimap.GetClientSize(); },
+                          30000));
     m_lobby.ClearReceived();
     PumpFor(300);
     m_paints = 0;
