@@ -64,7 +64,7 @@ BattleMapTab::BattleMapTab(wxWindow* parent, Ui& ui, Battle& battle)
     m_map_combo = new wxChoice(this, BMAP_MAP_SEL);
     m_browse_btn = new wxButton(this, BMAP_MAP_BROWSE, _("Select"));
 
-    m_map_opts_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(150, 160),
+    m_map_opts_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 160),
                                      wxLC_REPORT | wxLC_NO_HEADER);
     m_map_opts_list->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     m_map_opts_list->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
@@ -74,6 +74,7 @@ BattleMapTab::BattleMapTab(wxWindow* parent, Ui& ui, Battle& battle)
                                _("Gravity"), _("Extractor radius"), _("Max metal")};
     for (long row = 0; row < static_cast<long>(WXSIZEOF(labels)); ++row)
         m_map_opts_list->InsertItem(row, labels[row]);
+    FitMapDetails(*m_map_opts_list);
 
     wxArrayString choices;
     if (!m_relay_hosted) {
@@ -83,7 +84,7 @@ BattleMapTab::BattleMapTab(wxWindow* parent, Ui& ui, Battle& battle)
     choices.Add(_("Choose in game"));
     choices.Add(_("Chose before game"));
     m_start_radios = new wxRadioBox(this, BMAP_START_TYPE, _("Startpositions"), wxDefaultPosition,
-                                    wxSize(150, -1), choices, 1, wxRA_SPECIFY_COLS);
+                                    wxDefaultSize, choices, 1, wxRA_SPECIFY_COLS);
 
     map_sizer->Add(m_minimap, 1, wxEXPAND | wxALL, 2);
     selmap_sizer->Add(m_map_combo, 1, wxALL, 2);
@@ -136,6 +137,8 @@ void BattleMapTab::Update()
     const wxArrayString values = MapInfoValues(map.info);
     for (long row = 0; row < m_map_opts_list->GetItemCount(); ++row)
         m_map_opts_list->SetItem(row, 1, values[row]);
+    FitMapDetails(*m_map_opts_list);
+    Layout();
     const int found = m_map_combo->FindString(RefineMapname(map.name), false);
     if (found != wxNOT_FOUND)
         m_map_combo->SetSelection(found);

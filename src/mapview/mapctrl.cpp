@@ -119,6 +119,20 @@ wxRect MapCtrl::GetDownloadRect() const
     return wxRect(5, GetClientSize().GetHeight() - 52, 87, 22);
 }
 
+wxRect MapCtrl::GetNotFoundRect() const
+{
+    constexpr int kSide = 64;
+    constexpr int kMargin = 3;
+    const wxSize size = GetClientSize();
+    const wxRect centred(size.GetWidth() / 2 - kSide / 2, size.GetHeight() / 2 - kSide / 2, kSide, kSide);
+    const wxRect buttons = GetDownloadRect().Union(GetRefreshRect());
+    if (!centred.Intersects(buttons))
+        return centred;
+    // A control too low for both keeps the sign above the buttons, smaller where it must.
+    const int side = std::clamp(buttons.y - 2 * kMargin, 0, kSide);
+    return wxRect(size.GetWidth() / 2 - side / 2, (buttons.y - side) / 2, side, side);
+}
+
 double MapCtrl::GetMetalFraction(int index) const
 {
     if (m_battle == nullptr || index < 0)

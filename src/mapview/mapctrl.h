@@ -88,6 +88,9 @@ public:
     BattleStartRect GetBattleRect(int x1, int y1, int x2, int y2, int ally = -1) const;
     wxRect GetRefreshRect() const;
     wxRect GetDownloadRect() const;
+    // Where the map-missing sign goes: centred, or above the buttons where they would
+    // cover it.
+    wxRect GetNotFoundRect() const;
     // The share of the map's metal inside the ally's box.
     double GetMetalFraction(int index) const;
 

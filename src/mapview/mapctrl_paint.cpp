@@ -125,7 +125,12 @@ void MapCtrl::DrawBackground(wxDC& dc)
     // A button lifts under the mouse, unless the press started on it.
     const bool lift_refresh = over_refresh && m_mdown_area != HA_Refresh;
     const bool lift_download = over_download && m_mdown_area != HA_Download;
-    dc.DrawBitmap(*m_nfound_img, w / 2 - 32, h / 2 - 32, true);
+    const wxRect sign = GetNotFoundRect();
+    if (sign.width == m_nfound_img->GetWidth())
+        dc.DrawBitmap(*m_nfound_img, sign.x, sign.y, true);
+    else if (!sign.IsEmpty())
+        dc.DrawBitmap(wxBitmap(m_nfound_img->ConvertToImage().Scale(sign.width, sign.height, wxIMAGE_QUALITY_HIGH)),
+                      sign.x, sign.y, true);
     dc.DrawBitmap(*m_reload_img, lift_refresh ? 6 : 5, h - (lift_refresh ? 28 : 27), true);
     dc.DrawBitmap(*m_download_img, lift_download ? 6 : 5, h - (lift_download ? 53 : 52), true);
     dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));

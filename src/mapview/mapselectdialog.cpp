@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
@@ -17,8 +18,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textwrapper.h>
 #include <wx/windowid.h>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -62,8 +65,30 @@ const char* const kSortKeys[MapGridCtrl::SortKey_Count] = {
     "Minimum wind", "Maximum wind",  "Average wind",    "Size (map area)", "Aspect ratio",
     "Number of start positions"};
 
+// The map name label's size when its text needs no more.
+const wxSize kMapNameSize(170, 90);
+
 const char* const kDetailRows[] = {"Size",    "Windspeed", "Tidal strength", "Gravity",
                                    "Extractor radius", "Max metal", "Start positions"};
+
+// The extent of a text broken at words into lines no wider than the width, as a label
+// breaks it.
+wxSize WrappedExtent(wxWindow& window, const wxString& text, int width)
+{
+    class Lines : public wxTextWrapper
+    {
+    public:
+        wxString text;
+
+    protected:
+        void OnOutputLine(const wxString& line) override { text += line; }
+        void OnNewLine() override { text += '\n'; }
+    } lines;
+    lines.Wrap(&window, text, width);
+    wxClientDC dc(&window);
+    dc.SetFont(window.GetFont());
+    return dc.GetMultiLineTextExtent(lines.text);
+}
 
 }  // namespace
 
@@ -132,8 +157,8 @@ MapSelectDialog::MapSelectDialog(wxWindow* parent, Ui& ui)
 
     auto* details = new wxStaticBoxSizer(wxVERTICAL, this, _("Map details"));
     m_map_name = new wxStaticText(details->GetStaticBox(), Id(ID_MAP_NAME), wxEmptyString, wxDefaultPosition,
-                                  wxSize(170, 90), wxST_NO_AUTORESIZE, "ID_MAP_NAME");
-    details->Add(m_map_name, 0, wxALL, 2);
+                                  kMapNameSize, wxST_NO_AUTORESIZE, "ID_MAP_NAME");
+    details->Add(m_map_name, 0, wxEXPAND | wxALL, 2);
     m_map_opts_list = new wxListCtrl(details->GetStaticBox(), Id(ID_MAP_OPTS_LIST), wxDefaultPosition,
                                      wxSize(170, 120), wxLC_REPORT | wxLC_NO_HEADER | wxBORDER_NONE,
                                      wxDefaultValidator, "ID_MAP_OPTS_LIST");
@@ -145,6 +170,7 @@ MapSelectDialog::MapSelectDialog(wxWindow* parent, Ui& ui)
         m_map_opts_list->InsertItem(row, wxGetTranslation(kDetailRows[row]));
         m_map_opts_list->SetItem(row, 1, wxEmptyString);
     }
+    FitMapDetails(*m_map_opts_list);
     details->Add(m_map_opts_list, 1, wxEXPAND | wxALL, 2);
     left->Add(details, 1, wxEXPAND | wxALL, 5);
 
@@ -366,6 +392,23 @@ void MapSelectDialog::OnMapSelected(wxCommandEvent&)
     const wxArrayString values = MapInfoValues(info);
     for (long row = 0; row < static_cast<long>(values.size()); ++row)
         m_map_opts_list->SetItem(row, 1, values[row]);
+    FitDetails();
+}
+
+void MapSelectDialog::FitDetails()
+{
+    // The label breaks its text into lines at its width; it grows to hold them all, and
+    // the dialog grows when its column then needs more room.
+    const int width = std::max(kMapNameSize.x, m_map_name->GetSize().x);
+    const wxSize text = WrappedExtent(*m_map_name, m_map_name->GetLabel(), width);
+    m_map_name->SetMinSize(wxSize(std::max(width, text.x), std::max(kMapNameSize.y, text.y)));
+    FitMapDetails(*m_map_opts_list);
+    const wxSize needed = GetSizer()->CalcMin();
+    SetMinClientSize(needed);
+    const wxSize client = GetClientSize();
+    if (client.x < needed.x || client.y < needed.y)
+        SetClientSize(wxSize(std::max(client.x, needed.x), std::max(client.y, needed.y)));
+    Layout();
 }
 
 wxArrayString MapInfoValues(const MapInfo& info)
@@ -379,6 +422,21 @@ wxArrayString MapInfoValues(const MapInfo& info)
     values.Add(wxString::Format("%.3f", info.maxMetal));
     values.Add(wxString::Format("%d", info.posCount));
     return values;
+}
+
+void FitMapDetails(wxListCtrl& list)
+{
+    int columns = 0;
+    for (int column = 0; column < list.GetColumnCount(); ++column) {
+        list.SetColumnWidth(column, wxLIST_AUTOSIZE);
+        columns += list.GetColumnWidth(column);
+    }
+    const wxSize frame = list.GetSize() - list.GetClientSize();
+    wxSize least(columns + frame.x, list.GetMinSize().y);
+    wxRect row;
+    if (list.GetItemCount() > 0 && list.GetItemRect(0, row))
+        least.y = std::max(least.y, row.height * list.GetItemCount() + frame.y);
+    list.SetMinSize(least);
 }
 
 void MapSelectDialog::OnMapLoadingCompleted(wxCommandEvent&)

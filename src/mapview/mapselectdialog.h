@@ -37,6 +37,10 @@ private:
 // wind, tidal strength, gravity, extractor radius, max metal, start positions.
 wxArrayString MapInfoValues(const MapInfo& info);
 
+// Sizes the columns of a details list to the texts they hold and the list to its columns
+// and rows, so that no label or value is cut; its window is laid out again by the caller.
+void FitMapDetails(wxListCtrl& list);
+
 class MapSelectDialog : public wxDialog
 {
 public:
@@ -69,6 +73,8 @@ private:
     void LoadRecent();
     void ApplyFilterAndSort();
     void UpdateDirectionLabels();
+    // The details shown in full: the description wrapped, the list's columns fitted.
+    void FitDetails();
 
     Ui& m_ui;
     bool m_horizontal_direction;

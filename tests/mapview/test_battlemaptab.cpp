@@ -3,6 +3,8 @@
 // user drives it and the lines the client sends are read back.
 #include "mapview/battlemaptab.h"
 
+#include "mapview/detailsfit.h"
+
 #include "battlelist/mainjoinbattletab.h"
 #include "content/icorvane.h"
 #include "core/conversion.h"
@@ -483,6 +485,31 @@ TEST_F(BattleMapTabTest, TheInfoRowsFollowAPresentMapAndKeepWhatTheyShowedForAMi
         EXPECT_EQ(Row(page, row), rows[row]);
     EXPECT_EQ(page.GetMapChoice().GetStringSelection(), kMap);
     EXPECT_FALSE(log.HasContaining("Map does not exist."));
+}
+
+// The side panel at the size the main window first opens with: every label and value in
+// its column, every start type inside the radio box, the panel inside the page.
+TEST_F(BattleMapTabTest, TheSidePanelsTextsFitAtTheMainWindowsFirstSize)
+{
+    const wxSize before = ui().mw().GetSize();
+    ui().mw().SetSize(wxSize(880, 600));
+    BattleMapTab& page = Joined("alice");
+    ASSERT_TRUE(PumpUntil([&] { return page.GetMinimap().HasMinimap(); }, 30000));
+    PumpFor(300);
+    SaveScreenshot(&ui().mw(), "battlemap_sidepanel_880x600");
+
+    wxListCtrl& rows = page.GetInfoList();
+    ExpectCellsInsideColumns(rows);
+
+    wxRadioBox& types = page.GetStartTypeBox();
+    EXPECT_GE(types.GetSize().x, types.GetBestSize().x);
+    EXPECT_GE(types.GetSize().y, types.GetBestSize().y);
+    for (unsigned int i = 0; i < types.GetCount(); ++i)
+        EXPECT_LT(types.GetTextExtent(types.GetString(i)).x, types.GetSize().x) << types.GetString(i);
+    const wxSize area = page.GetVirtualSize();
+    for (wxWindow* control : {static_cast<wxWindow*>(&rows), static_cast<wxWindow*>(&types)})
+        EXPECT_LE(control->GetRect().GetRight(), area.x - 1) << control->GetName();
+    ui().mw().SetSize(before);
 }
 
 TEST_F(BattleMapTabTest, AContentReloadRefillsTheChoiceWithoutASelection)

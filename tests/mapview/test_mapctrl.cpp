@@ -18,6 +18,7 @@
 #include "ui/lobby/lobbytest.h"
 #include "ui/ui.h"
 
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -272,6 +273,47 @@ TEST_F(MapCtrlTest, AMapThatIsNotHereShowsTheMissingPictureOrGreyInSinglePlayer)
             EXPECT_EQ(shown.GetRed(centre.x, centre.y), 255);
             SaveScreenshot(m_frame, "minimap-missing");
         }
+        DestroyAndWait(m_frame);
+        m_frame = nullptr;
+    }
+}
+
+// The buttons' texts of a missing map at the client sizes of the battle list page's,
+// the battle room's and the map page's minimaps: inside the control and clear of the sign.
+TEST_F(MapCtrlTest, TheButtonsOfAMissingMapLeaveItsSignClearAtEveryPagesSize)
+{
+    for (int side : {98, 160, 350}) {
+        SCOPED_TRACE(side);
+        MapCtrl& map = Make(wxSize(side, side), side != 98);
+        map.SetBattle(&Battle("Nowhere Fields"));
+        PumpFor(100);
+        ASSERT_FALSE(map.HasMinimap());
+        const wxRect client = map.GetDrawableRect();
+        const wxRect sign = map.GetNotFoundRect();
+        EXPECT_TRUE(client.Contains(sign));
+        EXPECT_GE(sign.width, 32);
+        EXPECT_EQ(sign.width, sign.height);
+        wxClientDC dc(&map);
+        dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));
+        const struct {
+            wxString text;
+            wxRect button;
+        } buttons[] = {{"Download", map.GetDownloadRect()}, {"Refresh", map.GetRefreshRect()}};
+        for (const auto& button : buttons) {
+            // Outlined text spreads one pixel around its extent.
+            const wxRect text =
+                wxRect(wxPoint(28, button.button.y + 2), dc.GetTextExtent(button.text)).Inflate(1);
+            EXPECT_TRUE(client.Contains(text)) << button.text;
+            EXPECT_FALSE(text.Intersects(sign)) << button.text;
+            EXPECT_FALSE(button.button.Intersects(sign)) << button.text;
+        }
+        const wxImage shown = GrabWindow(map.GetParent());
+        const wxPoint origin =
+            map.GetScreenPosition() - map.GetParent()->GetScreenPosition() + map.GetClientAreaOrigin();
+        // The sign's white cross at its centre.
+        const wxPoint centre = origin + wxPoint(sign.x + sign.width / 2, sign.y + sign.height / 2);
+        EXPECT_EQ(shown.GetRed(centre.x, centre.y), 255);
+        SaveScreenshot(m_frame, wxString::Format("minimap-missing-%d", side));
         DestroyAndWait(m_frame);
         m_frame = nullptr;
     }

@@ -3,6 +3,8 @@
 // pane, the double-click and the settings kept between uses.
 #include "mapview/mapselectdialog.h"
 
+#include "mapview/detailsfit.h"
+
 #include "content/icorvane.h"
 #include "content/standinpaths.h"
 #include "core/conversion.h"
@@ -23,6 +25,8 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <functional>
@@ -300,6 +304,42 @@ TEST_F(MapSelectDialogTest, TheDetailsShowTheSelectedMap)
     }, &chosen);
     EXPECT_EQ(result, wxID_OK);
     EXPECT_FALSE(chosen.empty());
+}
+
+// At the dialog's first size, each map's details inside their controls: the name and
+// description within the label as GTK breaks them into lines at its width, every label
+// and value of the list within its column.
+TEST_F(MapSelectDialogTest, EachMapsDetailsFitTheirControlsAtTheFirstSize)
+{
+    Replays("");
+    settings().SetWindowSize("MapSelector", wxSize(880, 600));
+    Run(wxID_CANCEL, [&](MapSelectDialog& dialog) {
+        MapGridCtrl& grid = dialog.Grid();
+        ASSERT_TRUE(Loaded(dialog, m_maps.size()));
+        auto& label = Control<wxStaticText>(dialog, "ID_MAP_NAME");
+        auto& list = Control<wxListCtrl>(dialog, "ID_MAP_OPTS_LIST");
+        const wxRect client(dialog.GetClientSize());
+        for (std::size_t i = 0; i < m_maps.size(); ++i) {
+            Click(grid, CellCentre(grid, static_cast<int>(i)));
+            ASSERT_NE(grid.GetSelectedMap(), nullptr);
+            SCOPED_TRACE(grid.GetSelectedMap()->name);
+            PumpFor(100);
+            GtkWidget* widget = label.GetHandle();
+            ASSERT_TRUE(GTK_IS_LABEL(widget));
+            EXPECT_TRUE(gtk_label_get_line_wrap(GTK_LABEL(widget)));
+            int lowest = 0;
+            int natural = 0;
+            gtk_widget_get_preferred_height_for_width(widget, label.GetSize().x, &lowest, &natural);
+            EXPECT_LE(natural, label.GetSize().y);
+            ExpectCellsInsideColumns(list);
+            for (wxWindow* control : {static_cast<wxWindow*>(&label), static_cast<wxWindow*>(&list)})
+                EXPECT_TRUE(client.Contains(wxRect(dialog.ScreenToClient(control->GetScreenPosition()),
+                                                   control->GetSize())))
+                    << control->GetName();
+            if (i == 0)
+                SaveScreenshot(&dialog, "mapselect-details-fit");
+        }
+    });
 }
 
 // A double-click on a map ends the dialog with OK; one on empty space leaves it open.
