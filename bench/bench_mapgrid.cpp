@@ -3,11 +3,14 @@
 // the stand-in library made slow (each minimap read takes 20 ms longer), the longest single
 // stretch the user-interface thread spends in the grid's handlers (completions, paints) is
 // reported beside one read's delay; the reads run on the content worker, so that stretch
-// stays a small fraction of it. Needs a display (Xvfb will do); without one it says so
-// and runs nothing.
+// stays a small fraction of it. And the whole fill: every thumbnail of the 1,000 maps read
+// and drawn, from the library and from the picture files. Needs a display (Xvfb will do);
+// without one it says so and runs nothing.
 #include "content/icorvane.h"
+#include "content/tarnelcorvane.h"
 #include "content/standinpaths.h"
 #include "displaybench.h"
+#include "loadedcontent.h"
 #include "mapview/mapgridctrl.h"
 
 #include <benchmark/benchmark.h>
@@ -173,6 +176,69 @@ void BM_ThumbnailsOfAThousandSlowMaps(benchmark::State& state)
     state.counters["seconds"] = seconds;
 }
 BENCHMARK(BM_ThumbnailsOfAThousandSlowMaps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every thumbnail of the 1,000 maps read and drawn, at the library's own speed: from the
+// maps' names added to the grid until each cell holds its thumbnail, requested as the grid
+// requests them (the window's cells while painting, the others one at a time when nothing
+// else is outstanding) and composed as they arrive, then every page of the grid painted
+// once, so that each thumbnail is drawn. FromLibrary has the thumbnails made from the
+// library's pictures, as at a first start (the memory and the picture files emptied
+// before); FromFiles reads the picture files the first one wrote, as at a later start.
+void BM_ThumbnailsOfAThousandMapsReadAndDrawn(benchmark::State& state, bool fromFiles)
+{
+    auto& content = dynamic_cast<TarnelCorvane&>(corvane());
+    const wxArrayString installed = content.GetMapList();
+    int drawn = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TarnelCorvaneTestAccess::ForgetThumbnails(content);
+        TarnelCorvaneTestAccess::ForgetImages(content);
+        if (!fromFiles)
+            for (const wxString& name : installed) {
+                const wxString path = content.GetCacheFilePath(name, false, ".minimap.png");
+                if (wxFileName::FileExists(path))
+                    wxRemoveFile(path);
+            }
+        Grid grid;
+        state.ResumeTiming();
+        for (const wxString& name : installed)
+            grid->AddMap(name);
+        const auto all = [&] {
+            const auto cells = grid->GetCells();
+            return cells.size() == installed.size() &&
+                   std::all_of(cells.begin(), cells.end(), [](const MapGridEntry* cell) { return cell->state == 2; });
+        };
+        // A thumbnail that fails stays asked for: the wait ends after ten minutes then.
+        const auto start = std::chrono::steady_clock::now();
+        while (!all() && std::chrono::steady_clock::now() - start < std::chrono::minutes(10)) {
+            wxTheApp->Yield();
+            wxMilliSleep(1);
+        }
+        // Page by page, as a drag shows them.
+        drawn = 0;
+        pages = 0;
+        const wxSize window = grid->GetClientSize();
+        for (int y = 0; y < grid->GetRows() * 99; y += window.y)
+            for (int x = 0; x < grid->GetColumns() * 99; x += window.x) {
+                grid->SetScrollOffset(wxPoint(x, y));
+                grid->Refresh();
+                grid->Update();
+                ++pages;
+            }
+        for (const MapGridEntry* cell : grid->GetCells())
+            drawn += cell->thumbnail.IsOk();
+    }
+    state.counters["maps"] = static_cast<double>(installed.size());
+    state.counters["thumbnails"] = drawn;
+    state.counters["pages_painted"] = pages;
+}
+BENCHMARK_CAPTURE(BM_ThumbnailsOfAThousandMapsReadAndDrawn, FromLibrary, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ThumbnailsOfAThousandMapsReadAndDrawn, FromFiles, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A copy of the stand-in's content with 1,000 maps more, each of its own terrain.
 bool MakeContent(const wxString& folder)
