@@ -1,8 +1,10 @@
 // A web server's whole answer (status line, headers and body, cut anywhere) as the one
-// HTTP client reads it, handed over one end of a socket pair. Checks: the outcome is one
-// of the mapped numbers, and a 200 answer with one Content-Length and no transfer coding
-// never succeeds with a shorter body.
+// HTTP client reads it for the version query, handed over one end of a socket pair.
+// Checks: the outcome is one of the mapped numbers, no body above the query's limit is
+// kept, and a 200 answer with one Content-Length and no transfer coding never succeeds
+// with a shorter body.
 #include "downloads/httpfetch.h"
+#include "downloads/updateversion.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -73,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The server ends its side: the client reads the answer and then the end.
     ::shutdown(ends[1], SHUT_WR);
     std::string body;
-    const int result = HttpFetchOverSocket(ends[0], "/latest.txt", body);
+    const int result = HttpFetchOverSocket(ends[0], "/latest.txt", body, kLatestVersionLimit);
     ::close(ends[1]);
     switch (result) {
     case HTTP_FETCH_OK:
@@ -82,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case HTTP_FETCH_BAD_URL:
     case HTTP_FETCH_NO_FILE:
     case HTTP_FETCH_OTHER:
+    case HTTP_FETCH_TOO_LARGE:
         break;
     default:
         Fail("an outcome outside the mapped numbers");
@@ -89,5 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const long promised = PromisedLength(answer);
     if (result == HTTP_FETCH_OK && promised >= 0 && body.size() < static_cast<size_t>(promised))
         Fail("success with a body shorter than its Content-Length");
+    if (body.size() > kLatestVersionLimit)
+        Fail("a body above the limit kept");
+    if (result == HTTP_FETCH_TOO_LARGE && !body.empty())
+        Fail("a refused body kept");
     return 0;
 }

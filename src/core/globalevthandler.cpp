@@ -21,6 +21,13 @@ wxBEGIN_EVENT_TABLE(VX_GlobalEvtHandler, wxEvtHandler)
     EVT_COMMAND(wxID_ANY, ExeDownloadEvt, VX_GlobalEvtHandler::OnUpdaterEvent)
 wxEND_EVENT_TABLE()
 
+VX_GlobalEvtHandler::VX_GlobalEvtHandler() : m_post_target(std::make_shared<EventPostTarget>(*this)) {}
+
+VX_GlobalEvtHandler::~VX_GlobalEvtHandler()
+{
+    m_post_target->Close();
+}
+
 void VX_GlobalEvtHandler::OnDownloadComplete(wxCommandEvent& event)
 {
     ShowCustomMessageBoxNoModal(1, event.GetString(), _("Download complete"), wxOK | wxICON_INFORMATION, -1, -1);

@@ -3,13 +3,18 @@
 
 // The self-updater's release download, on a detached thread of its own: it fetches the
 // archive and its detached signature, checks the signature against the release key and
-// only then unpacks the archive into its folder. The outcome goes to the global event
-// handler as ExeDownloadEvt: 0 ready to install, the fetch's error number when a request
+// only then unpacks the very bytes it checked into its folder. No answer larger than its
+// limit is read. The outcome goes to the global event handler as ExeDownloadEvt (dropped
+// when the handler is gone): 0 ready to install, the fetch's error number when a request
 // failed, -1 when what was fetched cannot be installed.
 
-#include <wx/event.h>
+#include "core/eventposttarget.h"
+
 #include <wx/string.h>
 #include <wx/thread.h>
+
+#include <memory>
+#include <string>
 
 class ExeDownloader
 {
@@ -25,7 +30,7 @@ public:
     {
     public:
         ExeDownloaderThread(const wxString& host, int port, const wxString& path, const wxString& archive,
-                            const wxString& public_key, wxEvtHandler& target);
+                            const wxString& public_key, std::shared_ptr<EventPostTarget> target);
 
         ExitCode Entry() override;
         bool UnpackArchive();
@@ -39,7 +44,9 @@ public:
         const int m_port;
         const wxString m_path;
         const wxString m_public_key;
-        wxEvtHandler& m_target;
+        const std::shared_ptr<EventPostTarget> m_target;
+        // The archive as it was checked: what is unpacked.
+        std::string m_release;
     };
 
     static constexpr int kNotInstallable = -1;

@@ -8,20 +8,21 @@
 #include <wx/log.h>
 
 #include <exception>
+#include <utility>
 
-void PostFromThread(wxEvtHandler& handler, wxEventType type, int id, int code, const wxString& text)
+void PostFromThread(EventPostTarget& target, wxEventType type, int id, int code, const wxString& text)
 {
     auto* event = new wxCommandEvent(type, id);
     event->SetInt(code);
     // The string's own copy: the worker thread's one must not be shared with the queue.
     event->SetString(wxString(text.wc_str()));
-    wxQueueEvent(&handler, event);
+    target.Post(event);
 }
 
 HttpDownloader::HttpDownloader(const wxString& url, const wxString& destination, bool notify,
                                const wxString& failure_text, const wxString& success_text, int port)
     : m_thread(new HttpDownloaderThread(url, destination, notify, failure_text, success_text, port,
-                                        globalevthandler()))
+                                        globalevthandler().PostTarget()))
 {
     if (m_thread->Run() != wxTHREAD_NO_ERROR) {
         wxLogError("The download thread of %s could not be started.", url);
@@ -33,9 +34,10 @@ HttpDownloader::HttpDownloader(const wxString& url, const wxString& destination,
 HttpDownloader::HttpDownloaderThread::HttpDownloaderThread(const wxString& url, const wxString& destination,
                                                            bool notify, const wxString& failure_text,
                                                            const wxString& success_text, int port,
-                                                           wxEvtHandler& target)
+                                                           std::shared_ptr<EventPostTarget> target)
     : wxThread(wxTHREAD_DETACHED), m_destination(destination.wc_str()), m_url(url.wc_str()), m_notify(notify),
-      m_failure_text(failure_text.wc_str()), m_success_text(success_text.wc_str()), m_port(port), m_target(target)
+      m_failure_text(failure_text.wc_str()), m_success_text(success_text.wc_str()), m_port(port),
+      m_target(std::move(target))
 {
 }
 
@@ -45,7 +47,8 @@ wxThread::ExitCode HttpDownloader::HttpDownloaderThread::Entry()
     const wxString path = "/" + m_url.AfterFirst('/');
     int code = HTTP_FETCH_OTHER;
     try {
-        code = HttpFetchToFile(host, m_port, path, m_destination);
+        // Of any size: it only goes to disk.
+        code = HttpFetchToFile(host, m_port, path, m_destination, kHttpNoLimit);
         if (code == HTTP_FETCH_OK) {
             if (!m_notify)
                 return 0;
@@ -59,7 +62,7 @@ wxThread::ExitCode HttpDownloader::HttpDownloaderThread::Entry()
             } else {
                 UnpackArchive();
             }
-            PostFromThread(m_target, DownloadCompleteEvt, static_cast<int>(GetId()), 0, text);
+            PostFromThread(*m_target, DownloadCompleteEvt, static_cast<int>(GetId()), 0, text);
             return 0;
         }
     } catch (const std::exception&) {
@@ -71,7 +74,7 @@ wxThread::ExitCode HttpDownloader::HttpDownloaderThread::Entry()
     if (text.empty())
         text = _("Could not save\n") + m_url + _("\nto:\n") + m_destination;
     text += _("\nError number: ") + wxString::Format("%d", code);
-    PostFromThread(m_target, DownloadFailedEvt, static_cast<int>(GetId()), code, text);
+    PostFromThread(*m_target, DownloadFailedEvt, static_cast<int>(GetId()), code, text);
     return 0;
 }
 

@@ -4,14 +4,19 @@
 // Fetches one file over HTTP on a detached thread of its own and, when asked to notify,
 // unpacks it as a ZIP archive beside the destination and tells the user through the
 // global event handler ("Download complete" or "Download failed"). There is no cancel;
-// destroying the owner leaves the thread running to its end, which deletes itself.
+// destroying the owner leaves the thread running to its end, which deletes itself; an
+// outcome that comes after the handler is gone is dropped.
+
+#include "core/eventposttarget.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
 #include <wx/thread.h>
 
-// Hands an event to the handler from a worker thread, as its own copy.
-void PostFromThread(wxEvtHandler& handler, wxEventType type, int id, int code, const wxString& text);
+#include <memory>
+
+// Hands an event to the target's handler from a worker thread, as its own copy.
+void PostFromThread(EventPostTarget& target, wxEventType type, int id, int code, const wxString& text);
 
 class HttpDownloader
 {
@@ -29,7 +34,7 @@ public:
     public:
         HttpDownloaderThread(const wxString& url, const wxString& destination, bool notify,
                              const wxString& failure_text, const wxString& success_text, int port,
-                             wxEvtHandler& target);
+                             std::shared_ptr<EventPostTarget> target);
 
         ExitCode Entry() override;
         bool UnpackArchive();
@@ -41,7 +46,7 @@ public:
         const wxString m_failure_text;
         const wxString m_success_text;
         const int m_port;
-        wxEvtHandler& m_target;
+        const std::shared_ptr<EventPostTarget> m_target;
     };
 
 private:

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -43,15 +44,26 @@ int MapCode(CURLcode code)
     }
 }
 
-size_t ToFile(char* data, size_t size, size_t count, void* out)
+// Where a body goes, and how much of it may come.
+struct Receiver
 {
-    return std::fwrite(data, size, count, static_cast<FILE*>(out)) * size;
-}
+    std::function<bool(const char*, size_t)> keep; // false: the bytes could not be kept
+    std::uint64_t limit = kHttpNoLimit;
+    std::uint64_t received = 0;
+    bool too_large = false;
+};
 
-size_t ToString(char* data, size_t size, size_t count, void* out)
+size_t Receive(char* data, size_t size, size_t count, void* out)
 {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+    Receiver& receiver = *static_cast<Receiver*>(out);
+    const size_t bytes = size * count;
+    // An answer without a Content-Length (or with a false one) is cut off here.
+    if (receiver.limit != kHttpNoLimit && bytes > receiver.limit - receiver.received) {
+        receiver.too_large = true;
+        return 0;
+    }
+    receiver.received += bytes;
+    return receiver.keep(data, bytes) ? bytes : 0;
 }
 
 curl_socket_t GivenSocket(void* given, curlsocktype /*purpose*/, curl_sockaddr* /*address*/)
@@ -64,8 +76,7 @@ int AlreadyConnected(void* /*given*/, curl_socket_t /*socket*/, curlsocktype /*p
     return CURL_SOCKOPT_ALREADY_CONNECTED;
 }
 
-int Fetch(const wxString& host, int port, const wxString& path, curl_write_callback write, void* out,
-          curl_socket_t* given = nullptr)
+int Fetch(const wxString& host, int port, const wxString& path, Receiver& receiver, curl_socket_t* given = nullptr)
 {
     InitialiseOnce();
     if (host.empty() || port <= 0 || port > 65535 || !path.StartsWith("/") || path.find_first_of(" \r\n") != wxString::npos)
@@ -83,8 +94,11 @@ int Fetch(const wxString& host, int port, const wxString& path, curl_write_callb
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall_seconds.load());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receiver);
+    // A Content-Length above the limit ends the transfer before its body.
+    if (receiver.limit != kHttpNoLimit)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(receiver.limit));
     if (given != nullptr) {
         curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, GivenSocket);
         curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, given);
@@ -92,18 +106,43 @@ int Fetch(const wxString& host, int port, const wxString& path, curl_write_callb
     }
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    if (code == CURLE_FILESIZE_EXCEEDED || receiver.too_large) {
+        wxLogWarning("The answer to %s is larger than %llu bytes: refused.", wxString::FromUTF8(url),
+                     static_cast<unsigned long long>(receiver.limit));
+        return HTTP_FETCH_TOO_LARGE;
+    }
     return MapCode(code);
+}
+
+int FetchToString(const wxString& host, int port, const wxString& path, std::string& body, size_t limit,
+                  curl_socket_t* given = nullptr)
+{
+    body.clear();
+    Receiver receiver;
+    receiver.keep = [&body](const char* data, size_t bytes) {
+        body.append(data, bytes);
+        return true;
+    };
+    receiver.limit = limit;
+    const int result = Fetch(host, port, path, receiver, given);
+    // What came of a refused answer is no part of any result.
+    if (result == HTTP_FETCH_TOO_LARGE)
+        std::string().swap(body);
+    return result;
 }
 
 } // namespace
 
-int HttpFetchToFile(const wxString& host, int port, const wxString& path, const wxString& file)
+int HttpFetchToFile(const wxString& host, int port, const wxString& path, const wxString& file, std::uint64_t limit)
 {
     const wxString part = file + ".part";
     FILE* out = std::fopen(part.fn_str(), "wb");
     if (out == nullptr)
         return HTTP_FETCH_OTHER;
-    int result = Fetch(host, port, path, ToFile, out);
+    Receiver receiver;
+    receiver.keep = [out](const char* data, size_t bytes) { return std::fwrite(data, 1, bytes, out) == bytes; };
+    receiver.limit = limit;
+    int result = Fetch(host, port, path, receiver);
     if (std::fclose(out) != 0 && result == HTTP_FETCH_OK)
         result = HTTP_FETCH_OTHER;
     if (result == HTTP_FETCH_OK && !wxRenameFile(part, file, true))
@@ -115,10 +154,9 @@ int HttpFetchToFile(const wxString& host, int port, const wxString& path, const 
     return result;
 }
 
-int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std::string& body)
+int HttpFetchToMemory(const wxString& host, int port, const wxString& path, std::string& body, size_t limit)
 {
-    body.clear();
-    return Fetch(host, port, path, ToString, &body);
+    return FetchToString(host, port, path, body, limit);
 }
 
 void SetHttpFetchStallSeconds(long seconds)
@@ -126,9 +164,8 @@ void SetHttpFetchStallSeconds(long seconds)
     stall_seconds = seconds;
 }
 
-int HttpFetchOverSocket(int socket, const wxString& path, std::string& body)
+int HttpFetchOverSocket(int socket, const wxString& path, std::string& body, size_t limit)
 {
-    body.clear();
     curl_socket_t given = socket;
-    return Fetch("127.0.0.1", 80, path, ToString, &body, &given);
+    return FetchToString("127.0.0.1", 80, path, body, limit, &given);
 }

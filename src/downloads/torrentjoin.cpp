@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kMediaMap = 0;
 constexpr int kMediaMod = 1;
+// The largest torrent file the session itself loads from disk.
+constexpr size_t kTorrentFileLimit = 10000000;
 
 std::vector<char> ReadWholeFile(const wxString& path)
 {
@@ -35,7 +37,7 @@ std::vector<char> ReadWholeFile(const wxString& path)
             return bytes;
     }
     const wxFileOffset length = file.Length();
-    if (length <= 0)
+    if (length <= 0 || static_cast<unsigned long long>(length) > kTorrentFileLimit)
         return bytes;
     bytes.resize(static_cast<size_t>(length));
     bytes.resize(file.Read(bytes.data(), bytes.size()));
@@ -95,8 +97,8 @@ bool TorrentWrapper::Impl::DownloadTorrentFile(const wxString& hash)
         return true;
     wxLogMessage("torrent system downloading torrent info %s", hash);
     const wxString host = current_tracker < int(trackers.size()) ? trackers[current_tracker] : wxString();
-    const bool fetched =
-        HttpFetchToFile(host, torrent_file_port, "/torrents/" + hash + ".torrent", path.GetFullPath()) == HTTP_FETCH_OK;
+    const bool fetched = HttpFetchToFile(host, torrent_file_port, "/torrents/" + hash + ".torrent", path.GetFullPath(),
+                                         kTorrentFileLimit) == HTTP_FETCH_OK;
     if (fetched)
         wxLogMessage("torrent system downloading torrent info %s successful", hash);
     else

@@ -86,7 +86,7 @@ wxString GetLatestVersion()
     Settings& store = settings();
     std::string body;
     const int code = HttpFetchToMemory(store.GetUpdateVersionHost(), store.GetUpdateVersionPort(), kLatestVersionPath,
-                                       body);
+                                       body, kLatestVersionLimit);
     if (code != HTTP_FETCH_OK) {
         const wxString text = ErrorText(code);
         wxLogVerbose("%s", "GetLatestVersion ( Error connecting! Error is: " + text + " )");

@@ -6,10 +6,18 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <cstdint>
+
 extern const char* const kLatestVersionPath;     // "/latest.txt"
 extern const char* const kReleaseExecutableName; // "vossmere.exe"
 extern const char* const kReleaseLocaleFolder;   // "locale"
 extern const char* const kReleaseSignatureSuffix; // ".sig"
+// The most each answer may hold: a version text with room for blanks around it, a detached
+// signature (64 bytes) and a release archive, which is checked whole in memory.
+constexpr size_t kLatestVersionLimit = 4096;
+constexpr size_t kReleaseSignatureLimit = 1024;
+constexpr std::uint64_t kReleaseArchiveLimit = 64u << 20;
 // What GetLatestVersion returns when the query failed.
 extern const char* const kNoVersion;             // "-1"
 

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/tokenzr.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -98,12 +99,11 @@ wxString FolderOfFile(const wxString& path)
     return cut == wxNOT_FOUND ? wxString("./") : path.Left(cut + 1);
 }
 
-bool UnpackZipArchive(const wxString& archive, const wxString& folder, bool make_folders)
+namespace {
+
+bool UnpackZipStream(wxInputStream& archive, const wxString& folder, bool make_folders)
 {
-    wxFFileInputStream file(archive, "rb");
-    if (!file.IsOk())
-        return false;
-    wxZipInputStream zip(file, wxConvLocal);
+    wxZipInputStream zip(archive, wxConvLocal);
     bool ok = true;
     std::unique_ptr<wxZipEntry> entry;
     while (entry.reset(zip.GetNextEntry()), entry) {
@@ -130,4 +130,18 @@ bool UnpackZipArchive(const wxString& archive, const wxString& folder, bool make
             ok = false;
     }
     return ok;
+}
+
+} // namespace
+
+bool UnpackZipArchive(const wxString& archive, const wxString& folder, bool make_folders)
+{
+    wxFFileInputStream file(archive, "rb");
+    return file.IsOk() && UnpackZipStream(file, folder, make_folders);
+}
+
+bool UnpackZipData(const std::string& data, const wxString& folder, bool make_folders)
+{
+    wxMemoryInputStream bytes(data.data(), data.size());
+    return UnpackZipStream(bytes, folder, make_folders);
 }

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 // The path an entry named `name` unpacks to inside `folder` (which ends with a
 // separator), or empty when the entry must be skipped: an empty or absolute name, a ".."
 // part, or a target that would not lie inside the folder. "\" separates parts as "/" does.
@@ -20,5 +22,7 @@ wxString ZipEntryTarget(const wxString& folder, const wxString& name);
 wxString FolderOfFile(const wxString& path);
 
 bool UnpackZipArchive(const wxString& archive, const wxString& folder, bool make_folders);
+// The same for an archive's bytes in memory.
+bool UnpackZipData(const std::string& data, const wxString& folder, bool make_folders);
 
 #endif

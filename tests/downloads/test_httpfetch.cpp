@@ -4,6 +4,7 @@
 #include "downloads/downloadstest.h"
 
 #include "support/fakehttp/fakehttpserver.h"
+#include "support/peakmemory.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -86,6 +87,64 @@ TEST(HttpFetch, AFileIsOnlyPutInPlaceWhenWhole)
     EXPECT_EQ(HttpFetchToFile("127.0.0.1", http.Port(), "/whole", file), HTTP_FETCH_OK);
     EXPECT_TRUE(wxFileExists(file));
     EXPECT_EQ(wxFileName::GetSize(file), 12u);
+    wxRemoveFile(file);
+}
+
+// Answers around a fetch's limit. A refused answer leaves nothing behind; one that stalls
+// once past the limit is refused at the limit, not after the stall time-out.
+TEST(HttpFetch, AnswersAboveTheLimitAreRefused)
+{
+    unsetenv("http_proxy");
+    constexpr size_t kLimit = 4096;
+    constexpr unsigned long long kHuge = 200ull << 20;
+    FakeHttpServer http;
+    const auto route = [](const std::string& body, unsigned long long filler, bool length) {
+        FakeHttpServer::Route made{200, body, -1};
+        made.filler_bytes = filler;
+        made.send_length = length;
+        return made;
+    };
+    http.SetRoute("/at-limit", route(std::string(kLimit, 'a'), 0, true));
+    http.SetRoute("/one-over", route(std::string(kLimit + 1, 'b'), 0, true));
+    http.SetRoute("/one-over-unsized", route(std::string(kLimit + 1, 'c'), 0, false));
+    http.SetRoute("/huge", route("", kHuge, true));
+    http.SetRoute("/huge-unsized", route("", kHuge, false));
+    FakeHttpServer::Route stalls = route("", 1 << 20, false);
+    stalls.pace_bytes = 64 * 1024;
+    stalls.pace_ms = 60000;
+    http.SetRoute("/stalls-past-limit", stalls);
+    const struct {
+        const char* path;
+        int result;
+        size_t body_bytes;
+    } cases[] = {
+        {"/at-limit", HTTP_FETCH_OK, kLimit},
+        {"/one-over", HTTP_FETCH_TOO_LARGE, 0},
+        {"/one-over-unsized", HTTP_FETCH_TOO_LARGE, 0},
+        {"/huge", HTTP_FETCH_TOO_LARGE, 0},
+        {"/huge-unsized", HTTP_FETCH_TOO_LARGE, 0},
+        {"/stalls-past-limit", HTTP_FETCH_TOO_LARGE, 0},
+    };
+    const PeakMemoryGrowth memory;
+    for (const auto& c : cases) {
+        std::string body = "left from before";
+        EXPECT_EQ(HttpFetchToMemory("127.0.0.1", http.Port(), c.path, body, kLimit), c.result) << c.path;
+        EXPECT_EQ(body.size(), c.body_bytes) << c.path;
+    }
+    // Far below the 200 MB offered, twice.
+    EXPECT_GE(memory.GrowthKiB(), 0);
+    EXPECT_LT(memory.GrowthKiB(), 8 * 1024) << (memory.Reset() ? "" : "peak not reset: growth above the old peak");
+
+    // A file is only written up to its limit, and a refused one is not left.
+    const wxString file = wxFileName::CreateTempFileName("vx-fetch-limit");
+    wxRemoveFile(file);
+    for (const char* path : {"/huge", "/huge-unsized"}) {
+        EXPECT_EQ(HttpFetchToFile("127.0.0.1", http.Port(), path, file, 1 << 20), HTTP_FETCH_TOO_LARGE) << path;
+        EXPECT_FALSE(wxFileExists(file)) << path;
+        EXPECT_FALSE(wxFileExists(file + ".part")) << path;
+    }
+    EXPECT_EQ(HttpFetchToFile("127.0.0.1", http.Port(), "/at-limit", file, kLimit), HTTP_FETCH_OK);
+    EXPECT_EQ(wxFileName::GetSize(file), kLimit);
     wxRemoveFile(file);
 }
 

@@ -13,6 +13,7 @@
 #include "support/fakehttp/rawhttpget.h"
 #include "support/fakeui/fakeui.h"
 #include "support/logcapture.h"
+#include "support/peakmemory.h"
 #include "support/loopback.h"
 #include "support/releasekey/releasekey.h"
 #include "support/temporaryhome.h"
@@ -252,6 +253,43 @@ TEST_F(Updater, AReleaseThatFailsTheCheckIsNeverUnpacked)
         EXPECT_TRUE(Untouched()) << c.what;
         EXPECT_FALSE(wxFileExists(m_update + "vossmere.exe")) << c.what;
         EXPECT_FALSE(wxDirExists(m_update + "locale")) << c.what;
+    }
+}
+
+// A signature or an archive of 200 MB, with its length or ended by the close: refused at
+// its limit, nothing installed, and the peak memory hardly moves.
+TEST_F(Updater, ASignatureOrAnArchiveAboveItsLimitIsRefused)
+{
+    const std::string archive = Release();
+    const std::string path(ReleaseArchivePath("9.9").utf8_str());
+    FakeHttpServer::Route huge{200, "", -1};
+    huge.filler_bytes = 200ull << 20;
+    FakeHttpServer::Route huge_unsized = huge;
+    huge_unsized.send_length = false;
+    const struct {
+        const char* what;
+        std::string path;
+        FakeHttpServer::Route route;
+    } cases[] = {
+        {"a signature with its length", path + ".sig", huge},
+        {"a signature ended by the close", path + ".sig", huge_unsized},
+        {"an archive with its length", path, huge},
+        {"an archive ended by the close", path, huge_unsized},
+    };
+    for (const auto& c : cases) {
+        FakeUi::Clear();
+        Offer("9.9", archive);
+        m_web.SetRoute(c.path, c.route);
+        const PeakMemoryGrowth memory;
+        Check();
+        const long growth_kib = memory.GrowthKiB();
+        ASSERT_FALSE(Boxes().empty()) << c.what;
+        EXPECT_EQ(Boxes().back(), wxString("Error|") + kDownloadFailed) << c.what;
+        EXPECT_TRUE(Untouched()) << c.what;
+        EXPECT_FALSE(wxFileExists(m_update + "vossmere.exe")) << c.what;
+        EXPECT_FALSE(wxFileExists(m_update + "temp.zip.part")) << c.what;
+        EXPECT_GE(growth_kib, 0) << c.what;
+        EXPECT_LT(growth_kib, 8 * 1024) << c.what << (memory.Reset() ? "" : ": peak not reset");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/fakehttp/fakehttpserver.h"
+#include "support/peakmemory.h"
 #include "support/releasekey/releasekey.h"
 #include "support/screenshot.h"
 #include "ui/lobby/lobbytest.h"
@@ -78,6 +79,16 @@ protected:
         return nullptr;
     }
 
+    // A shown box whose text holds the words.
+    static wxDialog* BoxSaying(const wxString& words)
+    {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(top);
+                dialog && dialog->IsShown() && !dialog->IsBeingDeleted() && DialogText(*dialog).Contains(words))
+                return dialog;
+        return nullptr;
+    }
+
     void Check() { ChooseMenu(ui().mw(), MainWindow::ID_MENU_VERSION_CHECK); }
 
     FakeHttpServer m_http;
@@ -128,6 +139,40 @@ TEST_F(UpdateMenu, YesInstallsTheSignedRelease)
     EXPECT_EQ(ReadFileBytes(m_exe + ".bak"), "old program");
     EXPECT_EQ(ReadFileBytes(m_install + "locale/vossmere.mo"), "catalogue");
     CloseGlobalMessageBoxes();
+}
+
+// A version host that answers with 200 MB, with its length or ended by the close: the query
+// stops at its limit, both error boxes come and close by their buttons, and the peak memory
+// hardly moves.
+TEST_F(UpdateMenu, AVersionAnswerFarAboveItsLimitEndsInTheErrorBoxes)
+{
+    for (const bool with_length : {true, false}) {
+        SCOPED_TRACE(with_length ? "with its length" : "ended by the close");
+        FakeHttpServer::Route huge{200, "", -1};
+        huge.filler_bytes = 200ull << 20;
+        huge.send_length = with_length;
+        m_http.SetRoute("/latest.txt", huge);
+        const PeakMemoryGrowth memory;
+        Check();
+        ASSERT_TRUE(PumpUntil([] {
+            return BoxSaying("Error connecting! Error is: ") != nullptr &&
+                   BoxSaying("There was an error checking for the latest version.") != nullptr;
+        }));
+        const long growth_kib = memory.GrowthKiB();
+        wxDialog* query = BoxSaying("Error connecting! Error is: ");
+        EXPECT_TRUE(DialogText(*query).Contains("Unknown Error")) << DialogText(*query);
+        EXPECT_TRUE(PressButton(query, wxID_OK));
+        wxDialog* check = BoxSaying("There was an error checking for the latest version.");
+        EXPECT_EQ(check->GetTitle(), "Error");
+        EXPECT_TRUE(PressButton(check, wxID_OK));
+        EXPECT_TRUE(PumpUntil([] {
+            return BoxSaying("Error connecting!") == nullptr && BoxSaying("checking for the latest version") == nullptr;
+        }));
+        EXPECT_GE(growth_kib, 0);
+        EXPECT_LT(growth_kib, 8 * 1024) << (memory.Reset() ? "" : "peak not reset: growth above the old peak");
+        EXPECT_EQ(m_http.Requests().size(), with_length ? 1u : 2u);
+        EXPECT_EQ(ReadFileBytes(m_exe), "old program");
+    }
 }
 
 } // namespace

@@ -134,8 +134,22 @@ struct FakeHttpServer::Impl
         return !pause_wake.wait_for(wait, std::chrono::milliseconds(ms), [this] { return stop.load(); });
     }
 
+    bool SendFiller(int fd, const Route& route)
+    {
+        const std::string piece(route.pace_bytes > 0 ? route.pace_bytes : 64 * 1024, 'f');
+        for (unsigned long long left = route.filler_bytes; left > 0;) {
+            const size_t size = static_cast<size_t>(std::min<unsigned long long>(left, piece.size()));
+            if (!SendAll(fd, piece.data(), size) || (route.pace_ms > 0 && !Pause(route.pace_ms)))
+                return false;
+            left -= size;
+        }
+        return true;
+    }
+
     bool SendBody(int fd, const std::string& body, const Route& route)
     {
+        if (route.filler_bytes > 0)
+            return SendFiller(fd, route);
         if (route.pace_bytes == 0)
             return SendAll(fd, body.data(), body.size());
         for (size_t at = 0; at < body.size(); at += route.pace_bytes) {
@@ -188,7 +202,8 @@ struct FakeHttpServer::Impl
                            Lower(Header(head, "Connection")) == "close";
         std::string answer = "HTTP/1.1 " + std::to_string(route.status) + " " + Reason(route.status) + "\r\n" + extra;
         if (route.send_length)
-            answer += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+            answer += "Content-Length: " +
+                      std::to_string(route.filler_bytes > 0 ? route.filler_bytes : body.size()) + "\r\n";
         answer += close ? "Connection: close\r\n\r\n" : "\r\n";
         if (!SendAll(fd, answer.data(), answer.size()))
             return false;

@@ -5,7 +5,7 @@
 // port): HTTP/1.1 with keep-alive, each connection on a thread of its own. It serves
 // routes by path: a status and a body, sent with its Content-Length or ended by closing
 // the connection, cut short after some bytes while the header names the whole, or paced
-// in small pieces. A GET with "Range: bytes=a-b" (or "a-") of a 200 route gets that
+// in small pieces, or a large body of filler made as it goes out. A GET with "Range: bytes=a-b" (or "a-") of a 200 route gets that
 // slice with 206 and its Content-Range, a range beyond the body 416. Other paths are
 // answered 404. Every request is recorded. Stops when destroyed.
 
@@ -24,6 +24,9 @@ public:
         bool send_length = true;   // false: no Content-Length, the close ends the body
         size_t pace_bytes = 0;     // above 0: the body goes out in pieces of that size ...
         int pace_ms = 0;           // ... with that pause after each
+        // Above 0: in place of body, that many filler bytes, made piece by piece as they go
+        // out, so that the server never holds them.
+        unsigned long long filler_bytes = 0;
     };
 
     struct Request
