@@ -266,9 +266,7 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     SetSizer(m_main_sizer);
     Layout();
 
-    const int third = m_opts_list->GetClientSize().GetWidth() / 3;
-    m_opts_list->SetColumnWidth(0, static_cast<int>(1.95 * third));
-    m_opts_list->SetColumnWidth(1, static_cast<int>(0.95 * third));
+    FitOptionColumns();
 
     // Bound on the controls: the chat panel's own controls use the same numbers, and their
     // events rise through the page.
@@ -367,6 +365,9 @@ void BattleRoomTab::OnCorvaneReloaded()
 {
     m_minimap->UpdateMinimap();
     FillMapChoice();
+    // The refill chooses nothing: the battle's map, perhaps present only now, is chosen
+    // again and its rows read anew.
+    UpdateBattleOption(wxString::Format("%d_mapname", PrivateOptions));
     UpdateBattleInfo();
     m_battle.SendMyBattleStatus();
 }
