@@ -93,11 +93,14 @@ void BattleRoomTab::UpdateBattleOption(const wxString& tag)
 
 void BattleRoomTab::SetOptionColumnWidths()
 {
-    // The columns share the list's width as the page first laid them out, but never get
-    // narrower than their texts.
-    const int third = m_opts_list->GetClientSize().GetWidth() / 3;
-    m_opts_list->SetColumnWidth(0, std::max(m_opts_text_width[0], static_cast<int>(1.95 * third)));
-    m_opts_list->SetColumnWidth(1, std::max(m_opts_text_width[1], static_cast<int>(0.95 * third)));
+    // The columns share the list's width as the page first laid them out, as far as their
+    // texts leave room: a text is never cut for the share.
+    const int client = m_opts_list->GetClientSize().GetWidth();
+    const int third = client / 3;
+    const int name = std::max(m_opts_text_width[0], std::min(static_cast<int>(1.95 * third), client - m_opts_text_width[1]));
+    const int value = std::max(m_opts_text_width[1], std::min(static_cast<int>(0.95 * third), client - name));
+    m_opts_list->SetColumnWidth(0, name);
+    m_opts_list->SetColumnWidth(1, value);
 }
 
 void BattleRoomTab::FitOptionColumns()
