@@ -34,6 +34,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -189,7 +190,9 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
 
     // Layout.
     m_players_sizer = new wxBoxSizer(wxVERTICAL);
-    m_player_sett_sizer = new wxBoxSizer(wxHORIZONTAL);
+    // A row that wraps: at the window's first size the pane is narrower than the row, and
+    // its last controls would be cut.
+    m_player_sett_sizer = new wxWrapSizer(wxHORIZONTAL);
     m_info_sizer = new wxBoxSizer(wxVERTICAL);
     m_top_sizer = new wxBoxSizer(wxHORIZONTAL);
     m_buttons_sizer = new wxBoxSizer(wxHORIZONTAL);

@@ -539,6 +539,15 @@ TEST_F(BattleRoomTest, TheOptionListShowsEveryTextWholeAtTheWindowsFirstSizeAndA
         ASSERT_TRUE(PumpUntil([&] { return window.GetSize() == size.size && room.IsShownOnScreen(); })) << size.name;
         EXPECT_EQ(CutCells(options), std::vector<std::string>()) << size.name;
         EXPECT_TRUE(InsideRoom(room, options)) << size.name;
+        // The own-status row beside the list: each control whole and in its pane.
+        wxWindow& pane = *room.GetPlayers().GetParent();
+        for (int id : {BattleRoomTab::BROOM_TEAMSEL, BattleRoomTab::BROOM_ALLYSEL, BattleRoomTab::BROOM_SIDESEL,
+                       BattleRoomTab::BROOM_SPEC, BattleRoomTab::BROOM_IMREADY}) {
+            wxWindow& control = *FindOwn(room, id);
+            EXPECT_TRUE(wxRect(pane.GetClientSize()).Contains(wxRect(control.GetPosition(), control.GetSize())))
+                << size.name << " " << id;
+        }
+        EXPECT_EQ(NarrowControls(room), std::vector<std::string>()) << size.name;
         SaveScreenshot(&window, size.name);
     }
 

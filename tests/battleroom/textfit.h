@@ -6,6 +6,7 @@
 // out narrower than they ask to be.
 
 #include <wx/anybutton.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
@@ -41,17 +42,33 @@ inline std::vector<std::string> CutCells(wxListCtrl& list)
     return cut;
 }
 
-// The labels, buttons and choices under the window (itself included) that are shown
-// narrower than their best width, by their texts.
+// The labels, buttons, check boxes and choices under the window (itself included) whose
+// text does not fit them as shown: a label or check box narrower than its best width, a
+// button or a choice narrower than its text and the room its frame or arrow takes. (A
+// button or choice may be given a width below its best one and still show its text.)
 inline std::vector<std::string> NarrowControls(wxWindow& parent)
 {
     std::vector<std::string> narrow;
-    const bool texted = dynamic_cast<wxStaticText*>(&parent) != nullptr ||
-                        dynamic_cast<wxAnyButton*>(&parent) != nullptr ||
-                        dynamic_cast<wxChoice*>(&parent) != nullptr || dynamic_cast<wxComboBox*>(&parent) != nullptr;
-    if (texted && parent.IsShownOnScreen() && parent.GetSize().GetWidth() < parent.GetBestSize().GetWidth())
-        narrow.push_back(parent.GetLabel().utf8_string() + " " + std::to_string(parent.GetSize().GetWidth()) + " < " +
-                         std::to_string(parent.GetBestSize().GetWidth()));
+    if (parent.IsShownOnScreen()) {
+        const int width = parent.GetSize().GetWidth();
+        int need = 0;
+        wxString text;
+        if (dynamic_cast<wxStaticText*>(&parent) != nullptr || dynamic_cast<wxCheckBox*>(&parent) != nullptr) {
+            text = parent.GetLabel();
+            need = parent.GetBestSize().GetWidth();
+        } else if (dynamic_cast<wxAnyButton*>(&parent) != nullptr) {
+            text = parent.GetLabel();
+            need = parent.GetTextExtent(text).GetWidth() + 8;
+        } else if (auto* choice = dynamic_cast<wxChoice*>(&parent)) {
+            text = choice->GetStringSelection();
+            need = parent.GetTextExtent(text).GetWidth() + 24;
+        } else if (auto* combo = dynamic_cast<wxComboBox*>(&parent)) {
+            text = combo->GetValue();
+            need = parent.GetTextExtent(text).GetWidth() + 24;
+        }
+        if (width < need)
+            narrow.push_back(text.utf8_string() + " " + std::to_string(width) + " < " + std::to_string(need));
+    }
     for (wxWindow* child : parent.GetChildren()) {
         const std::vector<std::string> more = NarrowControls(*child);
         narrow.insert(narrow.end(), more.begin(), more.end());
