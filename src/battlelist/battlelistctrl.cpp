@@ -175,7 +175,11 @@ int BattleListCtrl::OnGetItemColumnImage(long item, long column) const
     const IconImageList& list = icons();
     switch (column) {
     case kColumnStatus: return list.GetBattleStatusIcon(*battle);
-    case kColumnCountry: return list.GetFlagIcon(FounderCountry(*battle));
+    case kColumnCountry: {
+        // Asked at every paint: the founder's flag as it was looked up with his country.
+        const User* founder = Founder(*battle);
+        return founder != nullptr ? founder->GetFlagIconIndex() : list.GetFlagIcon(wxString());
+    }
     case kColumnRank: return list.GetRankIcon(static_cast<unsigned int>(battle->GetRankNeeded()), false);
     case kColumnMap: return battle->MapExists() ? list.IconPresent : list.IconMissing;
     case kColumnMod: return battle->ModExists() ? list.IconPresent : list.IconMissing;

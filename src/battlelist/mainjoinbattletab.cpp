@@ -16,15 +16,18 @@
 #include <wx/aui/auibook.h>
 #include <wx/intl.h>
 
-#include <functional>
 
 namespace {
 
-// A step that may find its page missing: the getter's line is logged, nothing else.
-void Guarded(const std::function<void()>& step)
+// A step on one of the battle's pages, taken only while the battle has it (no battle
+// joined is no fault); whatever fails inside is swallowed.
+template <class Page, class Step>
+void OnPage(Page* page, Step step)
 {
+    if (page == nullptr)
+        return;
     try {
-        step();
+        step(*page);
     } catch (...) {
     }
 }
@@ -108,8 +111,8 @@ void MainJoinBattleTab::OnCorvaneReloaded()
     VX_LOG_VERBOSE("%s ( %s )", "OnCorvaneReloaded", wxString());
     GetBattleListTab().OnCorvaneReloaded();
     VX_LOG_MESSAGE("Battle list tab reloaded");
-    Guarded([this] { GetBattleRoomTab().OnCorvaneReloaded(); });
-    Guarded([this] { GetMapTab().OnCorvaneReloaded(); });
+    OnPage(m_battle_tab, [](BattleRoomTab& room) { room.OnCorvaneReloaded(); });
+    OnPage(m_map_tab, [](BattleMapTab& map) { map.OnCorvaneReloaded(); });
     VX_LOG_MESSAGE("Battle list tab reloaded");
 }
 
@@ -142,8 +145,8 @@ void MainJoinBattleTab::LeaveCurrentBattle()
 
 void MainJoinBattleTab::ReloadPresetList()
 {
-    Guarded([this] { GetBattleRoomTab().UpdatePresetList(); });
-    Guarded([this] { GetMMOptionsTab().RefreshPresetChoice(); });
+    OnPage(m_battle_tab, [](BattleRoomTab& room) { room.UpdatePresetList(); });
+    OnPage(m_mm_opts_tab, [](BattleroomMMOptionsTab<Battle>& options) { options.RefreshPresetChoice(); });
 }
 
 void MainJoinBattleTab::JoinBattle(Battle& battle)
@@ -168,20 +171,20 @@ void MainJoinBattleTab::HostBattle(Battle& battle)
 
 void MainJoinBattleTab::UpdateCurrentBattle()
 {
-    Guarded([this] { GetBattleRoomTab().UpdateBattleInfo(); });
-    Guarded([this] { GetMapTab().Update(); });
+    OnPage(m_battle_tab, [](BattleRoomTab& room) { room.UpdateBattleInfo(); });
+    OnPage(m_map_tab, [](BattleMapTab& map) { map.Update(); });
 }
 
 void MainJoinBattleTab::UpdateCurrentBattle(const wxString& key)
 {
-    Guarded([&] { GetBattleRoomTab().UpdateBattleOption(key); });
-    Guarded([&] { GetMapTab().UpdateOption(key); });
-    Guarded([&] { GetOptionsTab().UpdateBattleOption(key); });
-    Guarded([&] { GetMMOptionsTab().RefreshOptionControl(key); });
+    OnPage(m_battle_tab, [&](BattleRoomTab& room) { room.UpdateBattleOption(key); });
+    OnPage(m_map_tab, [&](BattleMapTab& map) { map.UpdateOption(key); });
+    OnPage(m_opts_tab, [&](BattleOptionsTab& restrictions) { restrictions.UpdateBattleOption(key); });
+    OnPage(m_mm_opts_tab, [&](BattleroomMMOptionsTab<Battle>& options) { options.RefreshOptionControl(key); });
 }
 
 void MainJoinBattleTab::BattleUserUpdated(User& user)
 {
-    Guarded([&] { GetBattleRoomTab().UpdateUser(user); });
-    Guarded([&] { GetMapTab().UpdateUser(user); });
+    OnPage(m_battle_tab, [&](BattleRoomTab& room) { room.UpdateUser(user); });
+    OnPage(m_map_tab, [&](BattleMapTab& map) { map.UpdateUser(user); });
 }

@@ -7,12 +7,16 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 AddBotDialog::AddBotDialog(wxWindow* parent, IBattle& battle, bool singleplayer)
     : wxDialog(parent, wxID_ANY, _("Add bot"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
@@ -198,7 +202,26 @@ void AddBotDialog::ShowAIInfo()
     }
     m_ai_infos_lst->SetColumnWidth(0, wxLIST_AUTOSIZE);
     m_ai_infos_lst->SetColumnWidth(1, wxLIST_AUTOSIZE);
+    FitInfoList();
     Layout();
+}
+
+void AddBotDialog::FitInfoList()
+{
+    const wxSize frame = m_ai_infos_lst->GetSize() - m_ai_infos_lst->GetClientSize();
+    int rows_height = 0;
+    wxRect row;
+    if (m_ai_infos_lst->GetItemCount() > 0 && m_ai_infos_lst->GetItemRect(0, row))
+        rows_height = row.GetHeight() * (m_ai_infos_lst->GetItemCount() + 1);
+    const int columns = m_ai_infos_lst->GetColumnWidth(0) + m_ai_infos_lst->GetColumnWidth(1);
+    m_ai_infos_lst->SetMinSize(wxSize(columns + std::max(frame.GetWidth(), 0) +
+                                          wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_ai_infos_lst),
+                                      rows_height + std::max(frame.GetHeight(), 0)));
+    // Grown, never shrunk: choosing another AI does not make the window jump back.
+    wxSize size = GetSize();
+    size.IncTo(GetBestSize());
+    size.DecTo(wxDisplay(this).GetClientArea().GetSize());
+    SetSize(size);
 }
 
 void AddBotDialog::OnAddBot(wxCommandEvent& /*event*/)

@@ -45,6 +45,9 @@ private:
     wxString GetAIInfoValue(const wxString& key, bool& found);
     void UpdateAddButton();
     bool HasAIInfo();
+    // The information list as large as its rows and columns, and the dialog as large as
+    // its contents, within the screen: no key or value is cut.
+    void FitInfoList();
 
     wxStaticText* m_nick_lbl = nullptr;
     wxTextCtrl* m_nick = nullptr;

@@ -197,7 +197,9 @@ void BattleroomListCtrl::UpdateUser(int index)
         SetItemColumnImage(index, kColumnRank, list.GetRankIcon(static_cast<unsigned int>(user->GetRank()), true));
         SetItem(index, kColumnNick, user->GetNick());
         SetItem(index, kColumnCpu, wxString::Format("%.1f GHz", user->GetCpu() / 1000.0));
-        SetItemColumnImage(index, kColumnCountry, list.GetFlagIcon(user->GetCountry()));
+        // The user's flag, looked up once with his country: each fill would log a code
+        // without a flag again.
+        SetItemColumnImage(index, kColumnCountry, user->GetFlagIconIndex());
         SetItemImage(index, IsFounder(*user) ? list.GetHostIcon(status.spectator)
                                              : list.GetReadyIcon(status.spectator, status.ready,
                                                                  static_cast<unsigned int>(status.sync), false));
@@ -212,11 +214,10 @@ void BattleroomListCtrl::UpdateUser(int index)
     SetItemColumnImage(index, kColumnNick, -1);
     SetItem(index, kColumnSide, wxEmptyString, -1);
     if (!status.spectator) {
-        list.SetColourIcon(status.team, status.colour);
         SetItem(index, kColumnTeam, wxString::Format("%d", status.team + 1));
         SetItem(index, kColumnAlly, wxString::Format("%d", status.ally + 1));
         SetItem(index, kColumnBonus, wxString::Format("%d%%", status.handicap));
-        SetItemColumnImage(index, kColumnColour, list.GetColourIcon(status.team));
+        SetItemColumnImage(index, kColumnColour, list.GetColourBox(status.colour));
         FillSide(index, *user);
     } else {
         SetItemColumnImage(index, kColumnColour, -1);

@@ -34,6 +34,7 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -189,7 +190,9 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
 
     // Layout.
     m_players_sizer = new wxBoxSizer(wxVERTICAL);
-    m_player_sett_sizer = new wxBoxSizer(wxHORIZONTAL);
+    // A row that wraps: at the window's first size the pane is narrower than the row, and
+    // its last controls would be cut.
+    m_player_sett_sizer = new wxWrapSizer(wxHORIZONTAL);
     m_info_sizer = new wxBoxSizer(wxVERTICAL);
     m_top_sizer = new wxBoxSizer(wxHORIZONTAL);
     m_buttons_sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -266,9 +269,7 @@ BattleRoomTab::BattleRoomTab(wxWindow* parent, Ui& ui, Battle& battle)
     SetSizer(m_main_sizer);
     Layout();
 
-    const int third = m_opts_list->GetClientSize().GetWidth() / 3;
-    m_opts_list->SetColumnWidth(0, static_cast<int>(1.95 * third));
-    m_opts_list->SetColumnWidth(1, static_cast<int>(0.95 * third));
+    FitOptionColumns();
 
     // Bound on the controls: the chat panel's own controls use the same numbers, and their
     // events rise through the page.
@@ -367,6 +368,9 @@ void BattleRoomTab::OnCorvaneReloaded()
 {
     m_minimap->UpdateMinimap();
     FillMapChoice();
+    // The refill chooses nothing: the battle's map, perhaps present only now, is chosen
+    // again and its rows read anew.
+    UpdateBattleOption(wxString::Format("%d_mapname", PrivateOptions));
     UpdateBattleInfo();
     m_battle.SendMyBattleStatus();
 }

@@ -129,11 +129,18 @@ private:
     void OnDeletePresetClicked(wxCommandEvent& event);
     void OnSetDefaultPresetClicked(wxCommandEvent& event);
     void SetMapRows(const wxString& size, const wxString& wind, const wxString& tidal);
+    void ShowBattleOption(const wxString& tag);
+    // Each column of the option list at least as wide as its widest text, and the list wide
+    // enough for both: the right-hand column grows with it.
+    void FitOptionColumns();
+    void SetOptionColumnWidths();
     void SetOptionValue(const wxString& label, const wxString& text);
 
     Ui& m_ui;
     Battle& m_battle;
     int m_map_opts_index = 0;
+    // The widest text of each column of the option list, with its margin.
+    int m_opts_text_width[2] = {0, 0};
     std::map<wxString, int> m_opt_list_map;
 
     wxBoxSizer* m_players_sizer = nullptr;

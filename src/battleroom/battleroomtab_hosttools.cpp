@@ -5,7 +5,6 @@
 #include "battleroom/singleoptiondialog.h"
 #include "content/icorvane.h"
 #include "content/optionswrapper.h"
-#include "core/checks.h"
 #include "core/conversion.h"
 #include "core/settings.h"
 #include "mapview/mapctrl.h"
@@ -22,7 +21,9 @@
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -45,11 +46,7 @@ void BattleRoomTab::BindHostTools()
     // The columns share the list's width as the page first laid them out, whenever the
     // list gets its size: at construction it has none yet.
     m_opts_list->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        const int third = m_opts_list->GetClientSize().GetWidth() / 3;
-        if (third > 0) {
-            m_opts_list->SetColumnWidth(0, static_cast<int>(1.95 * third));
-            m_opts_list->SetColumnWidth(1, static_cast<int>(0.95 * third));
-        }
+        SetOptionColumnWidths();
         event.Skip();
     });
     m_map_combo->Bind(wxEVT_COMBOBOX, &BattleRoomTab::OnMapSelected, this);
@@ -68,7 +65,7 @@ int BattleRoomTab::AddOptionGroupToList(int row, int group)
         m_opts_list->InsertItem(row, option.second.first);
         const wxString tag = wxString::Format("%d_%s", group, option.first);
         m_opt_list_map[tag] = row;
-        UpdateBattleOption(tag);
+        ShowBattleOption(tag);
         ++row;
     }
     return row;
@@ -90,6 +87,52 @@ void BattleRoomTab::SetMapRows(const wxString& size, const wxString& wind, const
 }
 
 void BattleRoomTab::UpdateBattleOption(const wxString& tag)
+{
+    ShowBattleOption(tag);
+    FitOptionColumns();
+}
+
+void BattleRoomTab::SetOptionColumnWidths()
+{
+    // The columns share the list's width as the page first laid them out, as far as their
+    // texts leave room: a text is never cut for the share.
+    const int client = m_opts_list->GetClientSize().GetWidth();
+    const int third = client / 3;
+    const int name = std::max(m_opts_text_width[0], std::min(static_cast<int>(1.95 * third), client - m_opts_text_width[1]));
+    const int value = std::max(m_opts_text_width[1], std::min(static_cast<int>(0.95 * third), client - name));
+    m_opts_list->SetColumnWidth(0, name);
+    m_opts_list->SetColumnWidth(1, value);
+}
+
+void BattleRoomTab::FitOptionColumns()
+{
+    // The list draws a cell's text 4 pixels in from each edge.
+    const int margin = 12;
+    int widths[2] = {0, 0};
+    for (long row = 0; row < m_opts_list->GetItemCount(); ++row) {
+        const wxFont own = m_opts_list->GetItemFont(row);
+        const wxFont font = own.IsOk() ? own : m_opts_list->GetFont();
+        for (int column = 0; column < 2; ++column) {
+            const wxString text = m_opts_list->GetItemText(row, column);
+            if (text.empty())
+                continue;
+            int width = 0;
+            m_opts_list->GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+            widths[column] = std::max(widths[column], width + margin);
+        }
+    }
+    m_opts_text_width[0] = widths[0];
+    m_opts_text_width[1] = widths[1];
+    SetOptionColumnWidths();
+    const int frame = m_opts_list->GetSize().GetWidth() - m_opts_list->GetClientSize().GetWidth();
+    const int need = widths[0] + widths[1] + std::max(frame, 0) + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
+    if (need != m_opts_list->GetMinSize().GetWidth()) {
+        m_opts_list->SetMinSize(wxSize(need, -1));
+        Layout();
+    }
+}
+
+void BattleRoomTab::ShowBattleOption(const wxString& tag)
 {
     long group = 0;
     wxString key;
@@ -119,15 +162,20 @@ void BattleRoomTab::UpdateBattleOption(const wxString& tag)
     if (group != PrivateOptions)
         return;
     if (key == "mapname") {
-        try {
-            ASSERT_EXCEPTION(m_battle.MapExists(), "Map does not exist.");
-            const CorvaneMap& map = m_battle.LoadMap();
-            SetMapRows(wxString::Format("%.0fx%.0f", map.info.width / 512.0, map.info.height / 512.0),
-                       wxString::Format("%d-%d", map.info.minWind, map.info.maxWind),
-                       wxString::Format("%d", map.info.tidalStrength));
-        } catch (...) {
-            SetMapRows("?x?", "?-?", "?");
+        // A map not downloaded yet is no fault: its rows say so without a log line.
+        bool shown_map = false;
+        if (m_battle.MapExists()) {
+            try {
+                const CorvaneMap& map = m_battle.LoadMap();
+                SetMapRows(wxString::Format("%.0fx%.0f", map.info.width / 512.0, map.info.height / 512.0),
+                           wxString::Format("%d-%d", map.info.minWind, map.info.maxWind),
+                           wxString::Format("%d", map.info.tidalStrength));
+                shown_map = true;
+            } catch (...) {
+            }
         }
+        if (!shown_map)
+            SetMapRows("?x?", "?-?", "?");
 
         const wxString shown = RefineMapname(m_battle.GetHostMapName());
         int entry = wxNOT_FOUND;

@@ -52,7 +52,8 @@ Tarnel::~Tarnel()
 
 wxString Tarnel::GetScriptPath()
 {
-    return settings().GetTarnelDataDir() + wxFileName::GetPathSeparator() + "script.txt";
+    // The library may report its folder with a separator at its end.
+    return wxFileName(settings().GetTarnelDataDir(), "script.txt").GetFullPath();
 }
 
 bool Tarnel::WriteScriptFile(IBattle& battle)

@@ -2,7 +2,6 @@
 #include "model/ibattle.h"
 
 #include "content/tarnelcorvanelib.h"
-#include "core/checks.h"
 
 #include <utility>
 #include <vector>
@@ -108,14 +107,14 @@ void IBattle::SetLocalMap(const CorvaneMap& map)
 
 namespace {
 
-// Fills the local record from the content once; a missing one is logged on every call and
-// the caller gets the record as it was.
+// Fills the local record from the content once; while the content lacks it (a normal
+// state: a battle of a map or game not downloaded yet) the caller gets the record as it
+// was, and only a failure of the content itself is logged by its thrower.
 template <class Record, class Fetch>
-const Record& LoadLocal(bool& loaded, bool exists, Record& local, const wxString& missing, Fetch fetch)
+const Record& LoadLocal(bool& loaded, bool exists, Record& local, Fetch fetch)
 {
-    if (!loaded) {
+    if (!loaded && exists) {
         try {
-            ASSERT_EXCEPTION(exists, missing);
             local = fetch();
             loaded = true;
         } catch (...) {
@@ -128,8 +127,7 @@ const Record& LoadLocal(bool& loaded, bool exists, Record& local, const wxString
 
 const CorvaneMap& IBattle::LoadMap()
 {
-    return LoadLocal(m_map_loaded, m_map_exists, m_local_map, _T("Map does not exist."),
-                     [this] { return corvane().GetMapEx(m_host_map.name); });
+    return LoadLocal(m_map_loaded, m_map_exists, m_local_map, [this] { return corvane().GetMapEx(m_host_map.name); });
 }
 
 void IBattle::SetHostMod(const wxString& name, const wxString& hash)
@@ -153,8 +151,7 @@ void IBattle::SetLocalMod(const CorvaneMod& mod)
 
 const CorvaneMod& IBattle::LoadMod()
 {
-    return LoadLocal(m_mod_loaded, m_mod_exists, m_local_mod, _T("Mod does not exist."),
-                     [this] { return corvane().GetMod(m_host_mod.name); });
+    return LoadLocal(m_mod_loaded, m_mod_exists, m_local_mod, [this] { return corvane().GetMod(m_host_mod.name); });
 }
 
 bool IBattle::IsSynced()

@@ -115,8 +115,8 @@ public:
 
     virtual void SetHostMap(const wxString& name, const wxString& hash);
     virtual void SetLocalMap(const CorvaneMap& map);
-    // The local map record, loaded from the content when it is not yet; a map that is
-    // missing is logged ("Map does not exist.") and the record returned as it is.
+    // The local map record, loaded from the content when it is not yet; for a map that is
+    // missing here, which is no fault, the record is returned as it is.
     virtual const CorvaneMap& LoadMap();
     virtual wxString GetHostMapName() const { return m_host_map.name; }
     virtual wxString GetHostMapHash() const { return m_host_map.hash; }

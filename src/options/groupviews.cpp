@@ -31,6 +31,10 @@ void RefreshGroupViews()
 {
     Refresh([] { ui().mw().GetJoinTab().GetBattleListTab().UpdateHighlights(); });
     Refresh([] { ui().mw().GetChatTab().UpdateNicklistHighlights(); });
-    Refresh([] { ui().mw().GetJoinTab().GetBattleRoomTab().UpdateHighlights(); });
+    Refresh([] {
+        // Outside a battle there is no room to tell.
+        if (BattleRoomTab* room = ui().mw().GetJoinTab().FindBattleRoomTab())
+            room->UpdateHighlights();
+    });
     Refresh([] { ui().mw().GetOptionsTab().GetGroupOptionsPanel().Update(); });
 }

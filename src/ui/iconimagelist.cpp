@@ -52,6 +52,21 @@ namespace {
 const unsigned char kFillMarker = 1;
 const unsigned char kRingMarker = 2;
 
+// The colour-box template painted in the colour, with a lighter ring.
+wxBitmap ColourBoxPicture(const wxColour& colour)
+{
+    wxImage image(colourbox_xpm);
+    // With alpha, no colour can fall on the picture's mask colour.
+    image.InitAlpha();
+    // The ring first: its shade is at least 80 in every channel, so it can never be
+    // taken for the fill marker.
+    const auto lighter = [](unsigned char c) { return static_cast<unsigned char>(std::min(c + 80, 255)); };
+    image.Replace(kRingMarker, kRingMarker, kRingMarker, lighter(colour.Red()), lighter(colour.Green()),
+                  lighter(colour.Blue()));
+    image.Replace(kFillMarker, kFillMarker, kFillMarker, colour.Red(), colour.Green(), colour.Blue());
+    return wxBitmap(image);
+}
+
 // The picture with its mask turned into alpha, so that blending over it keeps its
 // transparent parts transparent.
 wxBitmap WithAlpha(const wxBitmap& bitmap)
@@ -211,22 +226,34 @@ int IconImageList::GetColourIcon(int team) const
 
 void IconImageList::SetColourIcon(int team, const wxColour& colour)
 {
-    wxImage image(colourbox_xpm);
-    // With alpha, no colour of a team can fall on the picture's mask colour.
-    image.InitAlpha();
-    // The ring first: its shade is at least 80 in every channel, so it can never be
-    // taken for the fill marker.
-    const auto lighter = [](unsigned char c) { return static_cast<unsigned char>(std::min(c + 80, 255)); };
-    image.Replace(kRingMarker, kRingMarker, kRingMarker, lighter(colour.Red()), lighter(colour.Green()),
-                  lighter(colour.Blue()));
-    image.Replace(kFillMarker, kFillMarker, kFillMarker, colour.Red(), colour.Green(), colour.Blue());
-    const wxBitmap box(image);
-
+    const wxBitmap box = ColourBoxPicture(colour);
     const int existing = GetColourIcon(team);
     if (existing != -1)
         Replace(existing, box);
     else
         m_player_colour_icons[team] = Add(box);
+}
+
+int IconImageList::GetColourBox(const wxColour& colour)
+{
+    const unsigned long rgb = colour.GetRGB();
+    const auto found = m_colour_boxes.find(rgb);
+    if (found != m_colour_boxes.end())
+        return found->second;
+    const wxBitmap box = ColourBoxPicture(colour);
+    int index;
+    if (m_colour_box_order.size() < kMaxColourBoxes) {
+        index = Add(box);
+    } else {
+        const auto oldest = m_colour_boxes.find(m_colour_box_order.front());
+        m_colour_box_order.pop_front();
+        index = oldest->second;
+        m_colour_boxes.erase(oldest);
+        Replace(index, box);
+    }
+    m_colour_boxes[rgb] = index;
+    m_colour_box_order.push_back(rgb);
+    return index;
 }
 
 int IconImageList::GetSideIcon(const wxString& modname, int side)

@@ -9,6 +9,8 @@
 #include <wx/imaglist.h>
 #include <wx/string.h>
 
+#include <cstddef>
+#include <deque>
 #include <map>
 
 class IBattle;
@@ -110,6 +112,9 @@ public:
     int GetColourIcon(int team) const;
     // Paints the team's colour box, in place when the team has one.
     void SetColourIcon(int team, const wxColour& colour);
+    // The box of one colour, made on first use. Rows show their own player's colour with
+    // it: players of one team may wear different colours.
+    int GetColourBox(const wxColour& colour);
     // The picture of the game's side (numbered from 0), read from the game's content once.
     // When it cannot be read: the digit icons for sides 0 and 1, -1 for the others, which
     // are asked for again on the next call.
@@ -125,6 +130,12 @@ public:
 private:
     // team -> colour box
     std::map<int, int> m_player_colour_icons;
+    // colour (wxColour::GetRGB) -> its box, and the colours in the order their boxes were
+    // made: past kMaxColourBoxes the oldest box is painted over, since nothing is removed
+    // from the list and peers choose their colours freely.
+    static constexpr std::size_t kMaxColourBoxes = 1024;
+    std::map<unsigned long, int> m_colour_boxes;
+    std::deque<unsigned long> m_colour_box_order;
     // base icon -> that icon with the sync warning over it
     std::map<int, int> m_cached_ready_icons;
     // "game_side name" ("game_#number" for a side without a name) -> the side's picture

@@ -58,7 +58,7 @@ bool StartBrowser(const wxString& program, const wxString& url)
 // The relay host's copy of the start script, written beside the engine's own.
 void WriteRelayScript(const wxString& script)
 {
-    const wxString path = settings().GetTarnelDataDir() + wxFILE_SEP_PATH + "relayhost_script.txt";
+    const wxString path = wxFileName(settings().GetTarnelDataDir(), "relayhost_script.txt").GetFullPath();
     try {
         if (!wxFileName::IsFileWritable(path))
             wxLogError("Access denied to script.txt.");

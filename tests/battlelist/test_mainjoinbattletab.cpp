@@ -208,7 +208,9 @@ TEST_F(MultiplayerPageTest, AHostedBattlesConfirmationGivesTheSamePagesAndLeavin
     EXPECT_EQ(Titles(), std::vector<wxString>{"Battle list"});
 }
 
-TEST_F(MultiplayerPageTest, WithoutABattleTheRoutingCostsOneAssertionLinePerMissingPage)
+// Without a battle the pages are missing, which is no fault: the routing skips them
+// without a line.
+TEST_F(MultiplayerPageTest, WithoutABattleTheRoutingSkipsTheMissingPagesSilently)
 {
     LogIn();
     MainJoinBattleTab& page = Page();
@@ -216,26 +218,23 @@ TEST_F(MultiplayerPageTest, WithoutABattleTheRoutingCostsOneAssertionLinePerMiss
     const struct
     {
         const char* call;
-        int missing;
         std::function<void()> run;
     } calls[] = {
-        {"UpdateCurrentBattle", 2, [&] { page.UpdateCurrentBattle(); }},
-        {"UpdateCurrentBattle(key)", 4, [&] { page.UpdateCurrentBattle("1_startpostype"); }},
-        {"BattleUserUpdated", 2, [&] { page.BattleUserUpdated(bob); }},
-        {"ReloadPresetList", 2, [&] { page.ReloadPresetList(); }},
-        {"OnCorvaneReloaded", 2, [&] { page.OnCorvaneReloaded(); }},
-        {"Update", 0, [&] { page.Update(); }},
+        {"UpdateCurrentBattle", [&] { page.UpdateCurrentBattle(); }},
+        {"UpdateCurrentBattle(key)", [&] { page.UpdateCurrentBattle("1_startpostype"); }},
+        {"BattleUserUpdated", [&] { page.BattleUserUpdated(bob); }},
+        {"ReloadPresetList", [&] { page.ReloadPresetList(); }},
+        {"Update", [&] { page.Update(); }},
     };
     for (const auto& call : calls) {
         LogCapture log;
         EXPECT_NO_THROW(call.run()) << call.call;
-        EXPECT_EQ(Assertions(log), call.missing) << call.call;
-        if (call.missing == 0) {
-            EXPECT_TRUE(log.Lines().empty()) << call.call;
-        }
+        EXPECT_EQ(Assertions(log), 0) << call.call;
+        EXPECT_TRUE(log.Lines().empty()) << call.call;
     }
     LogCapture log;
     page.OnCorvaneReloaded();
+    EXPECT_EQ(Assertions(log), 0);
     int reloaded = 0;
     for (const LogLine& line : log.Lines())
         reloaded += line.text == "Battle list tab reloaded";

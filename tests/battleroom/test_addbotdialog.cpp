@@ -10,6 +10,7 @@
 #include "model/userstatus.h"
 #include "support/dialoganswerer.h"
 #include "support/screenshot.h"
+#include "textfit.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,32 @@ TEST_F(AddBotWithInfo, ShowsTheSelectedAIsKeysAndValuesAndReadsShortNameAndVersi
     EXPECT_EQ(dialog.GetAIShortName(), "Quarry");
     EXPECT_EQ(dialog.GetAIVersion(), "1.2");
     EXPECT_EQ(settings().GetLastAI(), "Quarry 1.2");
+}
+
+// The description and the url of an AI were cut at the window's first size.
+TEST_F(AddBotWithInfo, EveryKeyAndValueIsShownWholeForEachAI)
+{
+    AddBotDialog dialog(nullptr, battle);
+    DialogAnswerer answer;
+    answer.Press(AddBotDialog::CANCEL_BUTTON, [&](wxDialog& shown) {
+        wxListCtrl* list = InfoList(shown);
+        ASSERT_NE(list, nullptr);
+        for (int ai = 0; ai < 2; ++ai) {
+            Select(shown, ai);
+            ASSERT_GT(list->GetItemCount(), 0) << ai;
+            EXPECT_EQ(CutCells(*list), std::vector<std::string>()) << ai;
+            EXPECT_EQ(NarrowControls(shown), std::vector<std::string>()) << ai;
+            const wxRect inside(shown.GetClientSize());
+            EXPECT_TRUE(inside.Contains(wxRect(list->GetPosition(), list->GetSize()))) << ai;
+            // Every row in sight, none behind a scroll bar.
+            wxRect last;
+            ASSERT_TRUE(list->GetItemRect(list->GetItemCount() - 1, last));
+            EXPECT_LE(last.GetBottom(), list->GetClientSize().GetHeight()) << ai;
+            SaveScreenshot(&shown, wxString::Format("addbotdialog_whole_%d", ai));
+        }
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(answer.Done());
 }
 
 TEST_F(AddBotWithInfo, TheNicknameLosesItsBlanksAndAnEmptyOneDisablesAddBot)

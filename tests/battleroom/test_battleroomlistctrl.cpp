@@ -183,22 +183,34 @@ TEST_F(BattleroomListCtrlTest, CellsOfAPlayerASpectatorAndABot)
     EXPECT_EQ(Image(p, 0), icons_.GetReadyIcon(true, true, 1, false));
 }
 
-TEST_F(BattleroomListCtrlTest, PlayersOfOneTeamShareOneColourBoxInTheColourUpdatedLast)
+TEST_F(BattleroomListCtrlTest, PlayersOfOneTeamEachShowTheirOwnColourBox)
 {
     OfflineBattle& battle = Battle();
-    User& a = Add(battle, "a", [](User& u) { u.GetBattleStatus().team = 3, u.GetBattleStatus().colour = *wxRED; });
-    User& b = Add(battle, "b", [](User& u) { u.GetBattleStatus().team = 3, u.GetBattleStatus().colour = *wxBLUE; });
+    User& a = Add(battle, "a", [](User& u) { u.GetBattleStatus().team = 0, u.GetBattleStatus().colour = *wxRED; });
+    User& b = Add(battle, "b", [](User& u) { u.GetBattleStatus().team = 0, u.GetBattleStatus().colour = *wxGREEN; });
     BattleroomListCtrl& list = MakeList(&battle);
     list.AddUser(a);
     list.AddUser(b);
-    const int box = icons().GetColourIcon(3);
-    ASSERT_GE(box, 0);
-    EXPECT_EQ(Image(list.GetUserIndex(a), BattleroomListCtrl::kColumnColour), box);
-    EXPECT_EQ(Image(list.GetUserIndex(b), BattleroomListCtrl::kColumnColour), box);
-    const wxImage picture = icons().GetBitmap(box).ConvertToImage();
-    const int cx = picture.GetWidth() / 2;
-    const int cy = picture.GetHeight() / 2;
-    EXPECT_EQ(wxColour(picture.GetRed(cx, cy), picture.GetGreen(cx, cy), picture.GetBlue(cx, cy)), *wxBLUE);
+    const auto fill = [&](const User& user) {
+        const int box = Image(list.GetUserIndex(const_cast<User&>(user)), BattleroomListCtrl::kColumnColour);
+        if (box < 0)
+            return wxNullColour;
+        const wxImage picture = icons().GetBitmap(box).ConvertToImage();
+        return wxColour(picture.GetRed(7, 7), picture.GetGreen(7, 7), picture.GetBlue(7, 7));
+    };
+    EXPECT_EQ(fill(a), *wxRED);
+    EXPECT_EQ(fill(b), *wxGREEN);
+    // Each one's next fill, in either order, and a change of colour, show on that row alone.
+    for (User* user : {&a, &b, &a}) {
+        user->GetBattleStatus().handicap += 5;
+        list.UpdateUser(*user);
+        EXPECT_EQ(fill(a), *wxRED) << user->GetNick();
+        EXPECT_EQ(fill(b), *wxGREEN) << user->GetNick();
+    }
+    b.GetBattleStatus().colour = *wxBLUE;
+    list.UpdateUser(b);
+    EXPECT_EQ(fill(a), *wxRED);
+    EXPECT_EQ(fill(b), *wxBLUE);
 }
 
 TEST_F(BattleroomListCtrlTest, BotAiTextIsCutToTheBareNameWithoutTheSkirmishInterface)

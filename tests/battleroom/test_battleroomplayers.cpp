@@ -272,6 +272,48 @@ TEST_F(ServedRoomTest, TheHostsForceCommandsComeBackOnTheTargetsRow)
     EXPECT_FALSE(battle.UserExists("bob"));
 }
 
+// The fill of a row's colour box, read back from the icon list.
+wxColour BoxColour(BattleroomListCtrl& list, const wxString& nick)
+{
+    const int box = CellImage(list, RowOf(list, nick), BattleroomListCtrl::kColumnColour);
+    if (box < 0)
+        return wxNullColour;
+    const wxImage picture = icons().GetBitmap(box).ConvertToImage();
+    return wxColour(picture.GetRed(7, 7), picture.GetGreen(7, 7), picture.GetBlue(7, 7));
+}
+
+// As a lobby server does at a join: the joiner's status from before (team 0, his old
+// colour) arrives beside the host's on team 0.
+TEST_F(ServedRoomTest, PlayersOfOneTeamEachShowTheirOwnColour)
+{
+    Battle& battle = JoinedBattle("carol");
+    BattleroomListCtrl& list = Room().GetPlayers();
+    UserBattleStatus host;
+    host.colour = *wxRED;
+    Echo("carol", host);
+    UserBattleStatus joiner;
+    joiner.colour = *wxGREEN;
+    Echo("alice", joiner);
+    ASSERT_TRUE(PumpUntil([&] { return BoxColour(list, "alice") == *wxGREEN; }));
+    EXPECT_EQ(BoxColour(list, "carol"), *wxRED);
+    EXPECT_EQ(list.GetItemText(RowOf(list, "carol"), BattleroomListCtrl::kColumnTeam), "1");
+    EXPECT_EQ(list.GetItemText(RowOf(list, "alice"), BattleroomListCtrl::kColumnTeam), "1");
+
+    // Either one's next status keeps both colours.
+    host.handicap = 10;
+    Echo("carol", host);
+    ASSERT_TRUE(PumpUntil([&] { return list.GetItemText(RowOf(list, "carol"), BattleroomListCtrl::kColumnBonus) == "10%"; }));
+    EXPECT_EQ(BoxColour(list, "carol"), *wxRED);
+    EXPECT_EQ(BoxColour(list, "alice"), *wxGREEN);
+    wxCheckBox& ready = Control<wxCheckBox>(Room(), BattleRoomTab::BROOM_IMREADY);
+    ready.SetValue(true);
+    Click(ready, wxEVT_CHECKBOX, 1);
+    ASSERT_TRUE(PumpUntil([&] { return battle.GetMe().GetBattleStatus().ready; }));
+    PumpFor(50);
+    EXPECT_EQ(BoxColour(list, "alice"), *wxGREEN);
+    EXPECT_EQ(BoxColour(list, "carol"), *wxRED);
+}
+
 TEST_F(ServedRoomTest, AddBotTakesTheFirstFreeTeamAndColourAndItsRowComesWithTheEcho)
 {
     Battle& battle = JoinedBattle("alice");

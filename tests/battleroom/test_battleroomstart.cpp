@@ -13,6 +13,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/listctrl.h>
 #include <wx/tglbtn.h>
 
 #include <cstdlib>
@@ -142,7 +143,7 @@ protected:
     wxString m_folder;
 };
 
-TEST_F(RoomContentTest, AReloadAfterTheMapArrivesSendsTheStatusSynced)
+TEST_F(RoomContentTest, AReloadAfterTheMapArrivesSendsTheStatusSyncedAndTheRoomShowsTheMap)
 {
     const CorvaneMap map = corvane().GetMap(wxString::FromUTF8(kMap));
     const CorvaneMod game = corvane().GetMod(wxString::FromUTF8(kGame));
@@ -170,6 +171,11 @@ TEST_F(RoomContentTest, AReloadAfterTheMapArrivesSendsTheStatusSynced)
     const std::optional<std::string> before = WaitForSent(m_lobby, "MYBATTLESTATUS");
     ASSERT_TRUE(before);
     EXPECT_EQ(SentStatus(*before).sync, 2) << *before;
+    wxListCtrl& rows = Control<wxListCtrl>(Room(), BattleRoomTab::BROOM_OPTIONLIST);
+    const auto map_rows = [&] {
+        return std::vector<wxString>{rows.GetItemText(0, 1), rows.GetItemText(1, 1), rows.GetItemText(2, 1)};
+    };
+    EXPECT_EQ(map_rows(), (std::vector<wxString>{"?x?", "?-?", "?"}));
 
     m_lobby.ClearReceived();
     ASSERT_TRUE(wxRenameFile(kept, map_folder));
@@ -177,8 +183,18 @@ TEST_F(RoomContentTest, AReloadAfterTheMapArrivesSendsTheStatusSynced)
     const std::optional<std::string> after = WaitForSent(m_lobby, "MYBATTLESTATUS");
     ASSERT_TRUE(after);
     EXPECT_EQ(SentStatus(*after).sync, 1) << *after;
-    // The map choice is filled anew, the arrived map among its entries.
-    EXPECT_NE(Control<wxComboBox>(Room(), BattleRoomTab::BROOM_MAP_SEL).FindString(kMap), wxNOT_FOUND);
+    // The map choice is filled anew with the arrived map chosen, and its rows are read as
+    // at a join with the map present.
+    wxComboBox& choice = Control<wxComboBox>(Room(), BattleRoomTab::BROOM_MAP_SEL);
+    const int entry = choice.FindString(kMap);
+    ASSERT_NE(entry, wxNOT_FOUND);
+    EXPECT_EQ(choice.GetSelection(), entry);
+    EXPECT_EQ(choice.GetValue(), kMap);
+    const CorvaneMap present = corvane().GetMapEx(wxString::FromUTF8(kMap));
+    EXPECT_EQ(map_rows(), (std::vector<wxString>{
+                              wxString::Format("%.0fx%.0f", present.info.width / 512.0, present.info.height / 512.0),
+                              wxString::Format("%d-%d", present.info.minWind, present.info.maxWind),
+                              wxString::Format("%d", present.info.tidalStrength)}));
 }
 
 // A battle hosted by an autohost: the served lobby plays its founder.

@@ -12,6 +12,7 @@
 #include "battleroom/battleroomlistctrl.h"
 #include "chat/chatpanel.h"
 #include "content/icorvane.h"
+#include "content/optionrecords.h"
 #include "content/optionswrapper.h"
 #include "core/settings.h"
 #include "model/battle.h"
@@ -19,7 +20,9 @@
 #include "net/statusencoding.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
+#include "support/logcapture.h"
 #include "support/screenshot.h"
+#include "textfit.h"
 #include "ui/lobby/lobbychat.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/mainwindow.h"
@@ -36,6 +39,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
@@ -495,3 +499,138 @@ TEST_F(BattleRoomTest, WithoutAChatPanelTheRoomSaysSo)
 }
 
 }  // namespace
+
+namespace {
+
+// The option list's place in the room: inside what the room shows.
+bool InsideRoom(BattleRoomTab& room, wxWindow& control)
+{
+    const wxRect shown(room.ScreenToClient(control.GetScreenPosition()), control.GetSize());
+    return wxRect(room.GetClientSize()).Contains(shown);
+}
+
+} // namespace
+
+TEST_F(BattleRoomTest, TheOptionListShowsEveryTextWholeAtTheWindowsFirstSizeAndAWideOne)
+{
+    JoinedBattle("carol");
+    BattleRoomTab& room = Room();
+    wxListCtrl& options = Control<wxListCtrl>(room, BattleRoomTab::BROOM_OPTIONLIST);
+    // The values that were cut at first: list choices' names, in the light font of a
+    // default and the bold one of a host's choice.
+    m_lobby.SendLine("SETSCRIPTTAGS game/startpostype=2");
+    const auto shown = [&](const wxString& value) {
+        for (long row = 0; row < options.GetItemCount(); ++row)
+            if (options.GetItemText(row, 1) == value)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return shown("Chose in game"); }));
+    EXPECT_TRUE(shown("Commander ends"));
+
+    MainWindow& window = ui().mw();
+    const struct
+    {
+        wxSize size;
+        const char* name;
+    } sizes[] = {{wxSize(880, 580), "battleroom_options_first_size"}, {wxSize(1260, 960), "battleroom_options_wide"}};
+    for (const auto& size : sizes) {
+        window.SetSize(size.size);
+        ASSERT_TRUE(PumpUntil([&] { return window.GetSize() == size.size && room.IsShownOnScreen(); })) << size.name;
+        EXPECT_EQ(CutCells(options), std::vector<std::string>()) << size.name;
+        EXPECT_TRUE(InsideRoom(room, options)) << size.name;
+        // The own-status row beside the list: each control whole and in its pane.
+        wxWindow& pane = *room.GetPlayers().GetParent();
+        for (int id : {BattleRoomTab::BROOM_TEAMSEL, BattleRoomTab::BROOM_ALLYSEL, BattleRoomTab::BROOM_SIDESEL,
+                       BattleRoomTab::BROOM_SPEC, BattleRoomTab::BROOM_IMREADY}) {
+            wxWindow& control = *FindOwn(room, id);
+            EXPECT_TRUE(wxRect(pane.GetClientSize()).Contains(wxRect(control.GetPosition(), control.GetSize())))
+                << size.name << " " << id;
+        }
+        EXPECT_EQ(NarrowControls(room), std::vector<std::string>()) << size.name;
+        SaveScreenshot(&window, size.name);
+    }
+
+    // A value that grows later widens its column, and the list with it.
+    OptionsWrapper& wrapper = room.GetBattle().GetOptionsWrapper();
+    const auto& lists = wrapper.GetGroup(ModOptions).lists;
+    ASSERT_FALSE(lists.empty());
+    const wxString list_option = lists.begin()->first;
+    std::vector<wxString> items;
+    for (const ListOptionItem& item : lists.begin()->second.items)
+        items.push_back(item.key);
+    for (const wxString& item : items) {
+        wrapper.SetValue(list_option, item, ModOptions);
+        room.UpdateBattleOption(wxString::Format("%d_%s", ModOptions, list_option));
+        EXPECT_EQ(CutCells(options), std::vector<std::string>()) << item;
+    }
+}
+
+namespace {
+
+int LinesContaining(LogCapture& log, const wxString& part)
+{
+    int count = 0;
+    for (const LogLine& line : log.Lines())
+        count += line.text.Contains(part);
+    return count;
+}
+
+} // namespace
+
+// A session's ordinary steps, none of them a fault: joining a battle whose map is not here,
+// the own and another's status changing, leaving, hosting and changing the own status as
+// host. Not one of them logs a runtime assertion, and the flags were looked up at the log-on.
+TEST_F(ServedRoomTest, JoiningHostingAndStatusChangesLogNoAssertion)
+{
+    LogCapture log;
+    LogInAsAlice(m_lobby);
+    m_lobby.SendLine("ADDUSER carol XX 1");
+    m_lobby.SendLine("BATTLEOPENED 4 0 0 carol 10.0.0.1 8452 8 0 0 12345 Nowhere Flats v1\tby carol\t" + kGame);
+    m_lobby.SendLine("JOINBATTLE 4 1");
+    m_lobby.SendLine("JOINEDBATTLE 4 alice");
+    ASSERT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() != nullptr; }));
+    Battle& joined = Room().GetBattle();
+    ASSERT_FALSE(joined.MapExists());
+    const int flags_at_logon = LinesContaining(log, "flag not found!");
+
+    UserBattleStatus host;
+    host.team = 1;
+    host.colour = *wxBLUE;
+    Echo("carol", host);
+    wxCheckBox& ready = Control<wxCheckBox>(Room(), BattleRoomTab::BROOM_IMREADY);
+    ready.SetValue(true);
+    Click(ready, wxEVT_CHECKBOX, 1);
+    ASSERT_TRUE(PumpUntil([&] { return joined.GetMe().GetBattleStatus().ready; }));
+    wxComboBox& team = Control<wxComboBox>(Room(), BattleRoomTab::BROOM_TEAMSEL);
+    team.SetSelection(2);
+    Click(team, wxEVT_COMBOBOX, 2);
+    ASSERT_TRUE(PumpUntil([&] { return joined.GetMe().GetBattleStatus().team == 2; }));
+    ui().ReloadCorvane();
+    ASSERT_TRUE(PumpUntil([&] { return Join().GetCurrentBattle() != nullptr; }));
+
+    Click(Control<wxButton>(Room(), BattleRoomTab::BROOM_LEAVE), wxEVT_BUTTON);
+    ASSERT_TRUE(WaitForSent(m_lobby, "LEAVEBATTLE"));
+    m_lobby.SendLine("LEFTBATTLE 4 alice");
+    ASSERT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() == nullptr; }));
+    // Outside a battle the pages that follow one are missing, which is no fault either.
+    ui().ReloadCorvane();
+    ui().mw().GetJoinTab().ReloadPresetList();
+
+    m_lobby.SendLine(BattleOpenedLine(5, "alice"));
+    m_lobby.SendLine("OPENBATTLE 5");
+    m_lobby.SendLine("REQUESTBATTLESTATUS");
+    ASSERT_TRUE(PumpUntil([this] { return Join().GetCurrentBattle() != nullptr; }));
+    Battle& hosted = Room().GetBattle();
+    EXPECT_TRUE(hosted.IsFounderMe());
+    wxComboBox& ally = Control<wxComboBox>(Room(), BattleRoomTab::BROOM_ALLYSEL);
+    ally.SetSelection(3);
+    Click(ally, wxEVT_COMBOBOX, 3);
+    ASSERT_TRUE(PumpUntil([&] { return hosted.GetMe().GetBattleStatus().ally == 3; }));
+    Join().Update();
+
+    EXPECT_EQ(LinesContaining(log, "runtime assertion"), 0);
+    EXPECT_EQ(LinesContaining(log, "does not exist"), 0);
+    EXPECT_EQ(LinesContaining(log, "m_battle_tab == 0"), 0);
+    EXPECT_EQ(LinesContaining(log, "flag not found!"), flags_at_logon);
+}

@@ -74,7 +74,7 @@ protected:
 
     // The engine data folder as the launcher finds it, with the script's path.
     static wxString DataDir() { return settings().GetTarnelDataDir(); }
-    static wxString ScriptPath() { return DataDir() + "/script.txt"; }
+    static wxString ScriptPath() { return wxFileName(DataDir(), "script.txt").GetFullPath(); }
 
     bool WaitForRecord(TarnelRecord& record, int timeout_ms = 10000)
     {

@@ -195,6 +195,9 @@ TEST_P(LaunchTest, SinglePlayerStartRunsTheEngineOnTheScriptInTheDataFolder)
     ASSERT_TRUE(tarnel->Run(battle));
     EXPECT_TRUE(tarnel->IsRunning());
     const wxString script = ScriptPath();
+    // The data folder as the library reports it ends in a separator; the path has one.
+    EXPECT_TRUE(DataDir().EndsWith("/")) << DataDir();
+    EXPECT_FALSE(script.Contains("//")) << script;
     EXPECT_TRUE(log.Has("tarnel call params: \"" + wxString(TARNEL_STANDIN) + "\" \"" + script + "\"", wxLOG_Message));
     EXPECT_FALSE(log.HasContaining("Access denied"));
 

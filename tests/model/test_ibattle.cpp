@@ -189,7 +189,8 @@ TEST_F(BattleContent, LeavingMakesTheLibraryForgetItsCurrentGame)
     EXPECT_EQ(inits + 1, calls.Count(kStandin, "Init"));
 }
 
-TEST(IBattle, MissingMapAndGameAreLoggedOnEveryCall)
+// A battle of content not downloaded yet is a normal state, not a fault.
+TEST(IBattle, MissingMapAndGameAreReturnedAsTheyWereWithoutALogLine)
 {
     LocalBattle battle;
     battle.SetHostMap("Tundra", "123");
@@ -201,9 +202,8 @@ TEST(IBattle, MissingMapAndGameAreLoggedOnEveryCall)
         EXPECT_EQ(0, map.info.width);
         EXPECT_TRUE(battle.LoadMod().name.empty());
     }
-    EXPECT_EQ(4, CountLines(log, "runtime assertion"));
-    EXPECT_EQ(2, CountLines(log, "Map does not exist."));
-    EXPECT_EQ(2, CountLines(log, "Mod does not exist."));
+    EXPECT_EQ(0, CountLines(log, "runtime assertion"));
+    EXPECT_EQ(0, CountLines(log, "does not exist"));
     EXPECT_EQ("Tundra", battle.GetHostMapName());
     EXPECT_EQ("123", battle.GetHostMapHash());
     EXPECT_EQ("Nothing 1.0", battle.GetHostModName());

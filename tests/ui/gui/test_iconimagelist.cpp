@@ -230,6 +230,30 @@ TEST(IconImageList, ColourBoxesArePaintedPerTeam)
     EXPECT_EQ(At(red, 3, 7), Rgb(255, 80, 80));
 }
 
+TEST(IconImageList, ColourBoxesArePaintedPerColourAndTheirNumberIsBounded)
+{
+    IconImageList& list = icons();
+    const int purple = list.GetColourBox(wxColour(200, 100, 255));
+    EXPECT_EQ(list.GetColourBox(wxColour(200, 100, 255)), purple);
+    const wxImage box = IconPixels(purple);
+    EXPECT_TRUE(Transparent(box, 0, 0));
+    EXPECT_EQ(At(box, 2, 7), Rgb(0, 0, 0));
+    EXPECT_EQ(At(box, 3, 7), Rgb(255, 180, 255));
+    EXPECT_EQ(At(box, 7, 7), Rgb(200, 100, 255));
+    // A team's box is another icon: painting it leaves the colour's alone.
+    list.SetColourIcon(7, wxColour(1, 2, 3));
+    EXPECT_NE(list.GetColourIcon(7), purple);
+    EXPECT_EQ(At(IconPixels(purple), 7, 7), Rgb(200, 100, 255));
+
+    // A peer that walks through colours makes the list grow only so far.
+    const int before = list.GetImageCount();
+    for (int i = 0; i < 3000; ++i)
+        list.GetColourBox(wxColour(static_cast<unsigned long>(i) * 4099u & 0xFFFFFF));
+    EXPECT_LE(list.GetImageCount() - before, 1024);
+    const wxColour last(2999u * 4099u & 0xFFFFFF);
+    EXPECT_EQ(At(IconPixels(list.GetColourBox(last)), 7, 7), Rgb(last.Red(), last.Green(), last.Blue()));
+}
+
 TEST(IconImageList, BattleStatusIconsAndTexts)
 {
     IconImageList& list = icons();

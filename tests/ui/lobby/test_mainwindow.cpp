@@ -176,8 +176,8 @@ TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesAndLogsEachStep
     Window().OnCorvaneReloaded();
     std::vector<wxString> messages;
     // The content worker, which the minimap's first request object starts, says so from its
-    // own thread whenever it gets there. The multiplayer page's own lines (its list reloaded,
-    // the battle pages it has not) come between the first two.
+    // own thread whenever it gets there. The multiplayer page's own lines come between the
+    // first two.
     std::vector<wxString> join_lines;
     for (const LogLine& line : log.Lines()) {
         if (line.level != wxLOG_Message || line.text == "WorkerThread started")
@@ -190,8 +190,8 @@ TEST_F(MainWindowTest, ContentReloadedRefreshesTheTwoContentPagesAndLogsEachStep
     EXPECT_EQ(messages, (std::vector<wxString>{"Reloading join tab", "Join tab updated", "Reloading Singleplayer tab",
                                                "Reloading map list", "Reloading mod list", "Reloading minimap",
                                                "Singleplayer tab updated"}));
-    EXPECT_EQ(join_lines, (std::vector<wxString>{"Battle list tab reloaded", "m_battle_tab == 0", "m_map_tab == 0",
-                                                 "Battle list tab reloaded"}));
+    // Without a battle its pages are not asked for: no assertion line.
+    EXPECT_EQ(join_lines, (std::vector<wxString>{"Battle list tab reloaded", "Battle list tab reloaded"}));
 }
 
 TEST_F(MainWindowTest, TabIconsFollowTheSetting)
