@@ -1,5 +1,6 @@
 #include "replays/replaylistctrl.h"
 
+#include <wx/event.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -86,8 +87,22 @@ void ReplayListCtrl::RemoveReplay(const Replay& replay)
         wxLogError("Didn't find the replay to remove.");
         return;
     }
-    m_data.erase(m_data.begin() + index);
-    SetItemCount(static_cast<long>(m_data.size()));
+    // Both the toolkit and the base keep the selection as a row number: rows going above it
+    // would leave it on another replay, which Watch and Delete would then act on.
+    const long marked = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const long selected = m_selected_index;
+    {
+        // The page shows the selected record already: moving its mark tells it nothing new.
+        wxEventBlocker quiet(this, wxEVT_LIST_ITEM_SELECTED);
+        quiet.Block(wxEVT_LIST_ITEM_DESELECTED);
+        if (marked >= index)
+            SetItemState(marked, 0, wxLIST_STATE_SELECTED);
+        m_data.erase(m_data.begin() + index);
+        SetItemCount(static_cast<long>(m_data.size()));
+        if (marked > index)
+            SetItemState(marked - 1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    m_selected_index = selected < index ? selected : (selected == index ? -1 : selected - 1);
     RefreshVisibleItems();
 }
 

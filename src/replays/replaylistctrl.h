@@ -29,7 +29,8 @@ public:
 
     // Appends a row for the record, unsorted; warns and adds nothing when a row shows it.
     void AddReplay(const Replay& replay);
-    // Takes the record's row out; an error in the log when no row shows it.
+    // Takes the record's row out; an error in the log when no row shows it. A selection
+    // below stays on its record; the selected row's own removal clears it.
     void RemoveReplay(const Replay& replay);
 
     wxString OnGetItemText(long item, long column) const override;
