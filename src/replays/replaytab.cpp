@@ -197,7 +197,10 @@ void ReplayTab::ShowPlayers(IBattle& battle)
         IBattle& shown = m_players->GetBattle();
         for (int i = 0; i < shown.GetNumUsers(); ++i) {
             try {
-                m_players->RemoveUser(shown.GetUser(i));
+                // The rows went above: a user without one is no fault to report.
+                User& user = shown.GetUser(i);
+                if (m_players->FindUserIndex(user) != -1)
+                    m_players->RemoveUser(user);
             } catch (const std::runtime_error&) {
             }
         }
