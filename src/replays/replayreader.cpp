@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -197,7 +198,7 @@ public:
         for (const ScriptKeys::Child& child : m_keys.Children()) {
             long number = 0;
             if (child.section && (child.kind == ScriptKeys::kPlayer || child.kind == ScriptKeys::kAI) &&
-                UserNumber(wxString::FromAscii(child.suffix.data(), child.suffix.size()), number))
+                UserNumber(wxString(child.suffix.data(), wxConvISO8859_1, child.suffix.size()), number))
                 numbers.insert(number);
         }
         return numbers;
@@ -330,19 +331,25 @@ ScriptPlace FindScript(ReplaySource& file)
     return place;
 }
 
-// Whether the bytes decode to a script; ASCII is UTF-8 as it stands.
-bool IsScript(const char* text, size_t length)
+// How a script's bytes decode: not at all, to the text they stand for (ASCII, or UTF-8 in
+// its shortest forms), or only through the toolkit's decoder, which takes some longer forms
+// too; the text is the TDF reader's then, not the bytes.
+enum class ScriptText { kNone, kAsTheyStand, kDecoded };
+
+ScriptText Decode(const char* text, size_t length, wxString& decoded)
 {
     if (length == 0)
-        return false;
+        return ScriptText::kNone;
     if (std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return true;
+        return ScriptText::kAsTheyStand;
     try {
-        const wxString decoded = wxString::FromUTF8(text, length);
+        decoded = wxString::FromUTF8(text, length);
         // Encoded surrogates are no UTF-8 either.
-        return !decoded.empty() && Encodable(decoded);
+        if (decoded.empty() || !Encodable(decoded))
+            return ScriptText::kNone;
+        return Utf8Bytes(decoded) == std::string_view(text, length) ? ScriptText::kAsTheyStand : ScriptText::kDecoded;
     } catch (const std::exception&) {
-        return false;
+        return ScriptText::kNone;
     }
 }
 
@@ -372,13 +379,15 @@ bool ReplayList::GetReplayInfos(const wxString& path, ReplaySource& file, Replay
     ret.filename = path;
     SplitFileName(path, ret);
     const ScriptPlace place = FindScript(file);
-    if (!IsScript(file.Prefix(0).data() + place.begin, place.length))
+    wxString decoded;
+    const ScriptText text = Decode(file.Prefix(0).data() + place.begin, place.length, decoded);
+    if (text == ScriptText::kNone)
         return false;
     GetHeaderInfo(ret, file);
     // The header may have read further: the script is taken from the bytes as they are now.
     const char* script = file.Prefix(0).data() + place.begin;
-    if (!GetBattleFromScriptBytes(script, place.length, ret.battle))
-        GetBattleFromScript(wxString::FromUTF8(script, place.length), ret.battle);
+    if (text == ScriptText::kDecoded || !GetBattleFromScriptBytes(script, place.length, ret.battle))
+        GetBattleFromScript(decoded.empty() ? wxString::FromUTF8(script, place.length) : decoded, ret.battle);
     ret.mod_name = ret.battle.GetHostModName();
     return true;
 }

@@ -156,4 +156,18 @@ TEST_F(ScriptKeysListed, ABrokenScriptIsReadByTheTreeWithItsErrorsLogged)
     EXPECT_EQ(replay.mod_name, "Broken");
 }
 
+TEST_F(ScriptKeysListed, LongerFormsOfCharactersAreReadAsTheDecoderReadsThem)
+{
+    // "u" of "NumPlayers" in three bytes, which the toolkit's decoder takes for "u".
+    const std::string script = "[GAME]{GameType=Long;N\xe0\x81\xb5mPlayers=1;[PLAYER0]{Name=\xc3\xa9;}}";
+    const std::string bytes = ReplayBytes(standin::ReplayHeader(), script);
+    MemoryReplaySource file(bytes.data(), bytes.size());
+    Replay replay;
+    ASSERT_TRUE(ReplayList::GetReplayInfos("demos/x.trp", file, replay));
+    OfflineBattle tree;
+    ReplayList::GetBattleFromScript(wxString::FromUTF8(script), tree);
+    EXPECT_EQ(BattleText(replay.battle), BattleText(tree));
+    EXPECT_EQ(replay.battle.GetNumUsers(), 1);
+}
+
 } // namespace
