@@ -1,15 +1,17 @@
 // Replays: listing a large demo folder through the content library (the stand-in) as the
-// replays page does, step by step, and reading one replay's header and whole record.
-// The files are written by the stand-in's header writer; the page is a plain one that
-// keeps the records, so the numbers are the list's and the reader's own.
+// replays page does, step by step; the stand-in's own share of that (its search and its
+// reading of the files); reading one replay's header and whole record. The files are
+// written by the stand-in's header writer; the page is a plain one that keeps the records,
+// so the numbers are the list's and the reader's own (bench_replayspage lists them on the
+// real page).
 #include "content/icorvane.h"
 #include "content/tarnelcorvanelib.h"
 #include "core/globalobjectholder.h"
 #include "replays/replay.h"
 #include "replays/replaylist.h"
 #include "replays/replaylistpage.h"
+#include "replayfolder.h"
 #include "replays/replaysource.h"
-#include "support/corvane/replayfile.h"
 #include "support/fakeui/fakeui.h"
 
 #include <benchmark/benchmark.h>
@@ -27,42 +29,8 @@
 
 namespace {
 
-constexpr int kReplays = 5000;
+constexpr int kReplays = replayfolder::kReplays;
 std::string g_folder;
-
-// A team game of eight players with bots and their teams and boxes, as big as real ones.
-std::string TeamScript(int n)
-{
-    std::string script = "[GAME]\n{\n\tGameType=Veldt Wars 3.1;\n\tModHash=-12345;\n\tMapName=Korrigan Steppe;\n"
-                         "\tMapHash=98765;\n\tNumPlayers=6;\n\tNumUsers=8;\n\t[modoptions]\n\t{\n"
-                         "\t\tstartmetal=1000;\n\t}\n";
-    for (int i = 0; i < 8; ++i) {
-        const std::string number = std::to_string(i);
-        if (i < 6)
-            script += "\t[PLAYER" + number + "]\n\t{\n\t\tName=Player" + number + "_" + std::to_string(n) +
-                      ";\n\t\tCountryCode=de;\n\t\tSpectator=0;\n\t\tTeam=" + number + ";\n\t\tRank=3;\n\t}\n";
-        else
-            script += "\t[AI" + number + "]\n\t{\n\t\tName=Bot" + number + ";\n\t\tShortName=Halberd;\n"
-                      "\t\tVersion=0.6;\n\t\tHost=0;\n\t\tTeam=" + number + ";\n\t}\n";
-        script += "\t[TEAM" + number + "]\n\t{\n\t\tTeamLeader=0;\n\t\tAllyTeam=" + std::to_string(i % 2) +
-                  ";\n\t\tRGBColor=0.235 0.471 0.863;\n\t\tSide=Meridian;\n\t\tHandicap=0;\n"
-                  "\t\tStartPosX=1100;\n\t\tStartPosY=9140;\n\t}\n";
-    }
-    script += "\t[ALLYTEAM0]\n\t{\n\t\tStartRectLeft=0;\n\t\tStartRectTop=0;\n\t\tStartRectRight=0.25;\n"
-              "\t\tStartRectBottom=1;\n\t}\n\t[ALLYTEAM1]\n\t{\n\t\tStartRectLeft=0.75;\n\t\tStartRectTop=0;\n"
-              "\t\tStartRectRight=1;\n\t\tStartRectBottom=1;\n\t}\n}\n";
-    return script;
-}
-
-std::string ReplayFile(int n)
-{
-    standin::ReplayHeader header;
-    header.engineVersion = "0.82.6";
-    header.startTime = 1710274544 + n * 60;
-    header.duration = 1800 + static_cast<uint32_t>(n % 900);
-    // A recorded game after the script, which the reader never reads.
-    return standin::MakeReplayFile(header, TeamScript(n), std::string(2048, '\x5a'));
-}
 
 class KeepingPage : public ReplayListPage
 {
@@ -105,6 +73,27 @@ void BM_ListManyReplays(benchmark::State& state)
 }
 BENCHMARK(BM_ListManyReplays)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
+// The stand-in library's own share of the listing: the folder's search and each file opened
+// and read as far as the reader reads it, with nothing made of the bytes.
+void BM_StandinReadsTheFolder(benchmark::State& state)
+{
+    size_t files = 0;
+    for (auto _ : state) {
+        std::vector<wxString> names;
+        corvane().GetReplayList(names);
+        size_t bytes = 0;
+        for (const wxString& name : names) {
+            VfsReplaySource file(name);
+            file.Prefix(76);
+            bytes += file.Prefix(static_cast<size_t>(file.Size()) - 2048).size();
+        }
+        files = names.size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["files"] = static_cast<double>(files);
+}
+BENCHMARK(BM_StandinReadsTheFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 const wxString kOne = "demos/20240312_000000_Korrigan_Steppe_0.82.6.trp";
 
 void BM_ReadHeader(benchmark::State& state)
@@ -140,13 +129,9 @@ int main(int argc, char** argv)
     setenv("HOME", (g_folder + "/home").c_str(), 1);
     setenv("CORVANE_WRITABLE_DIR", (g_folder + "/writable").c_str(), 1);
     wxFileName::Mkdir(g_folder + "/home", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(g_folder + "/writable/demos", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxAppConsole::GetInstance()->SetAppName("vossmere");
     FakeUi::SetRecording(false);
-    for (int n = 0; n < kReplays; ++n) {
-        const wxString name = wxString::Format("%08d_000000_Korrigan_Steppe_0.82.6.trp", 20240312 - n);
-        standin::WriteWholeFile(g_folder + "/writable/demos/" + name.utf8_string(), ReplayFile(n));
-    }
+    replayfolder::Write(g_folder + "/writable");
     int status = 1;
     if (corvane().LoadCorvaneLib(CORVANE_STANDIN_FULL)) {
         benchmark::Initialize(&argc, argv);

@@ -2,8 +2,10 @@
 // recorded: the header's numbers, the script at the place and of the length the header
 // says, and the battle rebuilt from it (the TDF reader included). Then every record field
 // and every member of the battle is read, so a record left half made shows under the
-// sanitizer. The reader never holds more than the input's bytes and a tree of them.
+// sanitizer. The battle read in one pass over the script's bytes must be the one the TDF
+// tree gives, whenever the tree reads the script without an error.
 #include "fuzzhome.h"
+#include "support/battletext.h"
 #include "model/user.h"
 #include "replays/replay.h"
 #include "replays/replaylist.h"
@@ -52,5 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   status.ai_library.length() + static_cast<std::size_t>(status.team + status.ally);
     }
     g_sink += copy.GetStartRects().size() + copy.GetSpectators() + copy.GetBattleOptions().max_players;
+
+    wxString script;
+    ReplayList::GetScriptFromReplay(file, script);
+    const std::string bytes = script.utf8_string();
+    OfflineBattle tree;
+    ReplayList::GetBattleFromScript(script, tree);
+    OfflineBattle pass;
+    if (ReplayList::GetBattleFromScriptBytes(bytes.data(), bytes.size(), pass) && BattleText(pass) != BattleText(tree))
+        Fail("one pass over the script read another battle than the tree");
     return 0;
 }

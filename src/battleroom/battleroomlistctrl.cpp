@@ -272,14 +272,21 @@ void BattleroomListCtrl::RemoveUser(User& user)
     SetColumnWidth(kColumnNick, wxLIST_AUTOSIZE);
 }
 
-int BattleroomListCtrl::GetUserIndex(User& user) const
+int BattleroomListCtrl::FindUserIndex(const User& user) const
 {
     const long count = GetItemCount();
     for (long row = 0; row < count; ++row)
         if (GetRowUser(row) == &user)
             return static_cast<int>(row);
-    wxLogError("GetUserIndex didn't find the user in this battle.");
     return -1;
+}
+
+int BattleroomListCtrl::GetUserIndex(User& user) const
+{
+    const int row = FindUserIndex(user);
+    if (row == -1)
+        wxLogError("GetUserIndex didn't find the user in this battle.");
+    return row;
 }
 
 void BattleroomListCtrl::SortIfDirty()

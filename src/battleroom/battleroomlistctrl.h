@@ -58,6 +58,8 @@ public:
     void RemoveUser(User& user);
     // The row showing the user, -1 (logged) when none.
     int GetUserIndex(User& user) const;
+    // The same for a caller that only asks: -1 without a log line.
+    int FindUserIndex(const User& user) const;
     // The user of a row; null for a row without one.
     User* GetRowUser(long index) const;
 

@@ -365,14 +365,18 @@ long DataList::GetInt(const wxString& name, long default_value, bool* ok)
             *ok = false;
         return default_value;
     }
+    const wxString text = leaf->GetValue();
+    return TDFIntValue(text.wc_str(), text.length(), ok);
+}
+
+long TDFIntValue(const wchar_t* text, std::size_t length, bool* ok)
+{
     // As strtol: the leading digits count (0 when there are none), which the replay list
     // relies on; wxString::ToLong would leave the default there.
-    const wxString text = leaf->GetValue();
-    const wchar_t* start = text.wc_str();
     wchar_t* end = nullptr;
     errno = 0;
-    long value = std::wcstol(start, &end, 10);
-    bool converted = end != start && end == start + text.length() && errno != ERANGE;
+    long value = std::wcstol(text, &end, 10);
+    bool converted = end != text && end == text + length && errno != ERANGE;
     // long has 64 bits here; the value read is a 32-bit one, as on the platforms the scripts
     // come from.
     if (value > INT32_MAX) {

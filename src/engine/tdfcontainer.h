@@ -11,6 +11,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cwchar>
 #include <istream>
 #include <map>
@@ -135,6 +136,9 @@ private:
 
 typedef RefcountedPointer<DataList> PDataList;
 typedef RefcountedPointer<DataLeaf> PDataLeaf;
+
+// A leaf's text read as GetInt reads it; text[length] must be 0.
+long TDFIntValue(const wchar_t* text, std::size_t length, bool* ok = nullptr);
 
 // Reads TDF text into a new root; errors are logged with their position and counted into
 // *error_count, and reading goes on, so a (possibly partial) tree is always returned.

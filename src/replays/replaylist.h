@@ -9,6 +9,7 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
     static void GetHeaderInfo(Replay& rep, const wxString& path);
     static void GetHeaderInfo(Replay& rep, ReplaySource& file);
     static void GetBattleFromScript(const wxString& script, OfflineBattle& battle);
+    // The same from the script's bytes (UTF-8 in its shortest forms) in one pass, without a
+    // TDF tree; false, the battle untouched, for text the TDF reader reports errors in.
+    static bool GetBattleFromScriptBytes(const char* script, size_t length, OfflineBattle& battle);
     // Sets map_name and engine_version from the name "<date>_<time>_<map>_<version>.trp".
     static void SplitFileName(const wxString& path, Replay& ret);
 

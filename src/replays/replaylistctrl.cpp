@@ -1,5 +1,6 @@
 #include "replays/replaylistctrl.h"
 
+#include <wx/event.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -9,6 +10,8 @@
 #include "ui/ui.h"
 #include "ui/uiutils.h"
 #include "widgets/listctrlcommon.h"
+
+#include <algorithm>
 
 const char* const ReplayListCtrl::kListName = "replaylistctrl";
 
@@ -71,7 +74,7 @@ ReplayListCtrl::~ReplayListCtrl()
 
 void ReplayListCtrl::AddReplay(const Replay& replay)
 {
-    if (GetIndexFromData(&replay) != -1) {
+    if (!m_rows.emplace(replay.filename, static_cast<long>(m_data.size())).second) {
         wxLogWarning("Replay already in list.");
         return;
     }
@@ -86,18 +89,80 @@ void ReplayListCtrl::RemoveReplay(const Replay& replay)
         wxLogError("Didn't find the replay to remove.");
         return;
     }
-    m_data.erase(m_data.begin() + index);
-    SetItemCount(static_cast<long>(m_data.size()));
+    std::vector<bool> gone(m_data.size(), false);
+    gone[static_cast<size_t>(index)] = true;
+    RemoveRows(gone, index);
+}
+
+void ReplayListCtrl::RemoveReplays(const std::vector<const Replay*>& replays)
+{
+    std::vector<bool> gone(m_data.size(), false);
+    long first = static_cast<long>(m_data.size());
+    for (const Replay* replay : replays) {
+        const int index = GetIndexFromData(replay);
+        if (index == -1)
+            continue;
+        gone[static_cast<size_t>(index)] = true;
+        first = std::min(first, static_cast<long>(index));
+    }
+    if (first < static_cast<long>(m_data.size()))
+        RemoveRows(gone, first);
+}
+
+void ReplayListCtrl::RemoveRows(const std::vector<bool>& gone, long first)
+{
+    // Both the toolkit and the base keep the selection as a row number: rows going above it
+    // would leave it on another replay, which Watch and Delete would then act on.
+    const long marked = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const auto place = [&gone](long row) {
+        if (row < 0 || gone[static_cast<size_t>(row)])
+            return -1L;
+        return row - static_cast<long>(std::count(gone.begin(), gone.begin() + row, true));
+    };
+    const long marked_to = place(marked);
+    m_selected_index = place(m_selected_index);
+    {
+        // The page shows the selected record already: moving its mark tells it nothing new.
+        wxEventBlocker quiet(this, wxEVT_LIST_ITEM_SELECTED);
+        quiet.Block(wxEVT_LIST_ITEM_DESELECTED);
+        if (marked >= first)
+            SetItemState(marked, 0, wxLIST_STATE_SELECTED);
+        for (long row = first; row < static_cast<long>(m_data.size()); ++row) {
+            if (gone[static_cast<size_t>(row)])
+                m_rows.erase(m_data[row]->filename);
+        }
+        size_t kept = static_cast<size_t>(first);
+        for (size_t row = kept; row < m_data.size(); ++row) {
+            if (!gone[row])
+                m_data[kept++] = m_data[row];
+        }
+        m_data.resize(kept);
+        IndexRows(first);
+        SetItemCount(static_cast<long>(m_data.size()));
+        if (marked >= first && marked_to != -1)
+            SetItemState(marked_to, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
     RefreshVisibleItems();
+}
+
+void ReplayListCtrl::IndexRows(long first)
+{
+    for (long row = first; row < static_cast<long>(m_data.size()); ++row)
+        m_rows[m_data[row]->filename] = row;
+}
+
+void ReplayListCtrl::Clear()
+{
+    CustomVirtListCtrl<const Replay*>::Clear();
+    m_rows.clear();
 }
 
 int ReplayListCtrl::GetIndexFromData(const Replay* const& data) const
 {
-    for (size_t row = 0; row < m_data.size(); ++row) {
-        if (m_data[row] != nullptr && data != nullptr && *m_data[row] == *data)
-            return static_cast<int>(row);
-    }
-    return -1;
+    if (data == nullptr)
+        return -1;
+    const auto row = m_rows.find(data->filename);
+    return row == m_rows.end() ? -1 : static_cast<int>(row->second);
 }
 
 wxString ReplayListCtrl::OnGetItemText(long item, long column) const
@@ -200,6 +265,7 @@ void ReplayListCtrl::Sort()
         return;
     SaveSelection();
     InsertionSort(m_data, m_comparator);
+    IndexRows(0);
     RestoreSelection();
 }
 

@@ -8,6 +8,10 @@
 
 #include <wx/listctrl.h>
 
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "core/settings.h"
 #include "replays/replay.h"
 #include "widgets/customvirtlistctrl.h"
@@ -29,15 +33,20 @@ public:
 
     // Appends a row for the record, unsorted; warns and adds nothing when a row shows it.
     void AddReplay(const Replay& replay);
-    // Takes the record's row out; an error in the log when no row shows it.
+    // Takes the record's row out; an error in the log when no row shows it. A selection
+    // below stays on its record; the selected row's own removal clears it.
     void RemoveReplay(const Replay& replay);
+    // The same for the rows of all these records at once; a record without a row is passed.
+    void RemoveReplays(const std::vector<const Replay*>& replays);
+    // Empties the rows and the index of their files.
+    void Clear() override;
 
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;
     int OnGetItemColumnImage(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;
 
-    // The first row showing a record of the same file; -1 when none does.
+    // The row showing a record of the same file; -1 when none does.
     int GetIndexFromData(const Replay* const& data) const override;
 
     wxMenu& GetPopup() { return *m_popup; }
@@ -69,11 +78,28 @@ protected:
     void OnMouseMotion(wxMouseEvent& event) override;
 
 private:
+    // Hashes a file name as its characters stand, without a copy.
+    struct NameHash
+    {
+        size_t operator()(const wxString& name) const
+        {
+            return std::hash<std::wstring_view>()(std::wstring_view(name.wc_str(), name.length()));
+        }
+    };
+
     // The selected row's record; null without a selection.
     const Replay* Selected() const;
+    // Takes out the rows marked in gone (one flag a row), keeping the order of the others
+    // and the selection on its record.
+    void RemoveRows(const std::vector<bool>& gone, long first);
+    // The index from the rows from first on.
+    void IndexRows(long first);
 
     wxMenu* m_popup;
     ReplayList& m_replaylist;
+    // The row of each file shown: thousands of replays are added, refiltered and removed
+    // one by one, and a search of the rows for each would cost their square.
+    std::unordered_map<wxString, long, NameHash> m_rows;
 
     wxDECLARE_EVENT_TABLE();
 };

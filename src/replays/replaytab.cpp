@@ -156,6 +156,22 @@ void ReplayTab::UpdateReplay(const Replay& replay)
         m_replay_listctrl->RefreshItem(row);
 }
 
+void ReplayTab::RefilterReplay(std::vector<const Replay*>& going, const Replay& replay)
+{
+    const int row = m_replay_listctrl->GetIndexFromData(&replay);
+    if (m_filter->IsActive() && !m_filter->FilterReplay(replay)) {
+        if (row == -1)
+            return;
+        if (row == m_replay_listctrl->GetSelectedIndex())
+            Deselect();
+        going.push_back(&replay);
+    } else if (row == -1) {
+        m_replay_listctrl->AddReplay(replay);
+    } else {
+        m_replay_listctrl->RefreshItem(row);
+    }
+}
+
 void ReplayTab::RemoveReplay(const Replay& replay)
 {
     const int row = m_replay_listctrl->GetIndexFromData(&replay);
@@ -168,8 +184,12 @@ void ReplayTab::RemoveReplay(const Replay& replay)
 
 void ReplayTab::UpdateList()
 {
+    // The rows that go are taken out together at the end: one at a time, each would move
+    // every row below it. Rows added meanwhile go at the end and stay.
+    std::vector<const Replay*> going;
     for (auto& [id, replay] : m_replays->GetReplaysMap())
-        UpdateReplay(replay);
+        RefilterReplay(going, replay);
+    m_replay_listctrl->RemoveReplays(going);
     m_replay_listctrl->RefreshVisibleItems();
 }
 
@@ -197,7 +217,10 @@ void ReplayTab::ShowPlayers(IBattle& battle)
         IBattle& shown = m_players->GetBattle();
         for (int i = 0; i < shown.GetNumUsers(); ++i) {
             try {
-                m_players->RemoveUser(shown.GetUser(i));
+                // The rows went above: a user without one is no fault to report.
+                User& user = shown.GetUser(i);
+                if (m_players->FindUserIndex(user) != -1)
+                    m_players->RemoveUser(user);
             } catch (const std::runtime_error&) {
             }
         }

@@ -8,6 +8,7 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <vector>
 
 #include "replays/replaylistpage.h"
 
@@ -82,6 +83,8 @@ public:
 
 private:
     void ClearAndReloadList();
+    // UpdateReplay, with a row that goes kept in going for taking out later.
+    void RefilterReplay(std::vector<const Replay*>& going, const Replay& replay);
     // Empties the player list and shows the battle's users in it.
     void ShowPlayers(IBattle& battle);
 

@@ -431,6 +431,103 @@ TEST_F(ReplayTabTest, FilterPanelAndActivation)
     map_show->SetValue(false);
 }
 
+TEST_F(ReplayTabTest, WatchAndDeleteActOnTheShownReplayAfterRowsAboveItGo)
+{
+    // Rows the filter takes out ("Only maps i have") on both sides of the one selected.
+    std::vector<wxString> written;
+    for (int i = 0; i < 3; ++i)
+        written.push_back(WriteDemo(wxString::Format("20250101_10101%d_Nowhere_%s.trp", i, m_version),
+                                    ReplayBytes(standin::ReplayHeader(), InstalledScript("Nowhere Flats"))));
+    const wxString shown = WriteDemo("20250101_101020_Cinder_Reach_v2_" + m_version + ".trp",
+                                     ReplayBytes(standin::ReplayHeader(), InstalledScript()));
+    written.push_back(shown);
+    for (int i = 0; i < 2; ++i)
+        written.push_back(WriteDemo(wxString::Format("20250101_10103%d_Nowhere_%s.trp", i, m_version),
+                                    ReplayBytes(standin::ReplayHeader(), InstalledScript("Nowhere Flats"))));
+    written.push_back(WriteDemo("20250101_101040_Cinder_Reach_v2_" + m_version + ".trp",
+                                ReplayBytes(standin::ReplayHeader(), InstalledScript())));
+    Load();
+    ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetItemCount() == 16; }));
+
+    const long row = RowOfFile(shown);
+    long going_above = 0;
+    for (long above = 0; above < row; ++above)
+        going_above += !Ctrl().GetRow(above)->battle.MapExists();
+    ASSERT_GE(going_above, 3);
+    Select(row);
+    const Replay* record = Ctrl().GetSelectedData();
+    ASSERT_EQ(record->filename, shown);
+
+    auto* map_show = dynamic_cast<wxCheckBox*>(Page().GetFilter().FindWindow(ReplayListFilter::REPLAY_FILTER_MAP_SHOW));
+    ASSERT_NE(map_show, nullptr);
+    map_show->SetValue(true);
+    LogCapture log;
+    ASSERT_TRUE(ClickCheckBox(&Page().GetFilterActivCheck()));
+    ASSERT_TRUE(PumpUntil([this] { return Page().GetFilter().IsActive(); }));
+    map_show->SetValue(false);
+    ASSERT_EQ(RowOfFile(written[0]), -1);
+
+    // The selection, the toolkit's mark and the details stay with the record.
+    EXPECT_EQ(Ctrl().GetSelectedIndex(), row - going_above);
+    EXPECT_EQ(Ctrl().GetSelectedData(), record);
+    EXPECT_EQ(Ctrl().GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), RowOfFile(shown));
+    EXPECT_EQ(Ctrl().GetSelectedItemCount(), 1);
+    EXPECT_EQ(Page().GetMinimap().GetBattle(), &record->battle);
+    EXPECT_TRUE(Page().GetWatchButton().IsEnabled());
+    EXPECT_FALSE(log.HasContaining("Selected replay"));
+
+    // Watch plays it: the stand-in engine tells which file it was given.
+    wxRemoveFile(EngineRecordPath());
+    Press(Page().GetWatchButton());
+    ASSERT_TRUE(PumpUntil([] { return !ui().IsTarnelRunning(); }, 15000));
+    TarnelRecord played;
+    ASSERT_TRUE(ReadTarnelRecord(EngineRecordPath(), played));
+    EXPECT_EQ(played.args, wxArrayString(1, &shown));
+
+    // Delete removes its file and no other.
+    Press(Page().GetDeleteButton());
+    for (const wxString& file : written)
+        EXPECT_EQ(wxFileName::FileExists(WritableDemos() + file.AfterLast('/')), file != shown) << file;
+    EXPECT_EQ(RowOfFile(shown), -1);
+    EXPECT_EQ(Ctrl().GetSelectedIndex(), -1);
+    EXPECT_EQ(Ctrl().GetSelectedItemCount(), 0);
+}
+
+TEST_F(ReplayTabTest, RowsGoingBelowOrAtTheSelection)
+{
+    Load();
+    const long rows = Ctrl().GetItemCount();
+    Select(2);
+    const Replay* selected = Ctrl().GetSelectedData();
+    const Replay* below = Ctrl().GetRow(rows - 1);
+    const Replay* above = Ctrl().GetRow(0);
+
+    // A row below: nothing moves. A row above: the selection moves up with its record.
+    Page().RemoveReplay(*below);
+    EXPECT_EQ(Ctrl().GetSelectedIndex(), 2);
+    Page().RemoveReplay(*above);
+    EXPECT_EQ(Ctrl().GetSelectedIndex(), 1);
+    EXPECT_EQ(Ctrl().GetSelectedData(), selected);
+    EXPECT_EQ(Ctrl().GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+
+    // The selected row itself, taken out by the list alone: no selection is left.
+    Ctrl().RemoveReplay(*selected);
+    EXPECT_EQ(Ctrl().GetSelectedIndex(), -1);
+    EXPECT_EQ(Ctrl().GetSelectedItemCount(), 0);
+    EXPECT_EQ(Ctrl().GetItemCount(), rows - 3);
+}
+
+TEST_F(ReplayTabTest, SelectingReplaysLogsNoError)
+{
+    Load();
+    LogCapture log;
+    for (long row = 0; row < 4; ++row)
+        Select(row);
+    for (const LogLine& line : log.Lines())
+        EXPECT_GT(line.level, wxLOG_Error) << line.text;
+    EXPECT_EQ(Page().GetPlayers().GetItemCount(), Ctrl().GetSelectedData()->battle.GetNumUsers());
+}
+
 TEST_F(ReplayTabTest, ReloadDuringASteppedLoadResetsTheSelectionAndListsFromTheStart)
 {
     // More than are read at once: the list fills in steps.

@@ -22,6 +22,8 @@
 #include <thread>
 #include <type_traits>
 #include <unistd.h>
+#include <unordered_set>
+#include <utility>
 
 using namespace standin;
 
@@ -1019,13 +1021,15 @@ int InitFindVFS(const char* pattern)
     State& s = S();
     s.search.clear();
     const std::string p = Lower(Str(pattern));
-    if (s.testFindResults)
+    if (s.testFindResults) {
         s.search = *s.testFindResults;
-    else
+    } else {
+        // A demo folder of thousands of files: each name is looked up once, not in the list.
+        std::unordered_set<std::string> listed;
         for (const auto& e : VfsEntries())
-            if (GlobMatch(p, Lower(e.path)) &&
-                std::find(s.search.begin(), s.search.end(), e.path) == s.search.end())
+            if (GlobMatch(p, Lower(e.path)) && listed.insert(e.path).second)
                 s.search.push_back(e.path);
+    }
     // The handle is the position of the next name; the first is 0.
     return call.Ret<int>(0);
 }
@@ -1056,7 +1060,7 @@ int OpenFileVFS(const char* name)
     if (!VfsRead(Str(name), f.data))
         return call.Ret<int>(0);
     const int handle = S().nextVfsFile++;
-    S().vfsFiles[handle] = f;
+    S().vfsFiles[handle] = std::move(f);
     return call.Ret<int>(handle);
 }
 
