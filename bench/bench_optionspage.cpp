@@ -1,8 +1,9 @@
 // The options page of a game with 200 options in ten sections, of every kind, on a page in
 // a frame: how long RebuildAllGroups takes until the page shows, complete where the user
 // sees it (the target is under 100 ms), and until every option's controls are built (the
-// rest is built in idle time). Needs a display (Xvfb will do); without one it says so and
-// runs nothing.
+// rest is built in idle time); both for the same options again (a preset loaded: the
+// controls are taken again) and for another game's 200 options each time (every control
+// made anew). Needs a display (Xvfb will do); without one it says so and runs nothing.
 #include "battleroom/battleroommmoptionstab.h"
 #include "battleroom/singleplayerbattle.h"
 #include "content/optionswrapper.h"
@@ -32,15 +33,16 @@ extern "C" const char* __asan_default_options()
 
 namespace {
 
-// Ten sections of five options of each kind, as a large game declares them.
+// Ten sections of five options of each kind, as a large game declares them; the keys
+// begin with the prefix.
 class LargeGame : public OptionsWrapper
 {
 public:
-    LargeGame()
+    explicit LargeGame(const wxString& prefix = "section")
     {
         OptionGroup& game = OwnGroup(ModOptions);
         for (int s = 0; s < 10; ++s) {
-            const wxString section = wxString::Format("section%02d", s);
+            const wxString section = wxString::Format("%s%02d", prefix, s);
             game.sections[section] =
                 SectionOption(wxString::Format("Section %d", s), section, "A group of settings.", "none", "");
             for (int i = 0; i < 5; ++i) {
@@ -61,8 +63,9 @@ public:
 };
 
 // Rebuilds the page in its shown frame, from a page whose every option is built (as idle
-// time leaves it), and builds every option's controls again when `every`.
-void RebuildPage(benchmark::State& state, bool every)
+// time leaves it), and builds every option's controls when `every`. With `another`, the
+// battle holds another game's options at each rebuild.
+void RebuildPage(benchmark::State& state, bool every, bool another = false)
 {
     SinglePlayerBattle battle(ui(), nullptr);
     battle.GetOptionsWrapper() = LargeGame();
@@ -75,7 +78,14 @@ void RebuildPage(benchmark::State& state, bool every)
     frame->Layout();
     page->CreateDeferredChildren();
     size_t deferred = 0;
+    const LargeGame games[] = {LargeGame("first"), LargeGame("second")};
+    size_t turn = 0;
     for (auto _ : state) {
+        if (another) {
+            state.PauseTiming();
+            battle.GetOptionsWrapper() = games[turn++ % 2];
+            state.ResumeTiming();
+        }
         page->RebuildAllGroups();
         deferred = page->DeferredCount();
         if (every) {
@@ -87,7 +97,7 @@ void RebuildPage(benchmark::State& state, bool every)
         }
     }
     state.counters["options"] = 200;
-    state.counters["built"] = double(200 - deferred);
+    state.counters["built"] = 200.0 - double(deferred);
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
@@ -103,6 +113,18 @@ void BM_RebuildAllGroupsAndBuildEveryOption(benchmark::State& state)
     RebuildPage(state, true);
 }
 BENCHMARK(BM_RebuildAllGroupsAndBuildEveryOption)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildAllGroupsForAnotherGame(benchmark::State& state)
+{
+    RebuildPage(state, false, true);
+}
+BENCHMARK(BM_RebuildAllGroupsForAnotherGame)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildAllGroupsForAnotherGameAndBuildEveryOption(benchmark::State& state)
+{
+    RebuildPage(state, true, true);
+}
+BENCHMARK(BM_RebuildAllGroupsForAnotherGameAndBuildEveryOption)->Unit(benchmark::kMillisecond);
 
 class BenchApp : public wxApp
 {

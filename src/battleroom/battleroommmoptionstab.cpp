@@ -51,19 +51,104 @@ wxString TagOf(int group, const wxString& key)
     return wxString::Format("%d_%s", group, key);
 }
 
-// Forgets the windows filed under a name that starts with the prefix; they are added to
-// those to destroy.
+// Moves the windows filed under a name that starts with the prefix to the spares.
 template <class Window>
-void EraseByPrefix(std::map<wxString, Window*>& windows, const wxString& prefix, std::set<wxWindow*>& doomed)
+void EraseByPrefix(std::map<wxString, Window*>& windows, const wxString& prefix,
+                   std::map<wxString, Window*>& spares)
 {
     for (auto it = windows.begin(); it != windows.end();) {
         auto next = std::next(it);
-        if (it->first.StartsWith(prefix)) {
-            doomed.insert(it->second);
-            windows.erase(it);
-        }
+        if (it->first.StartsWith(prefix))
+            spares.insert(windows.extract(it));
         it = next;
     }
+}
+
+// The spare filed under the name, else one that fits and whose own name the build does
+// not want (its window takes the name), no longer a spare; none when there is none.
+template <class Spares, class Fits>
+typename Spares::mapped_type TakeSpare(Spares& spares, const std::set<wxString>& wanted, const wxString& name,
+                                       Fits fits)
+{
+    auto it = spares.find(name);
+    if (it == spares.end() || !fits(*it->second))
+        it = std::find_if(spares.begin(), spares.end(), [&](const auto& spare) {
+            return wanted.count(spare.first) == 0 && fits(*spare.second);
+        });
+    if (it == spares.end())
+        return nullptr;
+    const auto window = it->second;
+    spares.erase(it);
+    return window;
+}
+
+template <class Spares>
+typename Spares::mapped_type TakeSpare(Spares& spares, const std::set<wxString>& wanted, const wxString& name)
+{
+    return TakeSpare(spares, wanted, name, [](const wxWindow&) { return true; });
+}
+
+template <class Spares>
+bool HasSpareFor(const Spares& spares, const std::set<wxString>& wanted, const wxString& name)
+{
+    if (spares.count(name) > 0)
+        return true;
+    return std::any_of(spares.begin(), spares.end(),
+                       [&](const auto& spare) { return wanted.count(spare.first) == 0; });
+}
+
+// Whether the window had another name.
+bool Rename(wxWindow& window, const wxString& name)
+{
+    if (window.GetName() == name)
+        return false;
+    window.SetName(name);
+    return true;
+}
+
+// The windows of the sizer and of the sizers in it, in the order they are laid out.
+void CollectInLayoutOrder(const wxSizer& sizer, std::vector<wxWindow*>& windows)
+{
+    for (const wxSizerItem* item : sizer.GetChildren()) {
+        if (item->IsWindow())
+            windows.push_back(item->GetWindow());
+        else if (item->IsSizer())
+            CollectInLayoutOrder(*item->GetSizer(), windows);
+    }
+}
+
+template <class Spares>
+void CollectSpares(Spares& spares, std::set<wxWindow*>& doomed)
+{
+    for (const auto& entry : spares)
+        doomed.insert(entry.second);
+    spares.clear();
+}
+
+// A control taken again shows the option's help as a new one would.
+void RenewToolTip(wxWindow& control, const wxString& tip)
+{
+    if (control.GetToolTipText() != tip)
+        control.SetToolTip(tip);
+}
+
+template <class Control>
+void RenewLabel(Control& control, const wxString& label)
+{
+    if (control.GetLabel() != label) {
+        control.SetLabel(label);
+        control.InvalidateBestSize();
+    }
+}
+
+// The ids of a control taken again; a composite's parts carry the id too.
+void RenewId(wxWindow& control, int id)
+{
+    if (control.GetId() == id)
+        return;
+    control.SetId(id);
+    for (wxWindow* part : control.GetChildren())
+        part->SetId(id);
 }
 
 // The children of the parent that are in the set, in the order they were made.
@@ -218,9 +303,8 @@ void BattleroomMMOptionsTab<BattleType>::CloseHelp()
 template <class BattleType>
 void BattleroomMMOptionsTab<BattleType>::BuildGroup(wxSizer* sizer, int group)
 {
-    // A copy: the records stay put while controls are made.
-    const OptionsWrapper options = m_battle->GetOptionsWrapper();
-    const OptionGroup& records = options.GetGroup(group);
+    // Only room is held here, no control made: nothing changes the records meanwhile.
+    const OptionGroup& records = m_battle->GetOptionsWrapper().GetGroup(group);
     int shown = 0;
     for (const auto& entry : records.sections) {
         // The section's box is made with its first control; until then its room is held
@@ -230,6 +314,7 @@ void BattleroomMMOptionsTab<BattleType>::BuildGroup(wxSizer* sizer, int group)
         if (BuildSection(entry.second, content, group) > 0) {
             const Measures& measures = Measured();
             auto frame = std::make_shared<PendingFrame>();
+            frame->group = group;
             frame->parent = sizer;
             frame->holder = new wxBoxSizer(wxVERTICAL);
             frame->content = content;
@@ -254,8 +339,14 @@ void BattleroomMMOptionsTab<BattleType>::BuildGroup(wxSizer* sizer, int group)
         delete loose;
         if (shown == 0) {
             const wxString name = wxString::Format("%d_no_opts", group);
-            auto* text = new wxStaticText(this, wxID_ANY, _("no options available"), wxDefaultPosition,
-                                          wxDefaultSize, 0, name);
+            wxStaticText* text = TakeSpare(m_spares.labels, m_spares.wanted_labels, name);
+            if (text != nullptr) {
+                Rename(*text, name);
+                RenewLabel(*text, _("no options available"));
+            } else {
+                text = new wxStaticText(this, wxID_ANY, _("no options available"), wxDefaultPosition, wxDefaultSize,
+                                        0, name);
+            }
             m_labels[name] = text;
             sizer->Add(text, 0, wxALL, 3);
         }
@@ -265,8 +356,7 @@ void BattleroomMMOptionsTab<BattleType>::BuildGroup(wxSizer* sizer, int group)
 template <class BattleType>
 int BattleroomMMOptionsTab<BattleType>::BuildSection(const SectionOption& section, wxSizer* sizer, int group)
 {
-    const OptionsWrapper options = m_battle->GetOptionsWrapper();
-    const OptionGroup& records = options.GetGroup(group);
+    const OptionGroup& records = m_battle->GetOptionsWrapper().GetGroup(group);
     const Measures& measures = Measured();
 
     auto* bools = new wxFlexGridSizer(4, 10, 10);
@@ -342,8 +432,12 @@ bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pendin
         const auto it = records.bools.find(pending.key);
         if (it == records.bools.end())
             return false;
-        auto* box = new wxCheckBox(this, pending.id, it->second.name, wxDefaultPosition, wxDefaultSize, 0,
-                                   wxDefaultValidator, name);
+        wxCheckBox* box = TakeSpare(m_spares.check_boxes, Wanted(Kind::Bool), name);
+        if (box != nullptr)
+            RenewLabel(*box, it->second.name);
+        else
+            box = new wxCheckBox(this, pending.id, it->second.name, wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, name);
         box->SetValue(it->second.value);
         m_check_boxes[name] = box;
         control = box;
@@ -355,9 +449,23 @@ bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pendin
         if (it == records.numbers.end())
             return false;
         const NumberOption& option = it->second;
-        auto* spin = new wxSpinCtrlDbl();
-        spin->Create(this, pending.id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, option.min, option.max,
-                     option.value, option.step, -1, name);
+        // Its range and step are fixed when it is made, and a value outside the range is
+        // shown only then.
+        wxSpinCtrlDbl* spin =
+            TakeSpare(m_spares.spin_controls, Wanted(Kind::Number), name, [&](const wxSpinCtrlDbl& spare) {
+                return spare.GetMin() == option.min && spare.GetMax() == option.max &&
+                       spare.GetIncrement() == option.step && spare.InRange(option.value);
+            });
+        if (spin != nullptr) {
+            // It carries its name as its label too.
+            if (spin->GetName() != name)
+                spin->SetLabel(name);
+            spin->SetValue(option.value);
+        } else {
+            spin = new wxSpinCtrlDbl();
+            spin->Create(this, pending.id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, option.min,
+                         option.max, option.value, option.step, -1, name);
+        }
         m_spin_controls[name] = spin;
         control = spin;
         help = option.description;
@@ -369,8 +477,14 @@ bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pendin
         if (it == records.lists.end())
             return false;
         const ListOption& option = it->second;
-        auto* box = new wxComboBox(this, pending.id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                   option.choiceNames, wxCB_READONLY, wxDefaultValidator, name);
+        wxComboBox* box = TakeSpare(m_spares.combo_boxes, Wanted(Kind::List), name);
+        if (box == nullptr) {
+            box = new wxComboBox(this, pending.id, wxEmptyString, wxDefaultPosition, wxDefaultSize, option.choiceNames,
+                                 wxCB_READONLY, wxDefaultValidator, name);
+        } else if (box->GetStrings() != option.choiceNames) {
+            box->Set(option.choiceNames);
+            box->InvalidateBestSize();
+        }
         // A list without items shows an empty box.
         if (!option.choiceNames.empty())
             box->SetSelection(std::clamp(option.choiceIndex, 0, int(option.choiceNames.size()) - 1));
@@ -384,9 +498,15 @@ bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pendin
         const auto it = records.strings.find(pending.key);
         if (it == records.strings.end())
             return false;
-        // Stored on Enter only, which the control reports only with this style.
-        auto* text = new wxTextCtrl(this, pending.id, it->second.value, wxDefaultPosition, wxDefaultSize,
-                                    wxTE_PROCESS_ENTER, wxDefaultValidator, name);
+        wxTextCtrl* text = TakeSpare(m_spares.text_controls, Wanted(Kind::String), name);
+        if (text != nullptr) {
+            if (text->GetValue() != it->second.value)
+                text->ChangeValue(it->second.value);
+        } else {
+            // Stored on Enter only, which the control reports only with this style.
+            text = new wxTextCtrl(this, pending.id, it->second.value, wxDefaultPosition, wxDefaultSize,
+                                  wxTE_PROCESS_ENTER, wxDefaultValidator, name);
+        }
         m_text_controls[name] = text;
         control = text;
         help = it->second.description;
@@ -395,11 +515,18 @@ bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pendin
     }
     }
 
+    // A control that served another option breaks the order in which they were made.
+    m_out_of_order |= Rename(*control, name);
+    RenewId(*control, pending.id);
     m_help_texts[name] = help;
-    control->SetToolTip(TooltipIfEnabled(help.wc_str()));
+    RenewToolTip(*control, TooltipIfEnabled(help.wc_str()));
     control->Enable(enable);
     if (label != nullptr && pending.label_index) {
-        auto* text = new wxStaticText(this, wxID_ANY, *label);
+        wxStaticText* text = TakeSpare(m_spares.labels, m_spares.wanted_labels, name);
+        if (text != nullptr)
+            RenewLabel(*text, *label);
+        else
+            text = new wxStaticText(this, wxID_ANY, *label);
         m_labels[name] = text;
         pending.grid->Remove(int(*pending.label_index));
         pending.grid->Insert(*pending.label_index, text, 0, wxALIGN_CENTER_VERTICAL);
@@ -417,7 +544,12 @@ void BattleroomMMOptionsTab<BattleType>::BuildFrame(PendingFrame& frame)
     if (frame.built)
         return;
     frame.built = true;
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, frame.label);
+    wxStaticBox* spare = TakeSpare(m_spares.boxes, {}, TagOf(frame.group, frame.label));
+    if (spare != nullptr)
+        RenewLabel(*spare, frame.label);
+    auto* box = new wxStaticBoxSizer(spare != nullptr ? spare : new wxStaticBox(this, wxID_ANY, frame.label),
+                                     wxVERTICAL);
+    m_section_boxes.push_back(SectionBox{frame.group, box});
     frame.holder->Detach(frame.content);
     box->Add(frame.content, 0);
     // The holder goes; the box takes its place.
@@ -449,8 +581,9 @@ void BattleroomMMOptionsTab<BattleType>::BuildPending(bool all, size_t at_least)
     }
     std::vector<bool> chosen(m_pending.size());
     size_t count = 0;
+    // A control to be taken again costs little and must not wait where it was.
     for (size_t i = 0; i < m_pending.size(); ++i)
-        if (all || InView(*m_pending[i].row))
+        if (all || HasSpare(m_pending[i]) || InView(*m_pending[i].row))
             chosen[i] = true, ++count;
     for (size_t i = 0; i < m_pending.size() && count < at_least; ++i)
         if (!chosen[i])
@@ -474,6 +607,14 @@ void BattleroomMMOptionsTab<BattleType>::BuildPending(bool all, size_t at_least)
         }
     }
     m_pending.swap(waiting);
+    if (m_out_of_order) {
+        // The keyboard goes through the controls in the order they were made.
+        std::vector<wxWindow*> order;
+        CollectInLayoutOrder(*m_main_sizer, order);
+        for (size_t i = 1; i < order.size(); ++i)
+            order[i]->MoveAfterInTabOrder(order[i - 1]);
+        m_out_of_order = false;
+    }
     // The controls take the room held for them; a width that differs from the one held
     // widens or narrows the scroll area.
     InvalidateBestSize();
@@ -535,12 +676,22 @@ void BattleroomMMOptionsTab<BattleType>::OnIdle(wxIdleEvent& event)
 template <class BattleType>
 wxSize BattleroomMMOptionsTab<BattleType>::TextExtent(const wxString& text)
 {
+    // Option names and choices come again with every rebuild, and each measure lays the
+    // text out anew.
+    if (GetFont() != m_extents_font) {
+        m_extents.clear();
+        m_extents_font = GetFont();
+    }
+    const auto known = m_extents.find(text);
+    if (known != m_extents.end())
+        return known->second;
     wxSize extent;
     for (const wxString& line : wxSplit(text, '\n', '\0')) {
         const wxSize size = GetTextExtent(line);
         extent.x = std::max(extent.x, size.x);
         extent.y += size.y;
     }
+    m_extents.emplace(text, extent);
     return extent;
 }
 
@@ -584,11 +735,60 @@ auto BattleroomMMOptionsTab<BattleType>::Measured() -> const Measures&
 template <class BattleType>
 wxButton* BattleroomMMOptionsTab<BattleType>::CreateHelpButton(int control_id, const wxString& name)
 {
-    // Every "?" has the size of the sample: the toolkit need not measure each again.
-    auto* button = new wxButton(this, control_id + 7000, "?", wxDefaultPosition, Measured().help,
-                                wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator, name);
+    wxButton* button = TakeSpare(m_spares.help_buttons, m_spares.wanted_help, name);
+    if (button != nullptr) {
+        Rename(*button, name);
+        button->SetId(control_id + 7000);
+    } else {
+        // Every "?" has the size of the sample: the toolkit need not measure each again.
+        button = new wxButton(this, control_id + 7000, "?", wxDefaultPosition, Measured().help,
+                              wxBU_EXACTFIT | wxBORDER_NONE, wxDefaultValidator, name);
+    }
     m_help_buttons[name] = button;
     return button;
+}
+
+template <class BattleType>
+bool BattleroomMMOptionsTab<BattleType>::HasSpare(const PendingOption& option) const
+{
+    const wxString name = TagOf(option.group, option.key);
+    const std::set<wxString>& wanted = Wanted(option.kind);
+    switch (option.kind) {
+    case Kind::Bool:
+        return HasSpareFor(m_spares.check_boxes, wanted, name);
+    case Kind::Number:
+        return HasSpareFor(m_spares.spin_controls, wanted, name);
+    case Kind::List:
+        return HasSpareFor(m_spares.combo_boxes, wanted, name);
+    case Kind::String:
+        return HasSpareFor(m_spares.text_controls, wanted, name);
+    }
+    return false;
+}
+
+template <class BattleType>
+void BattleroomMMOptionsTab<BattleType>::RetireSpares()
+{
+    std::set<wxWindow*> doomed;
+    CollectSpares(m_spares.check_boxes, doomed);
+    CollectSpares(m_spares.spin_controls, doomed);
+    CollectSpares(m_spares.text_controls, doomed);
+    CollectSpares(m_spares.combo_boxes, doomed);
+    CollectSpares(m_spares.labels, doomed);
+    CollectSpares(m_spares.help_buttons, doomed);
+    CollectSpares(m_spares.boxes, doomed);
+    for (std::set<wxString>& wanted : m_spares.wanted)
+        wanted.clear();
+    m_spares.wanted_labels.clear();
+    m_spares.wanted_help.clear();
+    // Destroying a native window costs more than making it: the old ones go in idle
+    // time. Until then they lie outside the page, without a name, so that nothing finds
+    // them (hiding them would make the toolkit restyle every other child of the page).
+    for (wxWindow* window : InCreationOrder(*this, doomed)) {
+        window->Move(kRetiredPlace, kRetiredPlace);
+        window->SetName(wxEmptyString);
+        m_retired.push_back(window);
+    }
 }
 
 template <class BattleType>
@@ -691,20 +891,24 @@ void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
                                    [group](const PendingOption& pending) { return pending.group == group; }),
                     m_pending.end());
-    std::set<wxWindow*> doomed;
-    EraseByPrefix(m_check_boxes, prefix, doomed);
-    EraseByPrefix(m_spin_controls, prefix, doomed);
-    EraseByPrefix(m_text_controls, prefix, doomed);
-    EraseByPrefix(m_combo_boxes, prefix, doomed);
-    EraseByPrefix(m_labels, prefix, doomed);
-    EraseByPrefix(m_help_buttons, prefix, doomed);
-    // Destroying a native window costs more than making it: the old ones go in idle
-    // time. Until then they lie outside the page, without a name, so that nothing finds
-    // them (hiding them would make the toolkit restyle every other child of the page).
-    for (wxWindow* window : InCreationOrder(*this, doomed)) {
-        window->Move(kRetiredPlace, kRetiredPlace);
-        window->SetName(wxEmptyString);
-        m_retired.push_back(window);
+    // The build takes the controls of the options it finds again; the rest retire.
+    EraseByPrefix(m_check_boxes, prefix, m_spares.check_boxes);
+    EraseByPrefix(m_spin_controls, prefix, m_spares.spin_controls);
+    EraseByPrefix(m_text_controls, prefix, m_spares.text_controls);
+    EraseByPrefix(m_combo_boxes, prefix, m_spares.combo_boxes);
+    EraseByPrefix(m_labels, prefix, m_spares.labels);
+    EraseByPrefix(m_help_buttons, prefix, m_spares.help_buttons);
+    // The sections' boxes outlive their sizers, which go with the group's.
+    for (auto it = m_section_boxes.begin(); it != m_section_boxes.end();) {
+        if (it->group != group) {
+            ++it;
+            continue;
+        }
+        wxStaticBox* box = it->sizer->GetStaticBox();
+        it->sizer->Detach(box);
+        box->SetContainingSizer(nullptr);
+        m_spares.boxes.emplace(TagOf(group, box->GetLabel()), box);
+        it = m_section_boxes.erase(it);
     }
 
     if (group == ModOptions) {
@@ -718,9 +922,21 @@ void BattleroomMMOptionsTab<BattleType>::RebuildGroup(int group)
         BuildGroup(m_map_layout, MapOptions);
         m_map_options_sizer->Add(m_map_layout, 1, wxEXPAND | wxALL, 5);
     }
+    // The spares of these options are theirs; the others may serve any option.
+    for (const PendingOption& pending : m_pending) {
+        if (pending.group != group)
+            continue;
+        const wxString name = TagOf(group, pending.key);
+        m_spares.wanted[size_t(pending.kind)].insert(name);
+        if (pending.label_index)
+            m_spares.wanted_labels.insert(name);
+        m_spares.wanted_help.insert(name);
+    }
 
-    if (!m_rebuilding_all)
+    if (!m_rebuilding_all) {
         LayOutRebuilt();
+        RetireSpares();
+    }
 }
 
 template <class BattleType>
@@ -746,6 +962,7 @@ void BattleroomMMOptionsTab<BattleType>::RebuildAllGroups()
         RebuildGroup(group);
     m_rebuilding_all = false;
     LayOutRebuilt();
+    RetireSpares();
 }
 
 template <class BattleType>

@@ -14,17 +14,22 @@
 // A game may declare hundreds of options, and each control is a native window: the page
 // builds at once only the options in view (and their sections' boxes) and the others in
 // idle time, those scrolled to first, a few at each turn, each in the room it will take
-// (spacers of its controls' sizes hold it until then). A rebuild's old controls are
-// destroyed in idle time too. CreateDeferredChildren does all of it at once.
+// (spacers of its controls' sizes hold it until then). A rebuild takes the old controls
+// again, at once, with the new values: those of the options it finds again (same tag, same
+// kind), and the others for new options of their kind; what is left is destroyed in idle
+// time. CreateDeferredChildren does all of it at once.
 
+#include <wx/font.h>
 #include <wx/scrolwin.h>
 #include <wx/string.h>
 
 #include "widgets/deferredchildren.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <vector>
 
@@ -40,6 +45,7 @@ class wxIdleEvent;
 class OptionsWrapper;
 class wxSizer;
 class wxSpinCtrlDbl;
+class wxStaticBox;
 class wxStaticBoxSizer;
 class wxStaticText;
 class wxTextCtrl;
@@ -95,6 +101,7 @@ private:
     // and the section's grids inside it.
     struct PendingFrame
     {
+        int group;
         wxSizer* parent;
         wxBoxSizer* holder;
         wxBoxSizer* content;
@@ -116,6 +123,28 @@ private:
         // Its section's box; none for the section-less area.
         std::shared_ptr<PendingFrame> frame;
     };
+    // The windows of the groups being rebuilt, by tag, until the build takes them again.
+    struct Spares
+    {
+        std::map<wxString, wxCheckBox*> check_boxes;
+        std::map<wxString, wxComboBox*> combo_boxes;
+        std::map<wxString, wxSpinCtrlDbl*> spin_controls;
+        std::map<wxString, wxTextCtrl*> text_controls;
+        std::map<wxString, wxStaticText*> labels;
+        std::map<wxString, wxButton*> help_buttons;
+        // By group and name ("<group>_<name>"), which may repeat.
+        std::multimap<wxString, wxStaticBox*> boxes;
+        // The tags of the options built again, by kind, with a label, and all of them.
+        std::array<std::set<wxString>, 4> wanted;
+        std::set<wxString> wanted_labels;
+        std::set<wxString> wanted_help;
+    };
+    // A section's box as built, in its sizer until the group is rebuilt.
+    struct SectionBox
+    {
+        int group;
+        wxStaticBoxSizer* sizer;
+    };
     // The sizes of the controls that do not depend on the option, taken from samples once.
     struct Measures
     {
@@ -135,7 +164,13 @@ private:
 
     void BuildGroup(wxSizer* sizer, int group);
     int BuildSection(const SectionOption& section, wxSizer* sizer, int group);
+    // A spare "?" of that name when there is one.
     wxButton* CreateHelpButton(int control_id, const wxString& name);
+    // Whether a control is there to be taken again for the option.
+    bool HasSpare(const PendingOption& option) const;
+    const std::set<wxString>& Wanted(Kind kind) const { return m_spares.wanted[size_t(kind)]; }
+    // The spares not taken wait to be destroyed.
+    void RetireSpares();
     const Measures& Measured();
     wxSize TextExtent(const wxString& text);
     // Fills the room of the option with its controls; false when its record is gone.
@@ -192,12 +227,19 @@ private:
     std::map<wxString, wxStaticText*> m_labels;
     std::map<wxString, wxButton*> m_help_buttons;
     std::map<wxString, wxString> m_help_texts;
+    Spares m_spares;
+    std::vector<SectionBox> m_section_boxes;
+    // The extents of the texts measured, in the font they were measured in.
+    std::map<wxString, wxSize> m_extents;
+    wxFont m_extents_font;
     // In the order of the page.
     std::vector<PendingOption> m_pending;
     std::optional<Measures> m_measures;
     // Controls of a rebuilt group, hidden and nameless, that wait to be destroyed.
     std::vector<wxWindow*> m_retired;
     bool m_rebuilding_all = false;
+    // Whether controls were taken for other options than theirs since the last build.
+    bool m_out_of_order = false;
     wxString m_shown_help;
     // The help shown, until it closes.
     wxTipWindow* m_tip = nullptr;

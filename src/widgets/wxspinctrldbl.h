@@ -68,6 +68,7 @@ public:
     double GetValue() const { return m_value; }
     double GetMin() const { return m_min; }
     double GetMax() const { return m_max; }
+    double GetIncrement() const { return m_increment; }
 
     // Below -1 nothing changes; otherwise sets the digits and the format and rewrites
     // the field.

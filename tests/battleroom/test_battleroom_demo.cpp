@@ -1,6 +1,10 @@
 // The room against the demo lobby through the real road: a guest of the demo's battle 1
-// sees its founder's option change as a bold row of the option list.
+// sees its founder's option change as a bold row of the option list, and the map's options
+// in their sections on the options page.
 #include "battleroom/battleroomtab.h"
+
+#include "battleroom/battleroommmoptionstab.h"
+#include "optionsections.h"
 
 #include "battlelist/mainjoinbattletab.h"
 #include "core/settings.h"
@@ -50,6 +54,23 @@ protected:
         return nullptr;
     }
 
+    // Logged in and in the demo's battle 1 as a guest, the multiplayer page shown; none
+    // when a step did not come.
+    static BattleRoomTab* JoinBattleOne(const FakeLobbyServer& server)
+    {
+        settings().SetServer("Local lobby", "127.0.0.1", server.Port());
+        ui().DoConnect("Local lobby", "tester", "secret");
+        if (!PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }) ||
+            !PumpUntil([] { return ui().GetServer().BattleExists(DemoLobby::kOptionBattle); }))
+            return nullptr;
+        ui().GetServer().GetBattle(DemoLobby::kOptionBattle).Join();
+        MainJoinBattleTab& join = ui().mw().GetJoinTab();
+        if (!PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }))
+            return nullptr;
+        ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
+        return &join.GetBattleRoomTab();
+    }
+
     FakeLobbyServer m_server{DemoLobby::Greeting()};
     // Beats far apart: the battle traffic is run by the test, second by second.
     DemoLobby m_demo{LoadDemoContent(VX_STANDIN_DIR), std::chrono::hours(1)};
@@ -57,15 +78,9 @@ protected:
 
 TEST_F(RoomDemoTest, AGuestOfBattleOneSeesTheFoundersOptionChangeAsABoldRow)
 {
-    settings().SetServer("Local lobby", "127.0.0.1", m_server.Port());
-    ui().DoConnect("Local lobby", "tester", "secret");
-    ASSERT_TRUE(PumpUntil([] { return ui().HasServer() && ui().GetServer().IsOnline(); }));
-    ASSERT_TRUE(PumpUntil([] { return ui().GetServer().BattleExists(DemoLobby::kOptionBattle); }));
-    ui().GetServer().GetBattle(DemoLobby::kOptionBattle).Join();
-    MainJoinBattleTab& join = ui().mw().GetJoinTab();
-    ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }));
-    ui().mw().GetNotebook().SetSelection(MainWindow::PAGE_MULTIPLAYER);
-    BattleRoomTab& room = join.GetBattleRoomTab();
+    BattleRoomTab* joined = JoinBattleOne(m_server);
+    ASSERT_NE(joined, nullptr);
+    BattleRoomTab& room = *joined;
     ASSERT_FALSE(room.IsHosted());
 
     // The changed option's row, light while it is at its default.
@@ -97,6 +112,23 @@ TEST_F(RoomDemoTest, AGuestOfBattleOneSeesTheFoundersOptionChangeAsABoldRow)
     list->EnsureVisible(row);
     PumpFor(200);
     SaveScreenshot(&ui().mw(), "battleroom_demo_option_change");
+}
+
+TEST_F(RoomDemoTest, TheOptionsPageShowsTheMapsOptionsInTheirSections)
+{
+    BattleRoomTab* room = JoinBattleOne(m_server);
+    ASSERT_NE(room, nullptr);
+    MainJoinBattleTab& join = ui().mw().GetJoinTab();
+    BattleroomMMOptionsTab<Battle>& page = join.GetMMOptionsTab();
+    join.GetNotebook().SetSelection(join.GetNotebook().GetPageIndex(&page));
+    PumpFor(50);
+
+    const OptionGroup& map = room->GetBattle().GetOptionsWrapper().GetGroup(MapOptions);
+    ASSERT_FALSE(map.bools.empty() && map.numbers.empty() && map.lists.empty() && map.strings.empty())
+        << room->GetBattle().GetHostMapName();
+    EXPECT_EQ(FindNamed<wxWindow>(page, "1_no_opts"), nullptr);
+    EXPECT_EQ(OptionsOutsideTheirSections(page, "Map Options", MapOptions, map), std::vector<wxString>());
+    SaveScreenshot(&ui().mw(), "battleroom_demo_map_options");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "model/battle.h"
 #include "optionpagestest.h"
+#include "optionsections.h"
 #include "support/commalocale.h"
 #include "support/eventloop.h"
 #include "support/screenshot.h"
@@ -287,13 +288,13 @@ TEST_F(OptionsPageTest, AGameChangeRebuildsTheGameGroupAndAMapChangeTheMapGroup)
     EXPECT_NE(FindNamed<wxStaticText>(tab, "0_no_opts"), nullptr);
     EXPECT_EQ(FindNamed<wxCheckBox>(tab, "1_fog"), fog);
 
-    battle->SetHostMap("Cinder Reach v2", wxString());
-    battle->GetOptionsWrapper().Load(MapOptions, "Cinder Reach v2");
+    battle->SetHostMap("Glasswater Basin 1.3", wxString());
+    battle->GetOptionsWrapper().Load(MapOptions, "Glasswater Basin 1.3");
     tab.RebuildGroup(MapOptions);
     PumpFor(20);
     EXPECT_EQ(FindNamed<wxWindow>(tab, "1_fog"), nullptr);
     EXPECT_EQ(FindBox(tab, "Terrain"), nullptr);
-    // That map's options lie in a section it does not declare.
+    // That map declares no options.
     EXPECT_NE(FindNamed<wxStaticText>(tab, "1_no_opts"), nullptr);
 
     UseGame(kBench);
@@ -302,6 +303,22 @@ TEST_F(OptionsPageTest, AGameChangeRebuildsTheGameGroupAndAMapChangeTheMapGroup)
     EXPECT_NE(FindNamed<wxCheckBox>(tab, "0_a_one"), nullptr);
     EXPECT_EQ(FindNamed<wxStaticText>(tab, "0_no_opts"), nullptr);
     EXPECT_EQ(FindBox(tab, "Alpha rules") != nullptr, true);
+}
+
+TEST_F(OptionsPageTest, EachStandInMapShowsItsOptionsInTheirSections)
+{
+    SinglePage& tab = Page();
+    for (const char* map : {"Cinder Reach v2", "Hollow Spire v1", "Korrigan Steppe", "Saltmarsh Crossing"}) {
+        battle->SetHostMap(map, wxString());
+        ASSERT_TRUE(battle->GetOptionsWrapper().Load(MapOptions, map)) << map;
+        tab.RebuildGroup(MapOptions);
+        PumpFor(20);
+        const OptionGroup& options = battle->GetOptionsWrapper().GetGroup(MapOptions);
+        EXPECT_FALSE(options.sections.empty()) << map;
+        EXPECT_EQ(FindNamed<wxStaticText>(tab, "1_no_opts"), nullptr) << map;
+        EXPECT_EQ(OptionsOutsideTheirSections(tab, "Map Options", MapOptions, options), std::vector<wxString>())
+            << map;
+    }
 }
 
 TEST_F(OptionsPageTest, TheHelpButtonShowsTheHelpAndAListsHelpItsItems)

@@ -146,7 +146,7 @@ TEST_F(OptionQueries, MapOptionsLeaveTheCurrentGame)
 {
     lib.SetCurrentMod(kVeldtWars);
     const int inits = calls.Count(kFull, "Init");
-    ASSERT_EQ(lib.GetMapOptionCount("Cinder Reach v2"), 2);
+    ASSERT_EQ(lib.GetMapOptionCount("Cinder Reach v2"), 3);
     EXPECT_EQ(calls.LastArgs(kFull, "GetMapOptionCount"), "Cinder Reach v2");
     std::vector<std::string> exports;
     const std::vector<ReadOption> options = ReadOptions(lib, 2, exports);
