@@ -57,7 +57,7 @@ void BattleListCtrl::Reindex(std::size_t from)
 {
     for (std::size_t row = from; row < m_data.size(); ++row)
         if (m_data[row] != nullptr)
-            m_rows[m_data[row]->GetBattleId()] = row;
+            m_rows[m_data[row]->GetBattleId()].index = row;
 }
 
 void BattleListCtrl::AddBattle(IBattle& battle)
@@ -67,7 +67,7 @@ void BattleListCtrl::AddBattle(IBattle& battle)
         return;
     }
     m_data.push_back(&battle);
-    m_rows[battle.GetBattleId()] = m_data.size() - 1;
+    m_rows[battle.GetBattleId()].index = m_data.size() - 1;
     SetItemCount(static_cast<long>(m_data.size()));
     RefreshItem(static_cast<long>(m_data.size()) - 1);
 }
@@ -120,7 +120,7 @@ int BattleListCtrl::GetIndexFromData(IBattle* const& battle) const
     if (battle != nullptr) {
         const auto it = m_rows.find(battle->GetBattleId());
         if (it != m_rows.end())
-            return static_cast<int>(it->second);
+            return static_cast<int>(it->second.index);
     }
     wxLogError("didn't find the battle.");
     return -1;
@@ -262,21 +262,37 @@ int BattleListCtrl::CompareStatus(const IBattle* a, const IBattle* b)
     return CompareSimple(StatusWeight(*a), StatusWeight(*b));
 }
 
-BattleListCtrl::SortKeys BattleListCtrl::MakeSortKeys(const IBattle& battle)
+void BattleListCtrl::RefreshKeys(const IBattle& battle, KeptKeys& kept)
 {
-    SortKeys keys;
+    SortKeys& keys = kept.keys;
     keys.status = StatusWeight(battle);
-    // Lower-cased once, so that the comparisons ignore case at the cost of a plain compare.
-    keys.country = FounderCountry(battle).Lower();
     keys.rank = battle.GetRankNeeded();
-    keys.description = battle.GetDescription().Lower();
-    keys.map = RefineMapname(battle.GetHostMapName()).Lower();
-    keys.mod = GetShortModName(battle.GetHostModName()).Lower();
-    keys.host = battle.GetBattleOptions().founder.Lower();
     keys.spectators = static_cast<int>(battle.GetSpectators());
     keys.players = battle.GetNumUsers() - keys.spectators;
     keys.max_players = battle.GetMaxPlayers();
-    return keys;
+    // Lower-cased, so that the comparisons ignore case at the cost of a plain compare. An
+    // empty text gives an empty key, so fresh keys hold for empty texts.
+    const auto remake = [](const wxString& source, wxString& from, wxString& key, auto make) {
+        if (source == from)
+            return;
+        from = source;
+        key = make(source).Lower();
+    };
+    const auto same = [](const wxString& text) { return text; };
+    static const wxString none;
+    const User* founder = Founder(battle);
+    remake(founder == nullptr ? none : founder->GetCountry(), kept.country, keys.country, same);
+    remake(battle.GetDescription(), kept.description, keys.description, same);
+    remake(battle.GetHostMapName(), kept.map, keys.map, RefineMapname);
+    remake(battle.GetHostModName(), kept.mod, keys.mod, GetShortModName);
+    remake(battle.GetBattleOptions().founder, kept.host, keys.host, same);
+}
+
+BattleListCtrl::SortKeys BattleListCtrl::MakeSortKeys(const IBattle& battle)
+{
+    KeptKeys kept;
+    RefreshKeys(battle, kept);
+    return kept.keys;
 }
 
 int BattleListCtrl::CompareKeys(const SortKeys& a, const SortKeys& b, int column, int direction)
@@ -312,26 +328,38 @@ void BattleListCtrl::Sort()
         return;
     SaveSelection();
     // The base's ordering (the first three levels, equal rows in the reverse of their
-    // previous order) over keys made once per row.
-    std::vector<std::pair<SortKeys, IBattle*>> rows;
+    // previous order) over the rows' kept keys, brought up to date first.
+    struct Entry
+    {
+        const SortKeys* keys;
+        IBattle* battle;
+    };
+    static const SortKeys kNoBattle;
+    std::vector<Entry> rows;
     rows.reserve(m_data.size());
-    for (IBattle* battle : m_data)
-        rows.emplace_back(battle != nullptr ? MakeSortKeys(*battle) : SortKeys(), battle);
+    for (IBattle* battle : m_data) {
+        const SortKeys* keys = &kNoBattle;
+        if (battle != nullptr) {
+            Row& row = m_rows[battle->GetBattleId()];
+            RefreshKeys(*battle, row.kept);
+            keys = &row.kept.keys;
+        }
+        rows.push_back({keys, battle});
+    }
     SortOrderEntry levels[3];
     for (int level = 0; level < 3; ++level)
         levels[level] = m_sortorder[level];
     std::reverse(rows.begin(), rows.end());
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const Entry& a, const Entry& b) {
         for (const SortOrderEntry& entry : levels) {
-            const int r = CompareKeys(a.first, b.first, entry.col, entry.direction);
+            const int r = CompareKeys(*a.keys, *b.keys, entry.col, entry.direction);
             if (r != 0)
                 return r < 0;
         }
         return false;
     });
     for (std::size_t row = 0; row < rows.size(); ++row)
-        m_data[row] = rows[row].second;
-    m_rows.clear();
+        m_data[row] = rows[row].battle;
     Reindex(0);
     // Only the rows selected before need their state cleared: touching every row's state
     // would cost more than the sort.

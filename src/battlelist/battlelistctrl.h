@@ -63,8 +63,9 @@ public:
     static int CompareStatus(const IBattle* a, const IBattle* b);
     static int CompareBattles(IBattle* a, IBattle* b, int column, int direction);
 
-    // What the comparison reads of a battle, worked out once per sort: the refined map and
-    // short game names cost more than the comparisons themselves.
+    // What the comparison reads of a battle. A listed battle's keys are kept with its row
+    // and its texts made again only when what they come from changed: lower-casing and the
+    // refined map and short game names cost more than the comparisons themselves.
     struct SortKeys
     {
         int status = 0;
@@ -101,10 +102,28 @@ private:
     IBattle* SelectedBattle() const;
     void Reindex(std::size_t from);
 
+    // A row's keys beside the texts they were made from.
+    struct KeptKeys
+    {
+        SortKeys keys;
+        wxString country;
+        wxString description;
+        wxString map;
+        wxString mod;
+        wxString host;
+    };
+    static void RefreshKeys(const IBattle& battle, KeptKeys& kept);
+
+    struct Row
+    {
+        std::size_t index = 0;
+        KeptKeys kept;
+    };
+
     std::unique_ptr<wxMenu> m_popup;
     Ui& m_ui;
-    // Battle id -> row, beside the rows: a live update finds its row at once.
-    std::unordered_map<int, std::size_t> m_rows;
+    // Battle id -> row and its keys, beside the rows: a live update finds its row at once.
+    std::unordered_map<int, Row> m_rows;
 
     wxDECLARE_EVENT_TABLE();
 };

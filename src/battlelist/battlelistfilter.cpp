@@ -292,10 +292,26 @@ bool BattleListFilter::TextPasses(const wxString& field, const wxRegEx* expr, co
     return UpperTextPasses(field.Upper(), expr, battle_text);
 }
 
+namespace {
+
+// Whether the text, upper-cased a character at a time as wxString::Upper does it, holds the
+// upper-case field: Upper().Contains() without the copy, as every battle meets every field.
+bool UpperContains(const wxString& text, const wxString& upper_field)
+{
+    if (upper_field.empty())
+        return true;
+    const wxChar* begin = text.wx_str();
+    const wxChar* end = begin + text.length();
+    return std::search(begin, end, upper_field.wx_str(), upper_field.wx_str() + upper_field.length(),
+                       [](wxChar c, wxChar upper) { return static_cast<wxChar>(wxToupper(c)) == upper; }) != end;
+}
+
+} // namespace
+
 bool BattleListFilter::UpperTextPasses(const wxString& upper_field, const wxRegEx* expr,
                                        const wxString& battle_text)
 {
-    if (upper_field.empty() || battle_text.Upper().Contains(upper_field))
+    if (upper_field.empty() || UpperContains(battle_text, upper_field))
         return true;
     // Matches asserts on an expression that failed to compile; such one finds nothing.
     return expr != nullptr && expr->IsValid() && expr->Matches(battle_text);
@@ -345,28 +361,57 @@ bool BattleListFilter::FilterBattle(IBattle& battle)
     if (m_mod_show_box->GetValue() && !battle.ModExists())
         return false;
 
-    if (!UpperTextPasses(m_description_upper, m_description_expr.get(), battle.GetDescription()))
+    KeptResults& kept = m_kept[battle.GetBattleId()];
+    if (!KeptPasses(kept.description, battle.GetDescription(), [this](const wxString& text) {
+            return UpperTextPasses(m_description_upper, m_description_expr.get(), text);
+        }))
         return false;
-    if (!UpperTextPasses(m_host_upper, m_host_expr.get(), founder))
+    if (!KeptPasses(kept.host, founder, [this](const wxString& text) {
+            return UpperTextPasses(m_host_upper, m_host_expr.get(), text);
+        }))
         return false;
-    if (!m_map_upper.empty() &&
-        !UpperTextPasses(m_map_upper, m_map_expr.get(), RefineMapname(battle.GetHostMapName())))
+    if (!m_map_upper.empty() && !KeptPasses(kept.map, battle.GetHostMapName(), [this](const wxString& map) {
+            return UpperTextPasses(m_map_upper, m_map_expr.get(), RefineMapname(map));
+        }))
         return false;
 
     // The game's expression is tried on the short name only.
     if (m_mod_upper.empty())
         return true;
-    const wxString mod = battle.GetHostModName();
-    if (mod.Upper().Contains(m_mod_upper))
-        return true;
-    const wxString shortmod = GetShortModName(mod);
-    if (shortmod.Upper().Contains(m_mod_upper))
-        return true;
-    return m_mod_expr && m_mod_expr->IsValid() && m_mod_expr->Matches(shortmod);
+    return KeptPasses(kept.mod, battle.GetHostModName(), [this](const wxString& mod) {
+        if (UpperContains(mod, m_mod_upper))
+            return true;
+        const wxString shortmod = GetShortModName(mod);
+        if (UpperContains(shortmod, m_mod_upper))
+            return true;
+        return m_mod_expr && m_mod_expr->IsValid() && m_mod_expr->Matches(shortmod);
+    });
+}
+
+template <typename Test>
+bool BattleListFilter::KeptPasses(KeptResult& kept, const wxString& text, Test test)
+{
+    if (kept.fields != m_fields || kept.text != text) {
+        kept.passes = test(text);
+        kept.fields = m_fields;
+        kept.text = text;
+    }
+    return kept.passes;
+}
+
+void BattleListFilter::ForgetBattle(const IBattle& battle)
+{
+    m_kept.erase(battle.GetBattleId());
+}
+
+void BattleListFilter::ForgetBattles()
+{
+    m_kept.clear();
 }
 
 void BattleListFilter::Rebuild(wxTextCtrl* text, std::unique_ptr<wxRegEx>& expr, wxString& upper)
 {
+    ++m_fields;
     upper = text->GetValue().Upper();
     // The engine reports a text that does not compile through the log, in its own words.
     expr = std::make_unique<wxRegEx>(text->GetValue(), wxRE_EXTENDED | wxRE_ICASE);

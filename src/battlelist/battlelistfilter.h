@@ -10,6 +10,7 @@
 #include <wx/regex.h>
 
 #include <memory>
+#include <unordered_map>
 
 class BattleListTab;
 class IBattle;
@@ -59,6 +60,9 @@ public:
     bool FilterBattle(IBattle& battle);
     // The controls' values, always as the profile "default".
     void SaveFilterValues();
+    // Drops what the text tests kept of the battle (it closed), or of every battle.
+    void ForgetBattle(const IBattle& battle);
+    void ForgetBattles();
     void OnChange();
 
     static CompareMode NextMode(CompareMode mode);
@@ -93,6 +97,24 @@ private:
     // control exists. The battle test reads these, never the control.
     void Rebuild(wxTextCtrl* text, std::unique_ptr<wxRegEx>& expr, wxString& upper);
     void NextButtonMode(wxButton* button, CompareMode& mode);
+
+    // A text test's answer for one battle, good while the fields and the battle's text
+    // are what they were: a refilter meets every battle with the same fields again.
+    struct KeptResult
+    {
+        unsigned int fields = 0;
+        wxString text;
+        bool passes = false;
+    };
+    struct KeptResults
+    {
+        KeptResult description;
+        KeptResult host;
+        KeptResult map;
+        KeptResult mod;
+    };
+    template <typename Test>
+    bool KeptPasses(KeptResult& kept, const wxString& text, Test test);
 
     bool m_active = false;
     BattleListTab* m_parent;
@@ -133,6 +155,9 @@ private:
     wxString m_description_upper;
     wxString m_map_upper;
     wxString m_mod_upper;
+    // Counts the changes of the text fields; a kept result made under another count is stale.
+    unsigned int m_fields = 1;
+    std::unordered_map<int, KeptResults> m_kept;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -179,6 +179,7 @@ void BattleListTab::RemoveBattle(IBattle& battle)
         SelectBattle(nullptr);
     }
     m_battle_list->RemoveBattle(battle);
+    m_filter->ForgetBattle(battle);
     battle.SetShownInList(false);
     SetNumDisplayed();
 }
@@ -204,6 +205,7 @@ void BattleListTab::RemoveAllBattles()
     ForEachBattle(m_ui, [](IBattle& battle) { battle.SetShownInList(false); });
     m_battle_list->ClearSavedSelection();
     m_battle_list->Clear();
+    m_filter->ForgetBattles();
     SetNumDisplayed();
 }
 

@@ -138,9 +138,14 @@ HostBattleDialog::HostBattleDialog(wxWindow* parent)
 
     ApplyNatRule();
     SetSizer(top);
-    // GTK 3's controls are taller than the old fixed size allows: grow to show the buttons.
-    const wxSize fitting = top->ComputeFittingWindowSize(this);
-    SetSize(wxSize(std::max(385, fitting.x), std::max(441, fitting.y)));
+    // GTK 3's controls are taller than the old fixed size allows, so the dialog takes the
+    // room its controls need. The toolkit fits the client area again once the window
+    // manager's frame is known, so the frame goes round the controls, also the first time,
+    // instead of being taken from them.
+    top->SetSizeHints(this);
+    const wxSize fitted = GetSize();
+    if (fitted.x < 385 || fitted.y < 441)
+        SetSize(wxSize(std::max(385, fitted.x), std::max(441, fitted.y)));
     Layout();
     SetDefaultItem(m_host_btn);
     m_host_btn->SetFocus();

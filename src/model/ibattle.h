@@ -118,7 +118,7 @@ public:
     // The local map record, loaded from the content when it is not yet; for a map that is
     // missing here, which is no fault, the record is returned as it is.
     virtual const CorvaneMap& LoadMap();
-    virtual wxString GetHostMapName() const { return m_host_map.name; }
+    virtual const wxString& GetHostMapName() const { return m_host_map.name; }
     virtual wxString GetHostMapHash() const { return m_host_map.hash; }
 
     virtual void SetRelayHosted(bool relay) { m_opts.relay_hosted = relay; }
@@ -136,7 +136,7 @@ public:
     virtual void SetHostMod(const wxString& name, const wxString& hash);
     virtual void SetLocalMod(const CorvaneMod& mod);
     virtual const CorvaneMod& LoadMod();
-    virtual wxString GetHostModName() const { return m_host_mod.name; }
+    virtual const wxString& GetHostModName() const { return m_host_mod.name; }
     virtual wxString GetHostModHash() const { return m_host_mod.hash; }
 
     virtual bool MapExists() const { return m_map_exists; }
@@ -234,7 +234,7 @@ public:
     virtual void SetRankNeeded(int rank) { m_opts.rank_needed = rank; }
     virtual int GetRankNeeded() const { return m_opts.rank_needed; }
     virtual void SetDescription(const wxString& desc) { m_opts.description = desc; }
-    virtual wxString GetDescription() const { return m_opts.description; }
+    virtual const wxString& GetDescription() const { return m_opts.description; }
 
     // I left this battle: the content library forgets its current game.
     virtual void OnSelfLeftBattle();

@@ -10,6 +10,8 @@
 #include "ui/iconimagelist.h"
 #include "ui/ui.h"
 
+#include <functional>
+
 
 namespace {
 
@@ -125,6 +127,60 @@ TEST_F(BattleListCtrlTest, WithoutAStoredOrderStatusThenGameThenMaximumPlayersAn
     EXPECT_TRUE((order[1] == 2 && order[2] == 5) || (order[1] == 5 && order[2] == 2));
     for (long row = 0; row < list.GetBattleCount(); ++row)
         EXPECT_EQ(list.GetIndexFromData(list.GetDataFromIndex(row)), row);
+}
+
+// What a row sorts by follows its battle: a battle changed after a sort takes its new place
+// at the next one, in every text column, whether its row was refreshed or not.
+TEST_F(BattleListCtrlTest, ABattleChangedAfterASortTakesItsNewPlaceAtTheNextSort)
+{
+    BattleListCtrl& list = MakeList();
+    const struct
+    {
+        int column;
+        std::function<void(OfflineBattle&, const wxString&)> set;
+        bool refreshed;
+    } cases[] = {
+        {BattleListCtrl::kColumnCountry,
+         [](OfflineBattle& b, const wxString& v) { b.GetUser(b.GetBattleOptions().founder).SetCountry(v); }, false},
+        {BattleListCtrl::kColumnDescription, [](OfflineBattle& b, const wxString& v) { b.SetDescription(v); }, false},
+        {BattleListCtrl::kColumnMap, [](OfflineBattle& b, const wxString& v) { b.SetHostMap(v, "1"); }, true},
+        {BattleListCtrl::kColumnMod, [](OfflineBattle& b, const wxString& v) { b.SetHostMod(v, "1"); }, false},
+        {BattleListCtrl::kColumnHost, [](OfflineBattle& b, const wxString& v) { b.SetFounder(v); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        list.Clear();
+        BattleSetup first;
+        first.id = 1;
+        BattleSetup second = first;
+        second.id = 2;
+        OfflineBattle& a = m_battles.Make(first);
+        OfflineBattle& b = m_battles.Make(second);
+        c.set(a, "Bravo");
+        c.set(b, "charlie");
+        list.AddBattle(a);
+        list.AddBattle(b);
+        wxListEvent click(wxEVT_LIST_COL_CLICK, list.GetId());
+        click.m_col = c.column;
+        click.SetEventObject(&list);
+        list.GetEventHandler()->ProcessEvent(click);
+        const IBattle* top = list.GetDataFromIndex(0);
+        c.set(a, "delta");
+        if (c.refreshed)
+            list.UpdateBattle(a);
+        list.SortList(true);
+        EXPECT_NE(list.GetDataFromIndex(0), top);
+        // Lower-cased again: "Delta" sorts where "delta" did.
+        c.set(a, "Delta");
+        list.SortList(true);
+        EXPECT_NE(list.GetDataFromIndex(0), top);
+        c.set(a, "Alpha");
+        list.SortList(true);
+        EXPECT_EQ(list.GetDataFromIndex(0), top);
+        for (long row = 0; row < list.GetBattleCount(); ++row)
+            EXPECT_EQ(list.GetIndexFromData(list.GetDataFromIndex(row)), row);
+    }
+    list.Clear();
 }
 
 TEST_F(BattleListCtrlTest, CellsShowCountsFlagsRanksAndThePresentOrMissingContent)

@@ -325,6 +325,65 @@ TEST_F(BattleListFilterTest, TextsPassBySubstringOrExpression)
     }
 }
 
+// The substring test ignores case beyond ASCII as upper-casing does, letter for letter; a
+// battle whose text changes is tested again, and so is every battle when a field changes.
+TEST_F(BattleListFilterTest, TextsIgnoreCaseBeyondAsciiAndFollowTheirBattles)
+{
+    BattleListFilter& filter = MakeFilter();
+    filter.SetActiv(true);
+    BattleSetup setup;
+    setup.founder = wxString::FromUTF8("Ärger");
+    setup.description = wxString::FromUTF8("Über Öl und Straße");
+    setup.map = wxString::FromUTF8("Öde_Küste-2.smf");
+    setup.game = "Veldt Wars 3.1";
+    OfflineBattle& battle = m_battles.Make(setup);
+    struct Case
+    {
+        int field;
+        const char* text;
+        bool passes;
+    };
+    const Case cases[] = {
+        {F::kHostText, "ärger", true},
+        {F::kHostText, "ÄRG", true},
+        {F::kHostText, "arger", false},
+        {F::kDescriptionText, "über öl", true},
+        {F::kDescriptionText, "STRASSE", false},
+        {F::kDescriptionText, "straße", true},
+        {F::kMapText, "öde küste", true},
+        {F::kMapText, "ode kuste", false},
+        {F::kModText, "vw 3", true},
+    };
+    for (const Case& c : cases) {
+        Type(c.field, wxString::FromUTF8(c.text));
+        EXPECT_EQ(filter.FilterBattle(battle), c.passes) << c.field << " " << c.text;
+        EXPECT_EQ(filter.FilterBattle(battle), c.passes) << c.field << " " << c.text << " again";
+        Type(c.field, "");
+    }
+
+    Type(F::kDescriptionText, wxString::FromUTF8("öl"));
+    EXPECT_TRUE(filter.FilterBattle(battle));
+    battle.SetDescription("Wasser");
+    EXPECT_FALSE(filter.FilterBattle(battle));
+    Type(F::kDescriptionText, "wass");
+    EXPECT_TRUE(filter.FilterBattle(battle));
+    Type(F::kDescriptionText, "");
+    Type(F::kMapText, "kuste");
+    EXPECT_FALSE(filter.FilterBattle(battle));
+    battle.SetHostMap("Kuste", "1");
+    EXPECT_TRUE(filter.FilterBattle(battle));
+    Type(F::kMapText, "");
+    Type(F::kModText, "^IT");
+    EXPECT_FALSE(filter.FilterBattle(battle));
+    battle.SetHostMod("Iron Tide 1.4", "1");
+    EXPECT_TRUE(filter.FilterBattle(battle));
+    Type(F::kModText, "");
+    Type(F::kHostText, "bob");
+    EXPECT_FALSE(filter.FilterBattle(battle));
+    battle.SetFounder("Bobby");
+    EXPECT_TRUE(filter.FilterBattle(battle));
+}
+
 TEST_F(BattleListFilterTest, StartsFromTheLastStoredProfile)
 {
     BattleListFilterValues values = settings().GetBattleFilterValues("other");

@@ -1,9 +1,11 @@
 // "Host new battle" driven on the X server: what it opens with, the NAT rule, the game
-// picked ignoring case, what "Host" stores and that "Cancel" stores nothing.
+// picked ignoring case, what "Host" stores and that "Cancel" stores nothing, and its size
+// when it opens again under a window manager.
 #include "battlelist/hostbattledialog.h"
 
 #include "battlelist/battlelisttest.h"
 #include "core/settings.h"
+#include "engine-settings-app/xwindows.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/logcapture.h"
@@ -19,7 +21,57 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
 namespace {
+
+// What the process writes to its standard error while the object lives (GTK's warnings
+// among it), kept in a file of its own.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        std::FILE* file = std::tmpfile();
+        m_file = file;
+        if (file != nullptr)
+            dup2(fileno(file), 2);
+    }
+    ~StandardErrorCapture() { Restore(); }
+
+    std::string Text()
+    {
+        Restore();
+        std::string text;
+        if (m_file == nullptr)
+            return text;
+        std::rewind(m_file);
+        char chunk[4096];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, m_file)) > 0;)
+            text.append(chunk, got);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+    int m_saved = -1;
+    std::FILE* m_file = nullptr;
+};
 
 class HostBattleDialogTest : public BattleListTest
 {
@@ -87,6 +139,8 @@ TEST_F(HostBattleDialogTest, HolePunchingDisablesThePortAndItsTest)
         EXPECT_FALSE(d.Port().IsEnabled());
         EXPECT_FALSE(d.TestFirewall().IsEnabled());
     });
+    // The tests after it in the program open the dialog with nothing stored.
+    settings().SetLastHostNATSetting(0);
 }
 
 TEST_F(HostBattleDialogTest, HostStoresEveryChoiceAndCancelStoresNothing)
@@ -241,6 +295,44 @@ TEST_F(HostBattleDialogTest, HostWithoutAGameSaysSoAndKeepsTheDialogOpen)
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_EQ(settings().GetLastHostDescription(), "kept");
     DestroyAndWait(dialog);
+}
+
+// A window manager frames the dialog as on a desktop: from the second window on GTK knows
+// the frame's size before the dialog is shown, and the dialog must still open whole.
+TEST_F(HostBattleDialogTest, OpensAgainAndAgainAtOneSizeWithItsButtonsInside)
+{
+    WindowManager manager;
+    XWindows screen;
+    StandardErrorCapture errors;
+    std::vector<wxSize> sizes;
+    for (int opening = 0; opening < 3; ++opening) {
+        Run(HostBattleDialog::kCancelId, [&](HostBattleDialog& d) {
+            // Looked at once the window manager has framed it and the toolkit has taken the
+            // size the X server gave it.
+            if (manager.Running() && screen.IsOpen()) {
+                EXPECT_TRUE(PumpUntil([&] {
+                    const unsigned long window = screen.Find(d.GetTitle());
+                    return window != 0 && screen.OuterGeometry(window) != screen.Geometry(window) &&
+                           screen.Geometry(window).GetSize() == d.GetClientSize();
+                }));
+            }
+            const wxRect inside(d.GetClientSize());
+            for (const int id : {HostBattleDialog::kCancelId, HostBattleDialog::kHostId}) {
+                wxWindow* button = d.FindWindow(id);
+                ASSERT_NE(button, nullptr);
+                EXPECT_TRUE(inside.Contains(button->GetRect())) << opening << " " << button->GetLabel();
+                EXPECT_GE(button->GetSize().y, button->GetBestSize().y) << opening << " " << button->GetLabel();
+            }
+            sizes.push_back(d.GetClientSize());
+            if (opening == 2)
+                SaveScreenshot(&d, "hostbattledialog_again");
+        });
+    }
+    ASSERT_EQ(sizes.size(), 3u);
+    EXPECT_EQ(sizes[1], sizes[0]) << sizes[1].x << "x" << sizes[1].y << " after " << sizes[0].x << "x" << sizes[0].y;
+    EXPECT_EQ(sizes[2], sizes[0]) << sizes[2].x << "x" << sizes[2].y << " after " << sizes[0].x << "x" << sizes[0].y;
+    const std::string complaints = errors.Text();
+    EXPECT_EQ(complaints.find("Gtk-"), std::string::npos) << complaints;
 }
 
 } // namespace
