@@ -210,6 +210,10 @@ void Ui::OnTarnelTerminated(bool /*terminated*/)
     User& me = m_serv->GetMe();
     me.GetStatus().in_game = false;
     me.SendMyUserStatus();
+    // A replay or a single-player game ends out of any battle: nothing to unlock, and the
+    // server's current battle is asked only when there is one.
+    if (me.GetBattle() == nullptr)
+        return;
     try {
         IBattle* current = m_serv->GetCurrentBattle();
         auto* battle = dynamic_cast<Battle*>(current);
@@ -218,7 +222,7 @@ void Ui::OnTarnelTerminated(bool /*terminated*/)
             battle->SendHostInfo(HI_Locked);
         }
     } catch (const assert_exception&) {
-        // In no battle: a replay or a single-player game ended.
+        // The own user in a battle the server does not hold as current: logged already.
     }
 }
 

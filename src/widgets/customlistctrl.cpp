@@ -31,6 +31,7 @@ CustomListCtrl::CustomListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& p
 
     listctrl::BindRowsWindow(*this, [this](wxMouseEvent& event) { OnMouseMotion(event); },
                              [this](wxMouseEvent& event) { OnLeaveWindow(event); });
+    listctrl::BindTipClosing(*this, m_tipwindow, m_tiprow);
 }
 
 CustomListCtrl::~CustomListCtrl()
@@ -144,7 +145,7 @@ void CustomListCtrl::SetTipWindowText(long, const wxPoint& position)
 
 void CustomListCtrl::OnTimer(wxTimerEvent&)
 {
-    listctrl::OnTipTimer(this, m_tiptimer, m_tiptext, m_tipwindow, m_controlPointer);
+    listctrl::OnTipTimer(*this, m_tiptimer, m_tiptext, m_tipwindow, m_controlPointer, m_tiprow);
 }
 
 void CustomListCtrl::OnColumnResized(wxListEvent& event)
@@ -167,6 +168,7 @@ void CustomListCtrl::OnStartResizeCol(wxListEvent& event)
 void CustomListCtrl::OnLeaveWindow(wxMouseEvent& event)
 {
     m_tiptext.clear();
+    listctrl::CloseTipOffTheRows(*this, m_tipwindow);
     event.Skip();
 }
 

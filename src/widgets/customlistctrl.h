@@ -99,6 +99,8 @@ protected:
     // A VXTipWindow, held as the toolkit's type whose pointer the window clears.
     wxTipWindow* m_tipwindow = nullptr;
     wxTipWindow** m_controlPointer = nullptr;
+    // The row the open tip tells about; it closes when the pointer leaves it.
+    long m_tiprow = -1;
     unsigned int m_columnCount;
     long m_selected = -1;
     long m_selected_index = -1;

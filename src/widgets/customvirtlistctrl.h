@@ -135,6 +135,8 @@ protected:
     // A VXTipWindow, held as the toolkit's type whose pointer the window clears.
     wxTipWindow* m_tipwindow = nullptr;
     wxTipWindow** m_controlPointer = nullptr;
+    // The row the open tip tells about; it closes when the pointer leaves it.
+    long m_tiprow = -1;
     unsigned int m_columnCount;
     long m_selected_index = -1;
     std::vector<ColumnInfo> m_colinfovec;
@@ -188,6 +190,7 @@ CustomVirtListCtrl<T>::CustomVirtListCtrl(wxWindow* parent, wxWindowID id, const
 
     listctrl::BindRowsWindow(*this, [this](wxMouseEvent& event) { OnMouseMotion(event); },
                              [this](wxMouseEvent& event) { OnLeaveWindow(event); });
+    listctrl::BindTipClosing(*this, m_tipwindow, m_tiprow);
 }
 
 template <class T>
@@ -363,7 +366,7 @@ void CustomVirtListCtrl<T>::SetTipWindowText(long, const wxPoint& position)
 template <class T>
 void CustomVirtListCtrl<T>::OnTimer(wxTimerEvent&)
 {
-    listctrl::OnTipTimer(this, m_tiptimer, m_tiptext, m_tipwindow, m_controlPointer);
+    listctrl::OnTipTimer(*this, m_tiptimer, m_tiptext, m_tipwindow, m_controlPointer, m_tiprow);
 }
 
 template <class T>
@@ -390,6 +393,7 @@ template <class T>
 void CustomVirtListCtrl<T>::OnLeaveWindow(wxMouseEvent& event)
 {
     m_tiptext.clear();
+    listctrl::CloseTipOffTheRows(*this, m_tipwindow);
     event.Skip();
 }
 

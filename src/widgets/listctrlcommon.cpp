@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <wx/utils.h>
+
 #include "core/settings.h"
 #include "ui/vxtipwindow.h"
 
@@ -66,15 +68,19 @@ void BindRowsWindow(wxListCtrl& list, std::function<void(wxMouseEvent&)> on_moti
     });
 }
 
-void OnTipTimer(wxWindow* parent, wxTimer& timer, wxString& tiptext, wxTipWindow*& tipwindow,
-                wxTipWindow**& control_pointer)
+void OnTipTimer(wxListCtrl& list, wxTimer& timer, wxString& tiptext, wxTipWindow*& tipwindow,
+                wxTipWindow**& control_pointer, long& tip_row)
 {
     if (!tiptext.empty()) {
         // One pointer can follow one window only.
         DetachTipWindow(tipwindow);
-        tipwindow = new VXTipWindow(parent, tiptext);
+        tipwindow = new VXTipWindow(&list, tiptext);
         control_pointer = &tipwindow;
         tipwindow->SetTipWindowPtr(control_pointer);
+        // Asked of the pointer itself: a derived list may arm the tip from motions of its own.
+        wxWindow* rows = RowsWindow(list);
+        int flags = 0;
+        tip_row = list.HitTest((rows ? rows : &list)->ScreenToClient(wxGetMousePosition()), flags);
         tiptext.clear();
         timer.Start(kTipCloseDelayMs, wxTIMER_ONE_SHOT);
         return;
@@ -84,6 +90,36 @@ void OnTipTimer(wxWindow* parent, wxTimer& timer, wxString& tiptext, wxTipWindow
         tipwindow->Close();
         tipwindow = nullptr;
     }
+}
+
+void BindTipClosing(wxListCtrl& list, wxTipWindow*& tipwindow, const long& tip_row)
+{
+    wxWindow* rows = RowsWindow(list);
+    if (!rows)
+        return;
+    rows->Bind(wxEVT_MOTION, [&list, &tipwindow, &tip_row](wxMouseEvent& event) {
+        int flags = 0;
+        const long row = list.HitTest(event.GetPosition(), flags);
+        if (tipwindow && (row < 0 || row != tip_row))
+            DetachTipWindow(tipwindow);
+        event.Skip();
+    });
+    const auto on_press = [&tipwindow](wxMouseEvent& event) {
+        DetachTipWindow(tipwindow);
+        event.Skip();
+    };
+    rows->Bind(wxEVT_LEFT_DOWN, on_press);
+    rows->Bind(wxEVT_RIGHT_DOWN, on_press);
+    rows->Bind(wxEVT_MIDDLE_DOWN, on_press);
+}
+
+void CloseTipOffTheRows(wxListCtrl& list, wxTipWindow*& tipwindow)
+{
+    if (!tipwindow)
+        return;
+    wxWindow* rows = RowsWindow(list);
+    if (!(rows ? rows : &list)->GetScreenRect().Contains(wxGetMousePosition()))
+        DetachTipWindow(tipwindow);
 }
 
 void DetachTipWindow(wxTipWindow*& tipwindow)

@@ -56,16 +56,27 @@ wxWindow* RowsWindow(wxListCtrl& list);
 void BindRowsWindow(wxListCtrl& list, std::function<void(wxMouseEvent&)> on_motion,
                     std::function<void(wxMouseEvent&)> on_leave);
 
-// The tip timer fired. With pending text: opens a tooltip window over parent (closing one
+// The tip timer fired. With pending text: opens a tooltip window over list (closing one
 // still open), registers the window's pointer with it so that it clears the pointer when
-// it closes by itself, empties the text and runs the timer again to close it. Without:
-// stops the timer and closes the open window.
-void OnTipTimer(wxWindow* parent, wxTimer& timer, wxString& tiptext, wxTipWindow*& tipwindow,
-                wxTipWindow**& control_pointer);
+// it closes by itself, notes in tip_row the row under the pointer, empties the text and
+// runs the timer again to close it. Without: stops the timer and closes the open window.
+void OnTipTimer(wxListCtrl& list, wxTimer& timer, wxString& tiptext, wxTipWindow*& tipwindow,
+                wxTipWindow**& control_pointer, long& tip_row);
 
 // Closes an open tooltip window after taking its pointer back, so that a list going away
 // leaves it nothing to clear.
 void DetachTipWindow(wxTipWindow*& tipwindow);
+
+// The list or its rows window told of the pointer leaving: an open tooltip closes when the
+// pointer is off the rows indeed. The toolkit also reports a leave while a pop-up takes
+// and gives back the pointer, as the tip window itself does when it opens.
+void CloseTipOffTheRows(wxListCtrl& list, wxTipWindow*& tipwindow);
+
+// An open tooltip closes once the pointer is off the row it tells about (tip_row), and at
+// a press of a mouse button over the rows, which goes on to the list: it never stays
+// beside the pointer on its way to another control. Bound apart from the list's own
+// motion handler, which derived lists replace.
+void BindTipClosing(wxListCtrl& list, wxTipWindow*& tipwindow, const long& tip_row);
 
 // A mouse motion to pos (in the rows window): a new position over a row stops the timer,
 // asks set_text (the list's SetTipWindowText) for the row and starts the opening delay.

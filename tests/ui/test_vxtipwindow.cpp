@@ -4,8 +4,13 @@
 #include "support/eventloop.h"
 #include "support/screenshot.h"
 #include "ui/vxtipwindow.h"
+#include "ui/windowplacement.h"
 
+#include <wx/button.h>
 #include <wx/weakref.h>
+
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
 
 using TipWindowTest = UiTest;
 
@@ -35,4 +40,42 @@ TEST_F(TipWindowTest, WheelOverItClosesItAndClearsTheOwnersPointer)
         EXPECT_EQ(owner_pointer, nullptr);
         EXPECT_TRUE(PumpUntil([&] { return !alive; }));
     }
+}
+
+TEST_F(TipWindowTest, HoldsNoPointerSoThatAClickBesideItReachesItsTarget)
+{
+    wxFrame* frame = MakeFrame();
+    auto* button = new wxButton(frame, wxID_ANY, "Watch", wxPoint(400, 300), wxSize(120, 40));
+    int presses = 0;
+    button->Bind(wxEVT_BUTTON, [&presses](wxCommandEvent&) { ++presses; });
+    WaitUntilOnScreen(*frame);
+
+    // The X server's own pointer, as a hand moves it: first where the tip opens.
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    const auto point_at = [display](const wxPoint& screen) {
+        XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+        XFlush(display);
+        PumpUntil([&] { return wxGetMousePosition() == screen; });
+    };
+    point_at(frame->ClientToScreen(wxPoint(60, 60)));
+    wxTipWindow* owner_pointer = nullptr;
+    auto* tip = new VXTipWindow(frame, "Map: Red Rock Valley");
+    owner_pointer = tip;
+    tip->SetTipWindowPtr(&owner_pointer);
+    ASSERT_TRUE(PumpUntil([&] { return tip->IsShownOnScreen(); }));
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+
+    // One press and release over the button while the tip stays open.
+    point_at(button->ClientToScreen(wxPoint(60, 20)));
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+    EXPECT_TRUE(PumpUntil([&] { return presses == 1; })) << "the click did not reach the button";
+    ASSERT_EQ(owner_pointer, tip);
+
+    // Its own ways of closing stay: the wheel over it.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(tip);
+    tip->HandleWindowEvent(wheel);
+    EXPECT_EQ(owner_pointer, nullptr);
 }

@@ -15,6 +15,7 @@
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/fakelobby/fakelobbyserver.h"
+#include "support/logcapture.h"
 #include "support/faketorrent/faketorrent.h"
 #include "support/screenshot.h"
 #include "support/tarnel/tarnelrecord.h"
@@ -117,7 +118,13 @@ TEST_F(ControllerTest, TheEndOfAGameTellsTheServerOnlyWhileOnline)
     User& me = controller.GetServer().GetMe();
     me.GetStatus().in_game = true;
     lobby.ClearReceived();
-    controller.OnTarnelTerminated(true);
+    {
+        // In no battle, as after a replay: there is no battle to ask the server for.
+        LogCapture log;
+        controller.OnTarnelTerminated(true);
+        for (const LogLine& line : log.Lines())
+            EXPECT_FALSE(line.text.Contains("runtime assertion") || line.text.Contains("m_battle_id")) << line.text;
+    }
     const auto status = lobby.WaitForLineStartingWith("MYSTATUS");
     ASSERT_TRUE(status);
     EXPECT_EQ(status->text, "MYSTATUS 0");

@@ -156,3 +156,54 @@ TEST_F(TooltipTest, PlainListsShowColumnTooltipsToo)
     ASSERT_TRUE(PumpUntil([&] { return list->TipWindow() != nullptr; }, 3000));
     ASSERT_TRUE(PumpUntil([&] { return list->TipWindow() == nullptr; }, 4000));
 }
+
+TEST_F(TooltipTest, AnOpenTipGoesWhenThePointerLeavesItsRowOrAButtonIsPressed)
+{
+    SampleVirtList* list = MakeList("TipRowList");
+    wxWindow* rows = listctrl::RowsWindow(*list);
+    ASSERT_NE(rows, nullptr);
+    // The real pointer rests on row 0 until the tip opens; the list's timer then stops, so
+    // that what follows alone can close it.
+    wxUIActionSimulator sim;
+    int x = 20;
+    const auto open_on_row_0 = [&] {
+        sim.MouseMove(rows->ClientToScreen(InRows(list, 0, ++x)));
+        const bool opened = PumpUntil([&] { return list->TipWindow() != nullptr; }, 4000);
+        list->CancelTooltipTimer();
+        return opened;
+    };
+    // A mouse event as the rows window receives it; a motion arms no further tip.
+    const auto mouse = [list, rows](wxEventType type, const wxPoint& pos) {
+        wxMouseEvent event(type);
+        event.SetPosition(pos);
+        event.SetEventObject(rows);
+        rows->GetEventHandler()->ProcessEvent(event);
+        list->CancelTooltipTimer();
+    };
+
+    ASSERT_TRUE(open_on_row_0());
+    // Along its own row it stays; on the next row it goes.
+    mouse(wxEVT_MOTION, InRows(list, 0, 60));
+    EXPECT_NE(list->TipWindow(), nullptr);
+    mouse(wxEVT_MOTION, InRows(list, 1, 60));
+    EXPECT_EQ(list->TipWindow(), nullptr);
+
+    // The pointer leaving the list; a leave told while it is still over the rows (as when
+    // a pop-up takes the pointer) keeps the tip.
+    ASSERT_TRUE(open_on_row_0());
+    mouse(wxEVT_LEAVE_WINDOW, InRows(list, 0, 60));
+    EXPECT_NE(list->TipWindow(), nullptr);
+    sim.MouseMove(list->GetScreenRect().GetBottomRight() + wxPoint(20, 20));
+    EXPECT_TRUE(PumpUntil([&] { return list->TipWindow() == nullptr; }));
+
+    // A press of a button over the rows, which the list still gets.
+    ASSERT_TRUE(open_on_row_0());
+    mouse(wxEVT_RIGHT_DOWN, InRows(list, 0, x));
+    EXPECT_EQ(list->TipWindow(), nullptr);
+    ASSERT_TRUE(open_on_row_0());
+    mouse(wxEVT_LEFT_DOWN, InRows(list, 0, x));
+    mouse(wxEVT_LEFT_UP, InRows(list, 0, x));
+    EXPECT_EQ(list->TipWindow(), nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return list->GetItemState(0, wxLIST_STATE_SELECTED) != 0; }))
+        << "the press did not reach the list";
+}
