@@ -13,6 +13,7 @@
 #include "chat/chatpanel.h"
 #include "content/icorvane.h"
 #include "content/tarnelcorvanelib.h"
+#include "core/globalobjectholder.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "downloads/torrentwrapper.h"
@@ -629,6 +630,29 @@ TEST_F(Session, HostsWithTheFirewallTestOnTheDemoServer)
         PumpFor(200);
     });
     ShutDownAndCheck();
+}
+
+// The exit while online, in the auto-join channels, a private chat and a battle room, with
+// the main window still open: the controller goes with its connection and everything that
+// shows it, after every other global refuses access.
+TEST_F(Session, EndsOnlineWithTheMainWindowOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpAsANewUser());
+    Ui& controller = ui();
+    controller.DoConnect("Local demo server", "leaver", "any password");
+    ASSERT_TRUE(PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+    Server& server = controller.GetServer();
+    ASSERT_TRUE(PumpUntil([&] { return server.GetNumChannels() == 2; }, 10000));
+    User& talker = server.GetUser("Brannoch");
+    talker.Say("hi there");
+    ASSERT_TRUE(PumpUntil([&] { return talker.uidata.panel != nullptr; }));
+    MainJoinBattleTab& join = controller.mw().GetJoinTab();
+    dynamic_cast<Battle&>(server.GetBattle(1)).Join();
+    ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }, 15000));
+    ASSERT_TRUE(controller.mw().IsShown());
+
+    EXPECT_EQ(App().ShutDown(), 0);
+    EXPECT_THROW(ui(), GlobalDestroyedError);
 }
 
 // Logs on to the demo server, with its log going to whatever standard output is, then
