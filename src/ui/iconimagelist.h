@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <map>
+#include <vector>
 
 class IBattle;
 class UserStatus;
@@ -125,6 +126,8 @@ public:
 private:
     // team -> colour box
     std::map<int, int> m_player_colour_icons;
+    // Which flags' pictures are in their places yet: each is drawn when first asked for.
+    mutable std::vector<bool> m_flags_drawn;
     // base icon -> that icon with the sync warning over it
     std::map<int, int> m_cached_ready_icons;
     // "game_side name" ("game_#number" for a side without a name) -> the side's picture
