@@ -15,6 +15,7 @@
 #include "chat/usermenu.h"
 #include "chat/wxtextctrlhist.h"
 #include "core/checks.h"
+#include "core/globalobjectholder.h"
 #include "core/settings.h"
 #include "model/battle.h"
 #include "model/channel.h"
@@ -293,7 +294,12 @@ template <class T, class OnUnbind>
 void ChatPanel::Rebind(T*& bound, T* object, OnUnbind on_unbind)
 {
     if (object == nullptr && bound != nullptr) {
-        StatusMessage(_("Chat closed."));
+        // At exit the object goes after the settings store that styles the line: the panel
+        // is unbound all the same, for it is often the object's destructor that asks.
+        try {
+            StatusMessage(_("Chat closed."));
+        } catch (const GlobalDestroyedError&) {
+        }
         if (BackPointer(*bound) == this)
             BackPointer(*bound) = nullptr;
         on_unbind();

@@ -68,7 +68,9 @@ MainTorrentTab::MainTorrentTab(wxWindow* parent, Ui& ui)
     m_main_sizer->SetSizeHints(this);
     Layout();
 
-    m_transfer_infos = torrent().CollectGuiInfos();
+    // What a download system not yet linked to its tracker reports: no transfer, nothing
+    // moved. The session itself starts with the first tick, after the window is shown.
+    m_transfer_infos[kTransferTotalsKey].downloadstatus = ROW_LEECHING;
     TorrentListCtrl::SetInfoMap(&m_transfer_infos);
     m_torrent_list->Layout();
     RebuildRows();

@@ -138,8 +138,14 @@ GroupOptionsPanel::GroupOptionsPanel(wxWindow* parent, wxWindowID id, const wxPo
 
 void GroupOptionsPanel::Update()
 {
-    ReloadGroupsList();
-    ReloadUsersList();
+    // A group that came while none was shown is shown: the page is never left without one
+    // while groups exist.
+    if (m_current_group.empty() && !GetFirstGroupName().empty()) {
+        ShowFirstGroup();
+    } else {
+        ReloadGroupsList();
+        ReloadUsersList();
+    }
     wxPanel::Update();
 }
 

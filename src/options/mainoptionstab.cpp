@@ -46,6 +46,32 @@ MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui)
     m_tabs->SetMinSize(wxSize(100, 100));
     m_main_sizer = static_cast<wxBoxSizer*>(GetSizer());
 
+    m_restore_btn = new wxButton(this, ID_RESTORE, _("Restore"));
+    m_apply_btn = new wxButton(this, ID_APPLY, _("Apply"));
+    m_button_sizer = new wxBoxSizer(wxHORIZONTAL);
+    m_button_sizer->Add(m_restore_btn, 0, wxALL, 2);
+    m_button_sizer->AddStretchSpacer();
+    m_button_sizer->Add(m_apply_btn, 0, wxALL, 2);
+    m_main_sizer->Add(m_button_sizer, 0, wxEXPAND);
+
+    Layout();
+    // Nothing on the first screen shows the pages: they are built when this page is first
+    // shown or they are first asked for.
+    Bind(wxEVT_SHOW, &MainOptionsTab::OnShown, this);
+}
+
+void MainOptionsTab::OnShown(wxShowEvent& event)
+{
+    event.Skip();
+    if (event.IsShown())
+        BuildPages();
+}
+
+void MainOptionsTab::BuildPages()
+{
+    if (m_pages_built)
+        return;
+    m_pages_built = true;
     // Each page is selected as it is added, so the last one, Groups, is in front until
     // the main window picks another.
     const wxBitmap chat_icon = ChatOptionsIcon();
@@ -62,14 +88,6 @@ MainOptionsTab::MainOptionsTab(wxWindow* parent, Ui& ui)
     // The groups are refreshed through the getter while the page lives; once it is gone
     // the getter says so instead of handing out a dead page.
     m_groups_opts->Bind(wxEVT_DESTROY, &MainOptionsTab::OnGroupsPageDestroyed, this);
-
-    m_restore_btn = new wxButton(this, ID_RESTORE, _("Restore"));
-    m_apply_btn = new wxButton(this, ID_APPLY, _("Apply"));
-    m_button_sizer = new wxBoxSizer(wxHORIZONTAL);
-    m_button_sizer->Add(m_restore_btn, 0, wxALL, 2);
-    m_button_sizer->AddStretchSpacer();
-    m_button_sizer->Add(m_apply_btn, 0, wxALL, 2);
-    m_main_sizer->Add(m_button_sizer, 0, wxEXPAND);
 
     Layout();
     Refresh();
@@ -91,6 +109,7 @@ void MainOptionsTab::OnGroupsPageDestroyed(wxWindowDestroyEvent& event)
 
 void MainOptionsTab::SetSelection(int page)
 {
+    BuildPages();
     const int count = int(m_tabs->GetPageCount());
     if (count == 0)
         return;
@@ -99,13 +118,39 @@ void MainOptionsTab::SetSelection(int page)
 
 GroupOptionsPanel& MainOptionsTab::GetGroupOptionsPanel()
 {
+    BuildPages();
     ASSERT_EXCEPTION(m_groups_opts != nullptr, "m_groups_opts == 0");
     return *m_groups_opts;
+}
+
+wxAuiNotebook& MainOptionsTab::GetNotebook()
+{
+    BuildPages();
+    return *m_tabs;
+}
+
+TarnelOptionsTab& MainOptionsTab::GetTarnelPage()
+{
+    BuildPages();
+    return *m_tarnel_opts;
+}
+
+ChatOptionsTab& MainOptionsTab::GetChatPage()
+{
+    BuildPages();
+    return *m_chat_opts;
+}
+
+LobbyOptionsTab& MainOptionsTab::GetGeneralPage()
+{
+    BuildPages();
+    return *m_lobby_opts;
 }
 
 void MainOptionsTab::OnRestore(wxCommandEvent& event)
 {
     wxLogVerbose("MainOptionsTab::OnRestore (  )");
+    BuildPages();
     m_tarnel_opts->OnRestore(event);
     m_chat_opts->OnRestore(event);
     m_torrent_opts->OnRestore(event);
@@ -115,6 +160,7 @@ void MainOptionsTab::OnRestore(wxCommandEvent& event)
 void MainOptionsTab::OnApply(wxCommandEvent& event)
 {
     wxLogVerbose("MainOptionsTab::OnApply (  )");
+    BuildPages();
     m_tarnel_opts->OnApply(event);
     m_chat_opts->OnApply(event);
     m_torrent_opts->OnApply(event);

@@ -34,16 +34,20 @@ public:
     // Raises "m_groups_opts == 0" when there is no groups page.
     GroupOptionsPanel& GetGroupOptionsPanel();
 
-    wxAuiNotebook& GetNotebook() { return *m_tabs; }
-    TarnelOptionsTab& GetTarnelPage() { return *m_tarnel_opts; }
-    ChatOptionsTab& GetChatPage() { return *m_chat_opts; }
-    LobbyOptionsTab& GetGeneralPage() { return *m_lobby_opts; }
+    // The pages are built on the first of these, of the selection and of the buttons, or
+    // when this page is first shown.
+    wxAuiNotebook& GetNotebook();
+    TarnelOptionsTab& GetTarnelPage();
+    ChatOptionsTab& GetChatPage();
+    LobbyOptionsTab& GetGeneralPage();
 
     void OnRestore(wxCommandEvent& event);
     void OnApply(wxCommandEvent& event);
 
 private:
     void OnGroupsPageDestroyed(wxWindowDestroyEvent& event);
+    void OnShown(wxShowEvent& event);
+    void BuildPages();
 
     wxBoxSizer* m_main_sizer = nullptr;
     wxAuiNotebook* m_tabs = nullptr;
@@ -55,6 +59,7 @@ private:
     wxButton* m_restore_btn = nullptr;
     wxButton* m_apply_btn = nullptr;
     wxBoxSizer* m_button_sizer = nullptr;
+    bool m_pages_built = false;
     Ui& m_ui;
 
     wxDECLARE_EVENT_TABLE();

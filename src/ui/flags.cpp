@@ -300,6 +300,19 @@ int AddFlagImages(wxImageList& images)
     return first;
 }
 
+int GetFlagCount()
+{
+    int count = 0;
+    while (kFlags[count].code)
+        ++count;
+    return count;
+}
+
+wxBitmap GetFlagBitmap(int index)
+{
+    return wxBitmap(kFlags[index].xpm);
+}
+
 int GetFlagIndex(const wxString& code)
 {
     if (code.empty())

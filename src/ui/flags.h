@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+class wxBitmap;
 class wxImageList;
 
 // The country's name in the user's language (names are translated once, on the first
@@ -17,5 +18,9 @@ int AddFlagImages(wxImageList& images);
 
 // The flag's position in the table, or -1 (logged unless the code is empty).
 int GetFlagIndex(const wxString& code);
+
+// The number of flags in the table, and the picture of the flag at that position.
+int GetFlagCount();
+wxBitmap GetFlagBitmap(int index);
 
 #endif

@@ -141,7 +141,13 @@ IconImageList::IconImageList() : wxImageList(16, 16, true, 1)
 
     // Right before the flags: a code without a flag (position -1) lands on it.
     IconUnknownFlag = Add(wxBitmap(unknownflag_xpm));
-    IconFlagsFirst = AddFlagImages(*this);
+    // Every flag has its place, but its picture is drawn when first asked for: a session
+    // meets few of the countries.
+    const wxBitmap unknown = GetBitmap(IconUnknownFlag);
+    IconFlagsFirst = GetImageCount();
+    m_flags_drawn.assign(static_cast<size_t>(GetFlagCount()), false);
+    for (size_t flag = 0; flag < m_flags_drawn.size(); ++flag)
+        Add(unknown);
 
     IconBlank = IconEmpty = IconNone = IconNoState = IconRankNone = Add(wxBitmap(blank_xpm));
 
@@ -292,7 +298,13 @@ int IconImageList::GetSideIcon(const wxString& modname, int side)
 
 int IconImageList::GetFlagIcon(const wxString& flagname) const
 {
-    return IconFlagsFirst + GetFlagIndex(flagname);
+    const int flag = GetFlagIndex(flagname);
+    if (flag >= 0 && !m_flags_drawn[static_cast<size_t>(flag)]) {
+        // The place was the flag's from the start: only its picture comes now.
+        const_cast<IconImageList*>(this)->Replace(IconFlagsFirst + flag, GetFlagBitmap(flag));
+        m_flags_drawn[static_cast<size_t>(flag)] = true;
+    }
+    return IconFlagsFirst + flag;
 }
 
 IconImageList& icons()

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <vector>
 
 class IBattle;
 class UserStatus;
@@ -136,6 +137,8 @@ private:
     static constexpr std::size_t kMaxColourBoxes = 1024;
     std::map<unsigned long, int> m_colour_boxes;
     std::deque<unsigned long> m_colour_box_order;
+    // Which flags' pictures are in their places yet: each is drawn when first asked for.
+    mutable std::vector<bool> m_flags_drawn;
     // base icon -> that icon with the sync warning over it
     std::map<int, int> m_cached_ready_icons;
     // "game_side name" ("game_#number" for a side without a name) -> the side's picture

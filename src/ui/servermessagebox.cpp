@@ -5,6 +5,25 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
+namespace {
+
+// What the title bar needs to show the caption whole: its text in the bold face title bars
+// use, beside the frame's icon and three buttons with their padding (about one and a half
+// lines' height each).
+int CaptionWidth(const wxDialog& box)
+{
+    const wxFont bold = box.GetFont().Bold();
+    int width = 0;
+    int height = 0;
+    box.GetTextExtent(box.GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    constexpr int kFrameLines = 6;
+    return width + kFrameLines * height;
+}
+
+} // namespace
+
 // The caller's flags stay out of the window style: those bits are frame styles of the
 // toolkit (0x2000 would open the box maximised).
 ServerMessageBox::ServerMessageBox(const wxIcon& icon, wxWindow* parent, const wxString& message,
@@ -34,7 +53,7 @@ void ServerMessageBox::AppendMessage(const wxString& message)
         return;
     m_messages->InsertItem(m_messages->GetItemCount(), message);
     m_messages->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    SetSize(m_messages->GetColumnWidth(0) + 25, GetSize().GetHeight());
+    SetSize(std::max(m_messages->GetColumnWidth(0) + 25, CaptionWidth(*this)), GetSize().GetHeight());
     Layout();
 }
 

@@ -5,6 +5,7 @@
 #include "content/icorvane.h"
 #include "core/naxclientimport.h"
 #include "core/settings.h"
+#include "options/useractions.h"
 #include "ui/customdialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
@@ -75,8 +76,9 @@ void VossmereApp::FirstStartSetUp()
         store.AddChannelJoin("main", wxEmptyString);
         store.AddChannelJoin("newbies", wxEmptyString);
     }
+    // Through the groups' model: the pages that show groups were built before it existed.
     if (store.NeedsDefaultGroups())
-        store.AddGroup(_("Default"));
+        useractions().AddGroup(_("Default"));
 
     MakeUserDataFolder();
 

@@ -191,7 +191,11 @@ void XWindows::PressKeys(unsigned long window, const std::vector<std::vector<uns
 
 wxImage XWindows::Grab(unsigned long window)
 {
-    const wxRect rect = Geometry(window);
+    return GrabArea(Geometry(window));
+}
+
+wxImage XWindows::GrabArea(const wxRect& rect)
+{
     if (rect.IsEmpty())
         return wxImage();
     XImage* pixels = XGetImage(m_display, DefaultRootWindow(m_display), rect.x, rect.y, rect.width, rect.height,

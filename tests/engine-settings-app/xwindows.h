@@ -37,6 +37,8 @@ public:
     void PressKeys(unsigned long window, const std::vector<std::vector<unsigned long>>& chords);
     // The window's pixels as the screen shows them.
     wxImage Grab(unsigned long window);
+    // That part of the screen, frames and all.
+    wxImage GrabArea(const wxRect& rect);
 
 private:
     void Collect(unsigned long window, std::vector<unsigned long>& found);

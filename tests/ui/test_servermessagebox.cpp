@@ -2,6 +2,8 @@
 // mute list, and their slots.
 #include "ui/uitest.h"
 
+#include "engine-settings-app/xwindows.h"
+
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/screenshot.h"
@@ -107,6 +109,51 @@ TEST_F(RowBoxTest, ActivityRowsCarryTheLocalTime)
     box = Exactly<ActNotifBox>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(Rows(box).size(), 1u);
+}
+
+// A notice of a few words under a long caption, as a group's notices are: the box is wide
+// enough for the caption in a title bar's bold face beside the frame's icon and buttons, and
+// its row is whole in the list. The screenshot shows it framed by a window manager.
+TEST_F(RowBoxTest, AShortNoticeKeepsItsCaptionWhole)
+{
+    WindowManager manager;
+    ShowActNotifBox(BOX_KIND_LOBBY, "Wystan is online", "User action notification", wxOK | wxICON_INFORMATION);
+    ActNotifBox* box = Exactly<ActNotifBox>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }));
+    EXPECT_EQ(box->GetTitle(), "User action notification");
+    const wxFont bold = box->GetFont().Bold();
+    int caption = 0;
+    int line = 0;
+    box->GetTextExtent(box->GetTitle(), &caption, &line, nullptr, nullptr, &bold);
+    // At least an icon and three buttons, a line's height square each, beside the caption.
+    EXPECT_GE(box->GetSize().GetWidth(), caption + 4 * line);
+
+    wxListCtrl* list = nullptr;
+    for (wxWindow* child : box->GetChildren())
+        if ((list = dynamic_cast<wxListCtrl*>(child)) != nullptr)
+            break;
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->GetColumnWidth(0), list->GetTextExtent(list->GetItemText(0)).GetWidth());
+    EXPECT_LE(list->GetColumnWidth(0), list->GetClientSize().GetWidth());
+
+    XWindows x;
+    unsigned long shown = 0;
+    ASSERT_TRUE(PumpUntil([&] { return (shown = x.Find("User action notification")) != 0; }));
+    // Framed once the frame holds the whole window, the same two looks apart (a window
+    // manager frames and moves a window in steps).
+    wxRect frame;
+    EXPECT_TRUE(PumpUntil([&] {
+        const wxRect before = frame;
+        PumpFor(50);
+        frame = x.OuterGeometry(shown);
+        const wxRect own = x.Geometry(shown);
+        return frame == before && frame.Contains(own) && (frame != own || !manager.Running());
+    }));
+    ASSERT_FALSE(frame.IsEmpty());
+    EXPECT_FALSE(SaveScreenshot(box, "user_action_notification").empty());
+    const wxString folder = wxString(VX_TEST_BINARY_DIR) + "/screenshots";
+    EXPECT_TRUE(x.GrabArea(frame).SaveFile(folder + "/user_action_notification_framed.png", wxBITMAP_TYPE_PNG));
 }
 
 TEST_F(RowBoxTest, MuteListAlwaysHasTheLobbyIconAndNoTimes)

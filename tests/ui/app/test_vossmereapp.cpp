@@ -204,6 +204,25 @@ TEST_F(RunFolder, AHostedBattleWithTheFirewallTestOnTheDemoServer)
     EXPECT_EQ(demo.Finish(10000), 0);
 }
 
+// Ended while online with the main window open: the exit ends normally, without a
+// sanitizer's report, and the demo server sees the connection go.
+TEST_F(RunFolder, AnExitWhileOnlineWithTheMainWindowOpenEndsNormally)
+{
+    Process demo;
+    Environment env;
+    ASSERT_NO_FATAL_FAILURE(StartDemoServer(demo, env));
+    EXPECT_TRUE(RunSession("EndsOnlineWithTheMainWindowOpen", env));
+    const std::string session = ReadFile(m_root + "/session-EndsOnlineWithTheMainWindowOpen.txt");
+    for (const char* report : {"terminate called", "ERROR: AddressSanitizer", "runtime error:"})
+        EXPECT_EQ(session.find(report), std::string::npos) << report << "\n" << session;
+    // Every object's destruction ran to its end.
+    EXPECT_NE(session.find("GlobalsManager::DestroyAll() done"), std::string::npos) << session;
+    EXPECT_EQ(session.find("when destroying"), std::string::npos) << session;
+    EXPECT_TRUE(demo.WaitForOutput("demo server: received EXIT")) << demo.Output();
+    kill(demo.Pid(), SIGTERM);
+    EXPECT_EQ(demo.Finish(10000), 0);
+}
+
 // The program's log on a pipe, as a terminal's pager or a service manager reads it: each
 // line arrives while the program runs, so what was logged up to a kill is all there.
 TEST_F(RunFolder, TheLogOnAPipeHoldsEverythingUpToAKill)

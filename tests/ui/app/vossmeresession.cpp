@@ -13,6 +13,7 @@
 #include "chat/chatpanel.h"
 #include "content/icorvane.h"
 #include "content/tarnelcorvanelib.h"
+#include "core/globalobjectholder.h"
 #include "core/platform.h"
 #include "core/settings.h"
 #include "downloads/torrentwrapper.h"
@@ -23,6 +24,7 @@
 #include "model/ibattle.h"
 #include "model/user.h"
 #include "net/server.h"
+#include "options/groupoptionspanel.h"
 #include "options/lobbyoptionstab.h"
 #include "options/mainoptionstab.h"
 #include "core/engine/test_registry_fixture.h"
@@ -245,6 +247,31 @@ bool ShowsText(wxWindow& window, const wxString& text)
 
 const char* const kSubFolders[] = {"mods", "maps", "base", "demos", "screenshots"};
 
+// The groups page, built before the first start's set-up made the group "Default", lists
+// it and shows it ready to edit.
+void ExpectTheDefaultGroupShown()
+{
+    MainOptionsTab& options = ui().mw().GetOptionsTab();
+    options.SetSelection(MainOptionsTab::PAGE_GROUPS);
+    GroupOptionsPanel& groups = options.GetGroupOptionsPanel();
+    auto* list = dynamic_cast<wxListBox*>(groups.FindWindow(GroupOptionsPanel::ID_GROUP_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 1u);
+    EXPECT_EQ(list->GetStringSelection(), "Default");
+    EXPECT_EQ(groups.GetCurrentGroup(), "Default");
+    for (int id : {GroupOptionsPanel::ID_NOTIFY_LOGIN, GroupOptionsPanel::ID_IGNORE_CHAT,
+                   GroupOptionsPanel::ID_NOTIFY_HOSTED, GroupOptionsPanel::ID_IGNORE_PM,
+                   GroupOptionsPanel::ID_NOTIFY_STATUS, GroupOptionsPanel::ID_AUTOKICK, GroupOptionsPanel::ID_HIGHLIGHT,
+                   GroupOptionsPanel::ID_HIGHLIGHT_COLOR, GroupOptionsPanel::ID_ADD_USERS}) {
+        wxWindow* control = groups.FindWindow(id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(control->IsEnabled()) << id;
+    }
+    EXPECT_TRUE(PumpUntil([&] { return groups.IsShownOnScreen(); }));
+    SaveScreenshot(&ui().mw(), "first_start_groups");
+    options.SetSelection(MainOptionsTab::PAGE_TARNEL);
+}
+
 class Session : public testing::Test
 {
 protected:
@@ -288,6 +315,7 @@ TEST_F(Session, FirstStartCreatesTheDataFoldersAndTheDefaults)
     EXPECT_EQ(ReadText(data + "/uikeys.txt"), "bind any+a attack\n");
     EXPECT_NE(WindowTitled("Notice"), nullptr);
     EXPECT_EQ(SelectedPage(), static_cast<wxWindow*>(&ui().mw().GetOptionsTab()));
+    ExpectTheDefaultGroupShown();
     EXPECT_TRUE(App().TimerRuns());
     // No download system unless asked for; the tick runs it.
     EXPECT_TRUE(FakeTorrent::LinkCalls().empty());
@@ -629,6 +657,29 @@ TEST_F(Session, HostsWithTheFirewallTestOnTheDemoServer)
         PumpFor(200);
     });
     ShutDownAndCheck();
+}
+
+// The exit while online, in the auto-join channels, a private chat and a battle room, with
+// the main window still open: the controller goes with its connection and everything that
+// shows it, after every other global refuses access.
+TEST_F(Session, EndsOnlineWithTheMainWindowOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(StartUpAsANewUser());
+    Ui& controller = ui();
+    controller.DoConnect("Local demo server", "leaver", "any password");
+    ASSERT_TRUE(PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+    Server& server = controller.GetServer();
+    ASSERT_TRUE(PumpUntil([&] { return server.GetNumChannels() == 2; }, 10000));
+    User& talker = server.GetUser("Brannoch");
+    talker.Say("hi there");
+    ASSERT_TRUE(PumpUntil([&] { return talker.uidata.panel != nullptr; }));
+    MainJoinBattleTab& join = controller.mw().GetJoinTab();
+    dynamic_cast<Battle&>(server.GetBattle(1)).Join();
+    ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }, 15000));
+    ASSERT_TRUE(controller.mw().IsShown());
+
+    EXPECT_EQ(App().ShutDown(), 0);
+    EXPECT_THROW(ui(), GlobalDestroyedError);
 }
 
 // Logs on to the demo server, with its log going to whatever standard output is, then
