@@ -115,7 +115,7 @@ void ReplayListCtrl::RemoveRows(const std::vector<bool>& gone, long first)
     // would leave it on another replay, which Watch and Delete would then act on.
     const long marked = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     const auto place = [&gone](long row) {
-        if (row < 0 || gone[static_cast<size_t>(row)])
+        if (row < 0 || row >= static_cast<long>(gone.size()) || gone[static_cast<size_t>(row)])
             return -1L;
         return row - static_cast<long>(std::count(gone.begin(), gone.begin() + row, true));
     };

@@ -1,6 +1,7 @@
 #include "replays/scriptkeys.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 const char* const ScriptKeys::kKeyNames[kKeyCount] = {
@@ -34,8 +35,15 @@ bool SameName(const char* text, std::size_t length, const char* name)
 
 int KeyOf(const char* text, std::size_t length)
 {
+    // Every entry's name is asked for: the lengths sort most of them out at once.
+    static const auto lengths = [] {
+        std::array<std::size_t, ScriptKeys::kKeyCount> all{};
+        for (int key = 0; key < ScriptKeys::kKeyCount; ++key)
+            all[key] = std::strlen(ScriptKeys::kKeyNames[key]);
+        return all;
+    }();
     for (int key = 0; key < ScriptKeys::kKeyCount; ++key) {
-        if (SameName(text, length, ScriptKeys::kKeyNames[key]))
+        if (lengths[key] == length && SameName(text, length, ScriptKeys::kKeyNames[key]))
             return key;
     }
     return -1;
@@ -251,6 +259,8 @@ bool ScriptKeys::Read(const char* text, std::size_t length)
     m_has_game = false;
     m_game = Section();
     m_children.clear();
+    // A team game has a few dozen players, bots, teams and alliances.
+    m_children.reserve(32);
     return Pass(*this, text, length).Run();
 }
 
