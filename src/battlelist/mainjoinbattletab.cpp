@@ -16,7 +16,6 @@
 #include <wx/aui/auibook.h>
 #include <wx/intl.h>
 
-
 namespace {
 
 // A step on one of the battle's pages, taken only while the battle has it (no battle

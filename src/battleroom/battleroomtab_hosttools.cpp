@@ -98,7 +98,8 @@ void BattleRoomTab::SetOptionColumnWidths()
     // texts leave room: a text is never cut for the share.
     const int client = m_opts_list->GetClientSize().GetWidth();
     const int third = client / 3;
-    const int name = std::max(m_opts_text_width[0], std::min(static_cast<int>(1.95 * third), client - m_opts_text_width[1]));
+    const int name =
+        std::max(m_opts_text_width[0], std::min(static_cast<int>(1.95 * third), client - m_opts_text_width[1]));
     const int value = std::max(m_opts_text_width[1], std::min(static_cast<int>(0.95 * third), client - name));
     m_opts_list->SetColumnWidth(0, name);
     m_opts_list->SetColumnWidth(1, value);
@@ -106,7 +107,8 @@ void BattleRoomTab::SetOptionColumnWidths()
 
 void BattleRoomTab::FitOptionColumns()
 {
-    // The list draws a cell's text 4 pixels in from each edge.
+    // The list draws a cell's text 4 pixels in from each edge; a little more keeps it
+    // clear of the next column.
     const int margin = 12;
     int widths[2] = {0, 0};
     for (long row = 0; row < m_opts_list->GetItemCount(); ++row) {

@@ -3,8 +3,8 @@
 
 // The lobby's one list of 16x16 icons; every list control uses it as its image list, so
 // a row's picture is an index into it. The fixed icons come first, in a fixed order;
-// team colour boxes, combined ready-and-sync icons and game side pictures are added while
-// the program runs. Nothing is ever removed. User-interface thread only.
+// colour boxes (per team and per colour), combined ready-and-sync icons and game side pictures
+// are added while the program runs. Nothing is ever removed. User-interface thread only.
 
 #include <wx/imaglist.h>
 #include <wx/string.h>

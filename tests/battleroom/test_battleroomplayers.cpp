@@ -302,7 +302,8 @@ TEST_F(ServedRoomTest, PlayersOfOneTeamEachShowTheirOwnColour)
     // Either one's next status keeps both colours.
     host.handicap = 10;
     Echo("carol", host);
-    ASSERT_TRUE(PumpUntil([&] { return list.GetItemText(RowOf(list, "carol"), BattleroomListCtrl::kColumnBonus) == "10%"; }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return list.GetItemText(RowOf(list, "carol"), BattleroomListCtrl::kColumnBonus) == "10%"; }));
     EXPECT_EQ(BoxColour(list, "carol"), *wxRED);
     EXPECT_EQ(BoxColour(list, "alice"), *wxGREEN);
     wxCheckBox& ready = Control<wxCheckBox>(Room(), BattleRoomTab::BROOM_IMREADY);
