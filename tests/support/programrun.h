@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -92,18 +93,24 @@ inline pid_t StartProgram(const std::vector<std::string>& args, const Environmen
     _exit(127);
 }
 
+// The lines of a program's output that hold one of the marks, in order.
+inline std::vector<std::string> LinesMarked(const std::string& output, std::initializer_list<const char*> marks)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        for (const char* mark : marks)
+            if (line.find(mark) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+    return found;
+}
+
 // The lines GTK writes about faults in how a program uses it, from a program's output.
 inline std::vector<std::string> ToolkitComplaints(const std::string& output)
 {
-    std::vector<std::string> complaints;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        for (const char* mark : {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-GObject-CRITICAL", "GLib-GObject-WARNING"})
-            if (line.find(mark) != std::string::npos) {
-                complaints.push_back(line);
-                break;
-            }
-    return complaints;
+    return LinesMarked(output, {"Gtk-CRITICAL", "Gtk-WARNING", "GLib-GObject-CRITICAL", "GLib-GObject-WARNING"});
 }
 
 // A started process with its output in a file.

@@ -6,7 +6,11 @@
 
 #include "battlelist/battlelistctrl.h"
 #include "battlelist/battlelisttab.h"
+#include "battlelist/hostbattledialog.h"
 #include "battlelist/mainjoinbattletab.h"
+#include "battleroom/battleroomtab.h"
+#include "battleroom/mainsingleplayertab.h"
+#include "battleroom/singleplayertab.h"
 #include "content/icorvane.h"
 #include "core/settings.h"
 #include "downloads/maintorrenttab.h"
@@ -15,6 +19,9 @@
 #include "model/battle.h"
 #include "model/ibattle.h"
 #include "net/server.h"
+#include "replays/replaylist.h"
+#include "replays/replaylistctrl.h"
+#include "replays/replaytab.h"
 #include "support/dialoganswerer.h"
 #include "support/eventloop.h"
 #include "support/programrun.h"
@@ -26,6 +33,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
 
@@ -193,6 +203,170 @@ TEST(Session, TheMissingMapOfADemoBattleFromTheBattleListsMenu)
             EXPECT_TRUE(PumpUntil([&] { return !controller.IsConnected(); }, 10000));
         },
         120000);
+    EXPECT_EQ(App().ShutDown(), 0);
+}
+
+// The row of the list selected as a click selects it; false when it did not arrive.
+bool SelectRow(wxListCtrl& list, long row)
+{
+    list.EnsureVisible(row);
+    list.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    return PumpUntil([&] { return (list.GetItemState(row, wxLIST_STATE_SELECTED) & wxLIST_STATE_SELECTED) != 0; });
+}
+
+// A new user's hour in one run, through the windows: the first start, the log-on to the
+// demo server, every main page, the demo's battle 1 joined, its passworded battle joined
+// and left, a battle hosted, a single-player game, a replay watched, the download system
+// started from the Tools menu, and Quit from the File menu. The driver reads the log.
+TEST(Session, ANewUsersWholeSessionOnTheDemoServer)
+{
+    {
+        // The welcome box, then "Do nothing" in the wizard.
+        DialogAnswerer answer(20000);
+        answer.Press(wxID_OK).Press(wxID_OK);
+        ASSERT_TRUE(App().StartUp());
+        EXPECT_TRUE(answer.Done());
+    }
+    ASSERT_TRUE(corvane().IsLoaded());
+    settings().SetTorrentPort(FreePort());
+    torrent().UpdateSettings();
+    const wxString record = Env("TARNEL_STANDIN_RECORD");
+
+    RunMainLoop(
+        [&] {
+            Ui& controller = ui();
+            MainWindow& window = controller.mw();
+            controller.DoConnect("Local demo server", "newplayer", "any password");
+            ASSERT_TRUE(
+                PumpUntil([&] { return controller.IsConnected() && controller.GetServer().IsOnline(); }, 15000));
+            Server& server = controller.GetServer();
+            ASSERT_TRUE(PumpUntil([&] { return server.GetNumChannels() == 2 && server.BattleExists(2); }, 10000));
+
+            // Every main page in turn.
+            wxAuiNotebook& book = window.GetNotebook();
+            for (size_t page = 0; page < book.GetPageCount(); ++page) {
+                book.SetSelection(page);
+                wxWindow* shown = book.GetPage(page);
+                EXPECT_TRUE(PumpUntil([shown] { return shown->IsShownOnScreen(); })) << page;
+                PumpFor(200);
+            }
+
+            // Battle 1 from the battle list with Join.
+            book.SetSelection(MainWindow::PAGE_MULTIPLAYER);
+            MainJoinBattleTab& join = window.GetJoinTab();
+            BattleListTab& battles = join.GetBattleListTab();
+            BattleListCtrl& list = battles.GetListCtrl();
+            ASSERT_TRUE(PumpUntil([&] { return RowOf(list, 1) >= 0 && RowOf(list, 2) >= 0; }));
+            ASSERT_TRUE(SelectRow(list, RowOf(list, 1)));
+            ASSERT_TRUE(PressButton(&battles, BattleListTab::BATTLE_JOIN));
+            ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }, 10000));
+            EXPECT_EQ(join.GetCurrentBattle()->GetBattleId(), 1);
+            book.SetSelection(MainWindow::PAGE_MULTIPLAYER);
+            PumpFor(500);
+
+            // The passworded battle 2: leaving battle 1 for it, its password typed; then left
+            // with the room's Leave.
+            {
+                DialogAnswerer answer;
+                answer.Press(wxID_YES).Press(wxID_OK, [](wxDialog& prompt) {
+                    for (wxWindow* child : prompt.GetChildren())
+                        if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                            field->SetValue("demo");
+                });
+                // The battle list's page again, in front of the room.
+                join.GetNotebook().SetSelection(0);
+                ASSERT_TRUE(PumpUntil([&] { return battles.IsShownOnScreen(); }));
+                ASSERT_TRUE(SelectRow(list, RowOf(list, 2)));
+                ASSERT_TRUE(PressButton(&battles, BattleListTab::BATTLE_JOIN));
+                EXPECT_TRUE(answer.Done());
+            }
+            ASSERT_TRUE(PumpUntil(
+                [&] { return join.GetCurrentBattle() != nullptr && join.GetCurrentBattle()->GetBattleId() == 2; },
+                10000));
+            book.SetSelection(MainWindow::PAGE_MULTIPLAYER);
+            PumpFor(500);
+            ASSERT_TRUE(PressButtonLabel(&join.GetBattleRoomTab(), "Leave"));
+            ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() == nullptr; }, 10000));
+
+            // A battle of the user's own from the Host dialog; left again.
+            {
+                DialogAnswerer answer;
+                answer.Press(HostBattleDialog::kHostId, [](wxDialog& dialog) {
+                    auto& host = dynamic_cast<HostBattleDialog&>(dialog);
+                    host.Mod().SetSelection(0);
+                    host.Description().SetValue("A new user's battle");
+                });
+                join.GetNotebook().SetSelection(0);
+                ASSERT_TRUE(PumpUntil([&] { return battles.IsShownOnScreen(); }));
+                ASSERT_TRUE(PressButton(&battles, BattleListTab::BATTLE_HOST));
+                EXPECT_TRUE(answer.Done());
+            }
+            ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() != nullptr; }, 15000));
+            EXPECT_EQ(join.GetCurrentBattle()->GetFounder().GetNick(), "newplayer");
+            book.SetSelection(MainWindow::PAGE_MULTIPLAYER);
+            PumpFor(500);
+            ASSERT_TRUE(PressButtonLabel(&join.GetBattleRoomTab(), "Leave"));
+            ASSERT_TRUE(PumpUntil([&] { return join.GetCurrentBattle() == nullptr; }, 10000));
+
+            // A single-player game on the page's first game and map, without a bot.
+            book.SetSelection(MainWindow::PAGE_SINGLEPLAYER);
+            SinglePlayerTab& single = window.GetSinglePlayerTab().GetSinglePlayerTab();
+            for (wxChoice* choice : {&single.GetModChoice(), &single.GetMapChoice()}) {
+                ASSERT_GT(choice->GetCount(), 1u);
+                choice->SetSelection(0);
+                wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+                chosen.SetEventObject(choice);
+                chosen.SetInt(0);
+                choice->ProcessWindowEvent(chosen);
+                PumpFor(200);
+            }
+            if (wxFileExists(record))
+                wxRemoveFile(record);
+            {
+                DialogAnswerer answer;
+                answer.Press(wxID_YES);
+                ASSERT_TRUE(PressButton(&single, single.GetStartButton().GetId()));
+                EXPECT_TRUE(answer.Done());
+            }
+            ASSERT_TRUE(PumpUntil([&] { return wxFileExists(record) && !controller.IsTarnelRunning(); }, 15000));
+
+            // A replay of the install watched from the Replays page.
+            book.SetSelection(MainWindow::PAGE_REPLAYS);
+            ReplayTab& replays = window.GetReplaysTab();
+            ReplayListCtrl& replay_list = replays.GetListCtrl();
+            ASSERT_TRUE(PumpUntil([&] { return replay_list.GetItemCount() > 0; }, 10000));
+            const wxString version = settings().GetTarnelVersionList().at(settings().GetCurrentTarnelIndex());
+            long playable = -1;
+            for (long row = 0; row < replay_list.GetRowCount() && playable < 0; ++row) {
+                const Replay& replay = *replay_list.GetRow(row);
+                if (replay.engine_version == version && replay.battle.MapExists() && replay.battle.ModExists())
+                    playable = row;
+            }
+            ASSERT_GE(playable, 0);
+            // Another replay looked at first, as a user browses the list.
+            ASSERT_TRUE(SelectRow(replay_list, playable == 0 ? 1 : 0));
+            PumpFor(300);
+            ASSERT_TRUE(SelectRow(replay_list, playable));
+            ASSERT_TRUE(PumpUntil([&] { return replays.GetWatchButton().IsEnabled(); }));
+            PumpFor(300);
+            if (wxFileExists(record))
+                wxRemoveFile(record);
+            ASSERT_TRUE(PressButton(&replays, replays.GetWatchButton().GetId()));
+            ASSERT_TRUE(PumpUntil([&] { return wxFileExists(record) && !controller.IsTarnelRunning(); }, 15000));
+            PumpFor(300);
+
+            // The download system from the Tools menu, and its page.
+            wxCommandEvent start(wxEVT_MENU, MainWindow::ID_MENU_START_TORRENT);
+            window.ProcessWindowEvent(start);
+            EXPECT_TRUE(PumpUntil([] { return torrent().IsConnectedToTorrentSystem(); }, 10000));
+            book.SetSelection(MainWindow::PAGE_DOWNLOADS);
+            PumpFor(500);
+
+            // Quit from the File menu ends the main loop.
+            wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+            window.ProcessWindowEvent(quit);
+        },
+        100000);
     EXPECT_EQ(App().ShutDown(), 0);
 }
 

@@ -1,7 +1,8 @@
 // The program on its real download system against the demo server process: the missing
 // map of a demo battle fetched end to end, from the battle list's menu to the map listed
-// after the reload. Everything stays on loopback: the build's defaults and the run's
-// environment keep the session there, with no DHT and no discovery.
+// after the reload; a new user's whole session and what its log says. Everything stays on
+// loopback: the build's defaults and the run's environment keep the session there, with
+// no DHT and no discovery.
 
 #include "support/programrun.h"
 #include "ui/app/runfolder.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +74,30 @@ TEST_F(ProgramDownload, TheDemosMissingMapArrivesFromTheBattleListsMenu)
     EXPECT_NE(served.find("demo downloads: answered 206 to GET /files/" + std::string(kMissingMapFile)),
               std::string::npos)
         << served;
+}
+
+// A normal hour logs no runtime assertion, no error and no complaint of GTK.
+TEST_F(ProgramDownload, ANewUsersWholeSessionLogsNothingAlarming)
+{
+    Process demo;
+    EnvironmentMap env;
+    ASSERT_NO_FATAL_FAILURE(StartDemoServer(demo, env));
+    for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "ALL_PROXY"})
+        env.erase(name);
+    const std::string name = "ANewUsersWholeSessionOnTheDemoServer";
+    EXPECT_TRUE(RunSession(name, env));
+
+    const std::string log = ReadFile(m_root + "/session-" + name + ".txt");
+    ASSERT_NE(log.find("OnInit (  )"), std::string::npos) << log.substr(0, 2000);
+    const std::vector<std::string> alarming =
+        LinesMarked(log, {"runtime assertion", "Error:", "Gtk-CRITICAL", "Gtk-WARNING"});
+    std::string listed;
+    for (const std::string& line : alarming)
+        listed += "  " + line + "\n";
+    EXPECT_TRUE(alarming.empty()) << alarming.size() << " alarming lines in the session's log:\n" << listed;
+
+    kill(demo.Pid(), SIGTERM);
+    EXPECT_EQ(demo.Finish(10000), 0);
 }
 
 } // namespace
