@@ -76,6 +76,15 @@ lt::settings_pack ComposeSessionSettings(const SessionSettingsInput& input)
     // finer resolution its manual suggests: at the default 500 ms a new peer waited up to
     // half a second before its first byte.
     pack.set_int(lt::settings_pack::tick_interval, 100);
+    // The defaults suit slow links and hold a fast peer back: a seeder keeps only 500 KiB
+    // read ahead for a peer, so each refill waits on the disk; a downloader stops reading its
+    // sockets once 1 MiB waits for the disk. Four disk threads in place of ten hand jobs
+    // over faster on a busy machine. Only unchoked peers (eight) get a send buffer filled.
+    pack.set_int(lt::settings_pack::send_buffer_watermark, 4 * 1024 * 1024);
+    pack.set_int(lt::settings_pack::send_buffer_low_watermark, 1024 * 1024);
+    pack.set_int(lt::settings_pack::send_buffer_watermark_factor, 150);
+    pack.set_int(lt::settings_pack::max_queued_disk_bytes, 8 * 1024 * 1024);
+    pack.set_int(lt::settings_pack::aio_threads, 4);
     return pack;
 }
 
