@@ -62,6 +62,19 @@ public:
     }
 };
 
+using Page = BattleroomMMOptionsTab<SinglePlayerBattle>;
+
+// What each benchmark times, apart, so that an instruction count can be taken of it
+// alone (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedRebuild*').
+[[gnu::noinline]] size_t TimedRebuild(Page& page, bool every)
+{
+    page.RebuildAllGroups();
+    const size_t deferred = page.DeferredCount();
+    if (every)
+        page.CreateDeferredChildren();
+    return deferred;
+}
+
 // Rebuilds the page in its shown frame, from a page whose every option is built (as idle
 // time leaves it), and builds every option's controls when `every`. With `another`, the
 // battle holds another game's options at each rebuild.
@@ -70,7 +83,7 @@ void RebuildPage(benchmark::State& state, bool every, bool another = false)
     SinglePlayerBattle battle(ui(), nullptr);
     battle.GetOptionsWrapper() = LargeGame();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "options", wxDefaultPosition, wxSize(900, 700));
-    auto* page = new BattleroomMMOptionsTab<SinglePlayerBattle>(battle, frame);
+    auto* page = new Page(battle, frame);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(page, 1, wxEXPAND);
     frame->SetSizer(sizer);
@@ -86,11 +99,8 @@ void RebuildPage(benchmark::State& state, bool every, bool another = false)
             battle.GetOptionsWrapper() = games[turn++ % 2];
             state.ResumeTiming();
         }
-        page->RebuildAllGroups();
-        deferred = page->DeferredCount();
-        if (every) {
-            page->CreateDeferredChildren();
-        } else {
+        deferred = TimedRebuild(*page, every);
+        if (!every) {
             state.PauseTiming();
             page->CreateDeferredChildren();
             state.ResumeTiming();

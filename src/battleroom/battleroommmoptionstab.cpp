@@ -477,14 +477,14 @@ bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pendin
         if (it == records.lists.end())
             return false;
         const ListOption& option = it->second;
-        wxComboBox* box = TakeSpare(m_spares.combo_boxes, Wanted(Kind::List), name);
-        if (box == nullptr) {
+        // Only with the same items: the toolkit keeps a box as wide as the widest items it
+        // ever held.
+        wxComboBox* box = TakeSpare(m_spares.combo_boxes, Wanted(Kind::List), name, [&](const wxComboBox& spare) {
+            return spare.GetStrings() == option.choiceNames;
+        });
+        if (box == nullptr)
             box = new wxComboBox(this, pending.id, wxEmptyString, wxDefaultPosition, wxDefaultSize, option.choiceNames,
                                  wxCB_READONLY, wxDefaultValidator, name);
-        } else if (box->GetStrings() != option.choiceNames) {
-            box->Set(option.choiceNames);
-            box->InvalidateBestSize();
-        }
         // A list without items shows an empty box.
         if (!option.choiceNames.empty())
             box->SetSelection(std::clamp(option.choiceIndex, 0, int(option.choiceNames.size()) - 1));
@@ -523,8 +523,11 @@ bool BattleroomMMOptionsTab<BattleType>::BuildOption(const PendingOption& pendin
     control->Enable(enable);
     if (label != nullptr && pending.label_index) {
         wxStaticText* text = TakeSpare(m_spares.labels, m_spares.wanted_labels, name);
-        if (text != nullptr)
+        if (text != nullptr) {
+            // It may have been the line that the group has no options, named so.
+            Rename(*text, wxStaticTextNameStr);
             RenewLabel(*text, *label);
+        }
         else
             text = new wxStaticText(this, wxID_ANY, *label);
         m_labels[name] = text;
@@ -608,12 +611,13 @@ void BattleroomMMOptionsTab<BattleType>::BuildPending(bool all, size_t at_least)
     }
     m_pending.swap(waiting);
     if (m_out_of_order) {
-        // The keyboard goes through the controls in the order they were made.
+        // The keyboard goes through the controls in the order they were made; those made
+        // later for the same build come after them too.
         std::vector<wxWindow*> order;
         CollectInLayoutOrder(*m_main_sizer, order);
         for (size_t i = 1; i < order.size(); ++i)
             order[i]->MoveAfterInTabOrder(order[i - 1]);
-        m_out_of_order = false;
+        m_out_of_order = !m_pending.empty();
     }
     // The controls take the room held for them; a width that differs from the one held
     // widens or narrows the scroll area.

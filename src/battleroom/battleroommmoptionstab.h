@@ -238,7 +238,7 @@ private:
     // Controls of a rebuilt group, hidden and nameless, that wait to be destroyed.
     std::vector<wxWindow*> m_retired;
     bool m_rebuilding_all = false;
-    // Whether controls were taken for other options than theirs since the last build.
+    // Whether controls were taken for other options than theirs by a build not finished.
     bool m_out_of_order = false;
     wxString m_shown_help;
     // The help shown, until it closes.

@@ -33,7 +33,10 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -454,6 +457,110 @@ TEST_F(OptionsPageTest, OptionsOutOfViewAreBuiltLaterInTheRoomHeldForThem)
     EXPECT_EQ(helps, total);
     tab->Scroll(0, 0);
     EXPECT_EQ(first->GetRect(), first_rect);
+}
+
+namespace {
+
+// What the user meets of each option window of the page, by name: its kind, id, text or
+// value and items, help, state and place; and the order the keyboard takes the controls
+// in.
+struct PageLook
+{
+    std::map<wxString, wxString> windows;
+    std::vector<wxString> focus_order;
+    // The boxes and labels with their places, in no order.
+    std::multiset<wxString> frames;
+
+    bool operator==(const PageLook& other) const
+    {
+        return windows == other.windows && focus_order == other.focus_order && frames == other.frames;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PageLook& look)
+{
+    for (const auto& entry : look.windows)
+        out << entry.first << ": " << entry.second << "\n";
+    for (const wxString& name : look.focus_order)
+        out << name << " ";
+    for (const wxString& frame : look.frames)
+        out << "\n" << frame;
+    return out;
+}
+
+PageLook LookOf(wxWindow& page)
+{
+    if (auto* deferred = dynamic_cast<DeferredChildren*>(&page))
+        deferred->CreateDeferredChildren();
+    PageLook look;
+    for (wxWindow* child : page.GetChildren()) {
+        const wxRect rect = child->GetRect();
+        const wxString place = wxString::Format(" at %d,%d %dx%d", rect.x, rect.y, rect.width, rect.height);
+        if (dynamic_cast<wxStaticBox*>(child) != nullptr || dynamic_cast<wxStaticText*>(child) != nullptr)
+            look.frames.insert(wxString(child->GetClassInfo()->GetClassName()) + " " + child->GetLabel() + place);
+        const wxString name = child->GetName();
+        if (!name.StartsWith("0_") && !name.StartsWith("1_"))
+            continue;
+        wxString text = wxString::Format("%s %d \"%s\"", child->GetClassInfo()->GetClassName(), child->GetId(),
+                                         child->GetLabel());
+        if (auto* box = dynamic_cast<wxCheckBox*>(child))
+            text += box->GetValue() ? " on" : " off";
+        if (auto* box = dynamic_cast<wxComboBox*>(child))
+            text += " " + box->GetValue() + " of " + wxJoin(box->GetStrings(), '|');
+        if (auto* spin = dynamic_cast<wxSpinCtrlDbl*>(child))
+            text += wxString::Format(" %g in %g..%g by %g", spin->GetValue(), spin->GetMin(), spin->GetMax(),
+                                     spin->GetIncrement());
+        if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+            text += " " + field->GetValue();
+        text += " tip \"" + child->GetToolTipText() + "\"" + (child->IsEnabled() ? "" : " disabled") + place;
+        // A switch and its "?" share a name.
+        look.windows[name + (dynamic_cast<wxButton*>(child) != nullptr ? " ?" : "")] += text;
+        if (dynamic_cast<wxStaticText*>(child) == nullptr)
+            look.focus_order.push_back(name);
+    }
+    return look;
+}
+
+}  // namespace
+
+TEST_F(OptionsPageTest, ARebuiltPageLooksAsAPageWhoseControlsAreAllNew)
+{
+    // One game's options, then another's with the values set apart from their defaults:
+    // the rebuilt page takes its old controls for other options. The other page starts
+    // without options, so that its rebuild makes every control anew.
+    const OptionsWrapper first = battle->GetOptionsWrapper();
+    battle->GetOptionsWrapper() = OptionsWrapper();
+    wxFrame* other = new wxFrame(nullptr, wxID_ANY, "Options", wxPoint(40, 40), Frame().GetSize());
+    other->Show();
+    auto* fresh = new SinglePage(*battle, other);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(fresh, 1, wxEXPAND);
+    other->SetSizer(sizer);
+    other->Layout();
+    battle->GetOptionsWrapper() = first;
+    SinglePage& rebuilt = Page();
+    rebuilt.CreateDeferredChildren();
+    const auto use = [&](const OptionsWrapper& options) {
+        battle->GetOptionsWrapper() = options;
+        OptionsWrapper& set = battle->GetOptionsWrapper();
+        for (const char* value : {"0_s0_1b=0", "0_s3_2n=7", "0_s5_0l=a", "0_s7_1s=changed", "1_fog=1"}) {
+            const wxString tag = wxString(value).BeforeFirst('=');
+            ASSERT_TRUE(set.SetValue(tag.AfterFirst('_'), wxString(value).AfterFirst('='),
+                                     int(StringToLong(tag.BeforeFirst('_')))))
+                << value;
+        }
+    };
+    use(ManyOptions(first));
+    rebuilt.RebuildAllGroups();
+    fresh->RebuildAllGroups();
+    PumpFor(20);
+    EXPECT_EQ(LookOf(rebuilt), LookOf(*fresh));
+
+    // And the same options again, from either page.
+    rebuilt.RebuildAllGroups();
+    EXPECT_EQ(LookOf(rebuilt), LookOf(*fresh));
+    other->Destroy();
+    PumpFor(20);
 }
 
 TEST_F(OnlineOptionsTest, EachChangeOfTheHostSendsOneScriptTag)

@@ -833,34 +833,31 @@ TEST_F(SinglePlayerTest, TheBattlesBitsReachTheirPages)
     Battle().SendHostInfo(0x200);
     EXPECT_FALSE(Lists(tab.GetOptionsTab().GetRestrictedList(), "(ash_brute)"));
 
-    // 0x400 builds the map's option controls again, 0x800 the game's: each control of that
-    // group goes and a new one takes its name; the other group's stay.
+    // 0x400 builds the map's option controls again, 0x800 the game's: the switch of that
+    // group shows its option's name again; the other group's keeps what it shows.
+    ChooseMap(kSteppe);
     const auto rebuilt = [&](int bits, const wxString& mine, const wxString& other) {
-        wxWindow* before = FindNamed<wxWindow>(tab.GetMMOptionsTab(), mine);
-        wxWindow* kept = FindNamed<wxWindow>(tab.GetMMOptionsTab(), other);
-        if (before == nullptr || kept == nullptr)
+        auto* control = FindNamed<wxCheckBox>(tab.GetMMOptionsTab(), mine);
+        auto* kept = FindNamed<wxCheckBox>(tab.GetMMOptionsTab(), other);
+        if (control == nullptr || kept == nullptr)
             return false;
-        // The flags outlive the call: a window kept here goes in a later one.
-        const auto gone = std::make_shared<bool>(false);
-        const auto other_gone = std::make_shared<bool>(false);
-        before->Bind(wxEVT_DESTROY, [gone](wxWindowDestroyEvent& event) {
-            *gone = true;
-            event.Skip();
-        });
-        kept->Bind(wxEVT_DESTROY, [other_gone](wxWindowDestroyEvent& event) {
-            *other_gone = true;
-            event.Skip();
-        });
+        const wxString name = control->GetLabel();
+        const wxString kept_name = kept->GetLabel();
+        control->SetLabel("marked");
+        kept->SetLabel("marked");
         Battle().SendHostInfo(bits);
-        // The page destroys the old windows in idle time, or before it is searched.
-        const bool found = FindNamed<wxWindow>(tab.GetMMOptionsTab(), mine) != nullptr;
-        EXPECT_TRUE(*gone) << mine;
-        EXPECT_FALSE(*other_gone) << other;
-        return *gone && !*other_gone && found;
+        control = FindNamed<wxCheckBox>(tab.GetMMOptionsTab(), mine);
+        kept = FindNamed<wxCheckBox>(tab.GetMMOptionsTab(), other);
+        if (control == nullptr || kept == nullptr)
+            return false;
+        EXPECT_EQ(control->GetLabel(), name) << mine;
+        EXPECT_EQ(kept->GetLabel(), "marked") << other;
+        const bool shown = control->GetLabel() == name && kept->GetLabel() == "marked";
+        kept->SetLabel(kept_name);
+        return shown;
     };
-    // The stand-in maps declare no option sections, so their page shows the empty label.
-    EXPECT_TRUE(rebuilt(0x400, "1_no_opts", "0_startmetal"));
-    EXPECT_TRUE(rebuilt(0x800, "0_startmetal", "1_no_opts"));
+    EXPECT_TRUE(rebuilt(0x400, "1_wrecks", "0_fixedallies"));
+    EXPECT_TRUE(rebuilt(0x800, "0_fixedallies", "1_wrecks"));
 }
 
 TEST_F(SinglePlayerTest, AContentReloadReadsTheListsThenTheMinimap)
