@@ -26,9 +26,11 @@ wxString GetCpuSpeedMHzFromCpuInfo(const wxString& path)
     std::ifstream in(path.fn_str());
     std::string text;
     while (std::getline(in, text)) {
-        const wxString line = wxString::FromUTF8(text);
-        if (!line.StartsWith("cpu MHz"))
+        // Only the speed lines are decoded: the file has a few dozen lines per processor,
+        // and it is read at every log-on.
+        if (text.compare(0, 7, "cpu MHz") != 0)
             continue;
+        const wxString line = wxString::FromUTF8(text);
         double mhz = 0;
         if (line.AfterFirst(':').Trim(false).Trim(true).ToCDouble(&mhz)) {
             best = std::max(best, static_cast<long>(mhz));

@@ -227,7 +227,8 @@ TEST_F(MultiplayerPageTest, WithoutABattleTheRoutingSkipsTheMissingPagesSilently
         {"Update", [&] { page.Update(); }},
     };
     for (const auto& call : calls) {
-        LogCapture log;
+        // The content worker logs from its own thread whenever it is scheduled.
+        LogCapture log(LogCapture::kThisThread);
         EXPECT_NO_THROW(call.run()) << call.call;
         EXPECT_EQ(Assertions(log), 0) << call.call;
         EXPECT_TRUE(log.Lines().empty()) << call.call;

@@ -895,7 +895,7 @@ TEST_F(ServerEventsTest, ChannelListTakenAsOneLineActsAsOneUserAtATime)
         lobby.Clear();
         Outcome outcome;
         {
-            LogCapture log;
+            LogCapture log(LogCapture::kThisThread);
             try {
                 if (as_one_line) {
                     lobby.events.OnChannelClients(channel, WordList(std::wstring_view(words.wc_str(), words.length())));
@@ -935,7 +935,8 @@ TEST_F(ServerEventsTest, ChannelListTakenAsOneLineActsAsOneUserAtATime)
         {"nowhere", "ghost alice carol", 0}, // not joined: the first known user ends the line
         {"nowhere", "ghost", 0},
     };
-    // The content worker, started on first use, says so from its own thread: started first.
+    // The content worker, started on first use, says so from its own thread whenever it is
+    // scheduled: its lines are not the dispatch's.
     listed("main", "", false);
     for (const auto& c : cases) {
         const Outcome one_by_one = listed(c.channel, c.words, false);

@@ -1,9 +1,12 @@
 #include "support/logcapture.h"
 
-LogCapture::LogCapture()
-    : m_previous(wxLog::SetActiveTarget(this)), m_previousLevel(wxLog::GetLogLevel()),
-      m_previousVerbose(wxLog::GetVerbose())
+LogCapture::LogCapture(Threads threads)
+    : m_previousLevel(wxLog::GetLogLevel()), m_previousVerbose(wxLog::GetVerbose()), m_threads(threads),
+      m_thread(wxThread::GetCurrentId())
 {
+    // What other threads logged so far goes to the target that was active then.
+    wxLog::FlushActive();
+    m_previous = wxLog::SetActiveTarget(this);
     wxLog::SetLogLevel(wxLOG_Trace);
     wxLog::SetVerbose(true);
 }
@@ -46,8 +49,10 @@ void LogCapture::Clear()
     m_lines.clear();
 }
 
-void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&)
+void LogCapture::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info)
 {
+    if (m_threads == kThisThread && info.threadId != m_thread)
+        return;
     std::lock_guard<std::mutex> lock(m_lock);
     m_lines.push_back({level, msg});
 }

@@ -2,11 +2,15 @@
 #define VX_TESTS_SUPPORT_LOGCAPTURE_H
 
 // Captures log records while in scope and restores the previous target afterwards.
-// Lines logged from other threads arrive after a flush: Lines() flushes first.
+// Lines logged from other threads arrive after a flush: Lines() flushes first. Lines that
+// other threads logged before the capture began go to the previous target. A test of what
+// its own thread logs takes only that thread's lines (kThisThread): a thread started
+// earlier, such as the content worker, logs whenever it is scheduled.
 
 #include "support/wxprint.h"
 
 #include <wx/log.h>
+#include <wx/thread.h>
 
 #include <mutex>
 #include <vector>
@@ -20,7 +24,9 @@ struct LogLine
 class LogCapture : public wxLog
 {
 public:
-    LogCapture();
+    enum Threads { kAllThreads, kThisThread };
+
+    explicit LogCapture(Threads threads = kAllThreads);
     ~LogCapture() override;
 
     std::vector<LogLine> Lines();
@@ -33,9 +39,11 @@ protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
 
 private:
-    wxLog* m_previous;
+    wxLog* m_previous = nullptr;
     wxLogLevel m_previousLevel;
     bool m_previousVerbose;
+    Threads m_threads;
+    wxThreadIdType m_thread;
     std::mutex m_lock;
     std::vector<LogLine> m_lines;
 };

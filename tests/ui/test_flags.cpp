@@ -38,7 +38,7 @@ TEST(CountryCodes, NamesAndFlagsAnswerForTheirOwnCodes)
         SCOPED_TRACE(c.code);
         const wxString code = wxString::FromUTF8(c.code);
         EXPECT_EQ(GetFullCountryName(code), c.name ? wxString::FromUTF8(c.name) : code + kNotFound);
-        LogCapture log;
+        LogCapture log(LogCapture::kThisThread);
         EXPECT_EQ(GetFlagIndex(code), c.flag);
         EXPECT_EQ(log.Has(code + " flag not found!", wxLOG_Message), c.flag_log);
         EXPECT_EQ(log.Lines().size(), c.flag_log ? 1u : 0u);

@@ -88,7 +88,7 @@ TEST(IconImageList, FixedIconsTakeTheirPlaces)
 TEST(IconImageList, FlagIconsFollowTheFlagTable)
 {
     IconImageList& list = icons();
-    LogCapture log;
+    LogCapture log(LogCapture::kThisThread);
     EXPECT_EQ(list.GetFlagIcon("AD"), 51);
     EXPECT_EQ(list.GetFlagIcon("FAM"), 51 + 67);
     EXPECT_EQ(list.GetFlagIcon("ZW"), 292);
