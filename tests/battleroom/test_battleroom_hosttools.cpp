@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -458,7 +459,12 @@ TEST_F(HostToolsTest, TheMapDialogChoosesForTheHostAndSuggestsForAGuest)
         ASSERT_NE(filter, nullptr);
         filter->SetValue("old_fort");
         MapGridCtrl& grid = dialog.Grid();
-        ASSERT_TRUE(PumpUntil([&] { return grid.GetCells().size() == 1; }, 30000));
+        // A map whose information comes after the filter shows until all has come, when
+        // the dialog filters again (a queued event, which would also drop the selection).
+        ASSERT_TRUE(PumpUntil([&] { return grid.GetInfoRequestsInFlight() == 0 && grid.GetQueueSize() == 0; }, 30000));
+        wxTheApp->ProcessPendingEvents();
+        ASSERT_EQ(grid.GetCells().size(), 1u);
+        ASSERT_EQ(grid.GetCells().front()->map.name, kOldFort);
         const wxPoint at = wxPoint(MapGridCtrl::kCellSpacing / 2, MapGridCtrl::kCellSpacing / 2) - grid.GetScrollOffset();
         for (wxEventType type : {wxEVT_MOTION, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
             wxMouseEvent mouse(type);
