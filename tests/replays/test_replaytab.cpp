@@ -24,6 +24,7 @@
 #include "ui/lobby/lobbytest.h"
 #include "ui/mainwindow.h"
 #include "ui/ui.h"
+#include "widgets/listctrlcommon.h"
 
 #include <gtest/gtest.h>
 
@@ -119,17 +120,40 @@ protected:
         return RowOf([&](const Replay& r) { return r.filename == file; });
     }
 
-    // A real click on the row.
+    // A real click on the row. The pointer is aimed at the row until the rows report it
+    // over that row: after a change of layout (the filter panel shown) the toolkit moves
+    // the rows only when it gets to it, and a click aimed before would land elsewhere.
     void Select(long row)
     {
         ASSERT_GE(row, 0);
         Ctrl().EnsureVisible(row);
-        PumpFor(50);
-        wxRect rect;
-        ASSERT_TRUE(Ctrl().GetItemRect(row, rect));
+        wxWindow* rows = listctrl::RowsWindow(Ctrl());
+        ASSERT_NE(rows, nullptr);
+        long under = -1;
+        const auto seen = [&](wxMouseEvent& event) {
+            int flags = 0;
+            under = Ctrl().HitTest(event.GetPosition(), flags);
+            event.Skip();
+        };
+        rows->Bind(wxEVT_MOTION, seen);
         wxUIActionSimulator sim;
-        sim.MouseMove(Ctrl().ClientToScreen(wxPoint(std::max(rect.x, 0) + 30, rect.y + rect.height / 2)));
-        PumpFor(50);
+        wxPoint aimed(-1, -1);
+        const bool over = PumpUntil([&] {
+            wxRect rect;
+            if (Ctrl().GetItemRect(row, rect)) {
+                const wxPoint target = Ctrl().ClientToScreen(wxPoint(std::max(rect.x, 0) + 30, rect.y + rect.height / 2));
+                if (target != aimed) {
+                    aimed = target;
+                    under = -1;
+                    // From beside it: a pointer already there would report no motion.
+                    sim.MouseMove(target + wxPoint(0, 1));
+                    sim.MouseMove(target);
+                }
+            }
+            return under == row;
+        });
+        rows->Unbind(wxEVT_MOTION, seen);
+        ASSERT_TRUE(over);
         // A cell's tip shows beside the pointer of the last click and takes the next press
         // for itself (the toolkit's transient popup): it goes before the click.
         Ctrl().CancelTooltipTimer();
