@@ -92,6 +92,9 @@ BattleListTab::BattleListTab(wxWindow* parent, Ui& ui)
         m_data_sizer->Add(text, 0, wxALL, 5);
     m_info_sizer->Add(m_data_sizer, 1, wxEXPAND);
     m_players = new NickListCtrl(this, false, nullptr, true, "NickListCtrl", true);
+    // The list's own best width (400) would lay the page out wider than the main window
+    // at its first size; it takes what the map and the data leave, as wide as the map at least.
+    m_players->SetMinSize(wxSize(m_minimap->GetBestSize().GetWidth(), -1));
     m_info_sizer->Add(m_players, 1, wxALL | wxEXPAND, 5);
     m_main_sizer->Add(m_info_sizer, 0, wxEXPAND);
 

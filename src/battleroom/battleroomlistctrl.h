@@ -49,6 +49,7 @@ public:
     void SetBattle(IBattle* battle) { m_battle = battle; }
     // The battle shown; assert_exception "m_battle == 0" while there is none.
     IBattle& GetBattle();
+    bool HasBattle() const { return m_battle != nullptr; }
 
     // Appends a row for the user and fills it; the list is marked for sorting.
     void AddUser(User& user);

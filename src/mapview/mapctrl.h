@@ -128,8 +128,11 @@ public:
     // The shift that moves the rectangle inside the container; a logic error ("Can't fit
     // rect inside target container") when the container is narrower or lower.
     static wxPoint GetOffsetToFit(const wxRect& rect, const wxRect& container);
-    // The part of a marker at (x, y), tested in the info box's order.
+    // The part of a marker at (x, y), tested in the info box's order; the remove button
+    // and the arrows keep to the box's right edge.
     static HoverArea GetUserBoxArea(const wxRect& rect, int x, int y);
+    // The info box: 75 x 70, wider or higher where its texts in this control's fonts need.
+    wxSize InfoBoxSize() const;
     struct NearestStart
     {
         int index = -1; // -1: the map has no start positions

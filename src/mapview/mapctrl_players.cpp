@@ -30,15 +30,26 @@ struct AreaPlace
 {
     MapCtrl::HoverArea area;
     wxRect place;
+    bool right; // moves with the box's right edge
 };
 
-// The parts of an info box, relative to its corner, in the order they are tested.
+// The parts of an info box of the least size, relative to its corner, in the order they
+// are tested.
 const AreaPlace kBoxAreas[] = {
-    {MapCtrl::HA_RemoveUser, wxRect(59, 4, 14, 14)}, {MapCtrl::HA_Side, wxRect(37, 20, 16, 16)},
-    {MapCtrl::HA_AllyUp, wxRect(61, 35, 12, 8)},     {MapCtrl::HA_AllyDown, wxRect(61, 43, 12, 8)},
-    {MapCtrl::HA_BonusUp, wxRect(61, 52, 12, 8)},    {MapCtrl::HA_BonusDown, wxRect(61, 60, 12, 8)},
-    {MapCtrl::HA_MoveUser, wxRect(0, 0, 16, 16)},
+    {MapCtrl::HA_RemoveUser, wxRect(59, 4, 14, 14), true}, {MapCtrl::HA_Side, wxRect(37, 20, 16, 16), false},
+    {MapCtrl::HA_AllyUp, wxRect(61, 35, 12, 8), true},     {MapCtrl::HA_AllyDown, wxRect(61, 43, 12, 8), true},
+    {MapCtrl::HA_BonusUp, wxRect(61, 52, 12, 8), true},    {MapCtrl::HA_BonusDown, wxRect(61, 60, 12, 8), true},
+    {MapCtrl::HA_MoveUser, wxRect(0, 0, 16, 16), false},
 };
+
+// Where the texts start, and what the outline adds to them.
+const int kTextLeft = 3;
+const int kOutline = 2;
+const int kBonusTop = 54;
+const int kArrowsLeft = 61;
+
+wxFont RowFont() { return wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT); }
+wxFont BonusFont() { return wxFont(6, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT); }
 
 // The arrows: an up triangle on rows 1..6 and a down one on rows 9..14, both two pixels
 // wide at the tip and twelve at the base.
@@ -104,7 +115,7 @@ wxRect MapCtrl::UnshiftedUserRect(User& user, bool selected)
 {
     ASSERT_LOGIC(m_battle != nullptr, "getting a user's marker not in a battle");
     const wxPoint p = GetUserPixelPos(user);
-    return wxRect(wxPoint(p.x - 10, p.y - 10), selected && m_singleplayer ? kInfoBox : kCompactMarker);
+    return wxRect(wxPoint(p.x - 10, p.y - 10), selected && m_singleplayer ? InfoBoxSize() : kCompactMarker);
 }
 
 wxRect MapCtrl::GetUserRect(User& user, bool selected)
@@ -148,10 +159,34 @@ wxPoint MapCtrl::GetOffsetToFit(const wxRect& rect, const wxRect& container)
 MapCtrl::HoverArea MapCtrl::GetUserBoxArea(const wxRect& rect, int x, int y)
 {
     const wxPoint p(x - rect.x, y - rect.y);
-    for (const AreaPlace& a : kBoxAreas)
-        if (a.place.Contains(p))
+    // A compact marker holds only the picture, which is tested last.
+    const int shift = std::max(0, rect.width - kInfoBox.x);
+    for (const AreaPlace& a : kBoxAreas) {
+        wxRect place = a.place;
+        if (a.right)
+            place.x += shift;
+        if (place.Contains(p))
             return a.area;
+    }
     return HA_None;
+}
+
+wxSize MapCtrl::InfoBoxSize() const
+{
+    // The widest values, so that the box keeps its size while they change.
+    const wxFont row = RowFont();
+    const wxFont bonus = BonusFont();
+    int ally = 0;
+    GetTextExtent(wxString::Format(_("ally:   %d"), 16), &ally, nullptr, nullptr, nullptr, &row);
+    int most = 0;
+    int most_high = 0;
+    GetTextExtent(wxString::Format(_("bonus: %d%%"), 100), &most, &most_high, nullptr, nullptr, &bonus);
+    // The texts end 3 pixels before the arrows, which take the last 14; the bonus row
+    // 2 above the bottom edge.
+    const int arrows = kInfoBox.x - kArrowsLeft;
+    const int width = kTextLeft + std::max(ally, most) + kOutline + 3 + arrows;
+    const int height = kBonusTop + most_high + kOutline + 2;
+    return wxSize(std::max(kInfoBox.x, width), std::max(kInfoBox.y, height));
 }
 
 MapCtrl::NearestStart MapCtrl::FindNearestStartPosition(int x, int y)
@@ -371,7 +406,7 @@ void MapCtrl::DrawUser(wxDC& dc, User& user, bool selected)
 {
     const UserBattleStatus& status = user.GetBattleStatus();
     const wxBitmap& picture = status.IsBot() ? *m_bot_img : *m_player_img;
-    dc.SetFont(wxFont(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
+    dc.SetFont(RowFont());
     dc.SetTextForeground(*wxWHITE);
     wxRect r = FittedUserRect(user, selected);
     const wxColour c = status.colour;
@@ -390,23 +425,27 @@ void MapCtrl::DrawUser(wxDC& dc, User& user, bool selected)
     }
 
     wxRect back = r;
+    // The remove button and the arrows keep to the right edge of a widened box.
+    const int shift = r.width - kInfoBox.x;
     DrawStartRect(dc, -1, back, ColourDelta(c, -40), false, 180, false);
-    DrawOutlinedText(dc, _("side:"), r.x + 3, r.y + 19, kDarkGrey, *wxWHITE);
+    DrawOutlinedText(dc, _("side:"), r.x + kTextLeft, r.y + 19, kDarkGrey, *wxWHITE);
     if (m_rect_area == HA_Side) {
         wxRect lit(r.x + 36, r.y + 19, 18, 18);
         DrawStartRect(dc, -1, lit, c, false, 70, true);
     }
     dc.DrawBitmap(SidePicture(status), r.x + 37, r.y + 20, true);
 
-    DrawOutlinedText(dc, wxString::Format(_("ally:   %d"), status.ally + 1), r.x + 3, r.y + 35, kDarkGrey, *wxWHITE);
+    DrawOutlinedText(dc, wxString::Format(_("ally:   %d"), status.ally + 1), r.x + kTextLeft, r.y + 35, kDarkGrey,
+                     *wxWHITE);
     const auto lit = [this](HoverArea up, HoverArea down) {
         return m_rect_area == up ? ArrowsLit::Up : m_rect_area == down ? ArrowsLit::Down : ArrowsLit::None;
     };
-    dc.DrawBitmap(ArrowsPicture(lit(HA_AllyUp, HA_AllyDown)), r.x + 61, r.y + 35, true);
+    dc.DrawBitmap(ArrowsPicture(lit(HA_AllyUp, HA_AllyDown)), r.x + kArrowsLeft + shift, r.y + 35, true);
 
-    dc.SetFont(wxFont(6, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT));
-    DrawOutlinedText(dc, wxString::Format(_("bonus: %d%%"), status.handicap), r.x + 3, r.y + 54, kDarkGrey, *wxWHITE);
-    dc.DrawBitmap(ArrowsPicture(lit(HA_BonusUp, HA_BonusDown)), r.x + 61, r.y + 52, true);
+    dc.SetFont(BonusFont());
+    DrawOutlinedText(dc, wxString::Format(_("bonus: %d%%"), status.handicap), r.x + kTextLeft, r.y + kBonusTop,
+                     kDarkGrey, *wxWHITE);
+    dc.DrawBitmap(ArrowsPicture(lit(HA_BonusUp, HA_BonusDown)), r.x + kArrowsLeft + shift, r.y + 52, true);
 
     dc.SetPen(wxPen(c, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(c, wxBRUSHSTYLE_SOLID));
@@ -414,7 +453,7 @@ void MapCtrl::DrawUser(wxDC& dc, User& user, bool selected)
     if (&user != &m_battle->GetMe()) {
         const std::unique_ptr<wxBitmap>& close = m_rect_area == HA_RemoveUser ? m_close_hi_img : m_close_img;
         if (close)
-            dc.DrawBitmap(*close, r.x + 59, r.y + 4, true);
+            dc.DrawBitmap(*close, r.x + 59 + shift, r.y + 4, true);
     }
     dc.DrawBitmap(picture, r.x + 2, r.y + 2, true);
 }

@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include "battleroom/battleroomlistctrl.h"
-#include "core/checks.h"
 #include "core/globalobjectholder.h"
 #include "core/settings.h"
 #include "mapview/mapctrl.h"
@@ -213,7 +212,8 @@ void ReplayTab::Deselect()
 void ReplayTab::ShowPlayers(IBattle& battle)
 {
     m_players->DeleteAllItems();
-    try {
+    // The first selection finds no battle shown yet.
+    if (m_players->HasBattle()) {
         IBattle& shown = m_players->GetBattle();
         for (int i = 0; i < shown.GetNumUsers(); ++i) {
             try {
@@ -224,8 +224,6 @@ void ReplayTab::ShowPlayers(IBattle& battle)
             } catch (const std::runtime_error&) {
             }
         }
-    } catch (const assert_exception&) {
-        // The first selection finds no battle shown.
     }
     m_players->DeleteAllItems();
     m_players->SetBattle(&battle);

@@ -35,6 +35,7 @@
 #include <wx/tglbtn.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -406,6 +407,43 @@ TEST_F(BattleListTabTest, APageThatGoesStoresItsFilterAsTheProfileDefault)
     BattleListFilterValues cleared = settings().GetBattleFilterValues("default");
     cleared.map.clear();
     settings().SetBattleFilterValues(cleared, "default");
+}
+
+// The shown controls under the window whose rectangle on the screen is not inside their
+// top-level window's client area.
+void OutsideTheirWindow(wxWindow& parent, std::vector<std::string>& outside)
+{
+    for (wxWindow* child : parent.GetChildren()) {
+        if (!child->IsShownOnScreen())
+            continue;
+        wxWindow* top = wxGetTopLevelParent(child);
+        const wxRect frame(top->ClientToScreen(wxPoint(0, 0)), top->GetClientSize());
+        const wxRect own(child->GetScreenPosition(), child->GetSize());
+        if (!frame.Contains(own))
+            outside.push_back(wxString::Format("%s %s (%d,%d %dx%d)", child->GetLabel(),
+                                               child->GetClassInfo()->GetClassName(), own.x, own.y, own.width,
+                                               own.height)
+                                  .utf8_string());
+        OutsideTheirWindow(*child, outside);
+    }
+}
+
+TEST_F(BattleListTabTest, EveryControlIsInsideTheWindowAtItsFirstSize)
+{
+    LogIn({"carol"});
+    m_lobby.SendLine(Opened(1, "carol"));
+    ASSERT_TRUE(Listed(1));
+    MainWindow& win = ui().mw();
+    win.SetSize(wxSize(880, 580));
+    BattleListTab& page = Page();
+    Select(1);
+    ASSERT_TRUE(PumpUntil([&] { return page.IsInfoBoxShown() && win.GetSize() == wxSize(880, 580); }));
+    PumpFor(200);
+    EXPECT_FALSE(page.GetFilter().IsShown());
+    std::vector<std::string> outside;
+    OutsideTheirWindow(page, outside);
+    EXPECT_EQ(outside, std::vector<std::string>());
+    SaveScreenshot(&win, "battlelisttab_first_size");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "support/eventloop.h"
 #include "support/logcapture.h"
 #include "support/screenshot.h"
+#include "support/toolkitcomplaints.h"
 #include "textfit.h"
 #include "ui/lobby/lobbychat.h"
 #include "ui/auimanagercontainer.h"
@@ -510,6 +511,21 @@ bool InsideRoom(BattleRoomTab& room, wxWindow& control)
 }
 
 } // namespace
+
+TEST_F(BattleRoomTest, ARoomAtTheWindowsFirstSizeGivesTheToolkitNothingToComplainOf)
+{
+    MainWindow& window = ui().mw();
+    window.SetSize(wxSize(880, 580));
+    ASSERT_TRUE(PumpUntil([&] { return window.GetSize() == wxSize(880, 580); }));
+    ToolkitComplaintCount complaints;
+    JoinedBattle("carol");
+    ASSERT_TRUE(PumpUntil([&] { return Room().IsShownOnScreen(); }));
+    PumpFor(200);
+    wxWindow& ready = *FindOwn(Room(), BattleRoomTab::BROOM_IMREADY);
+    EXPECT_GE(ready.GetSize().GetWidth(), ready.GetBestSize().GetWidth());
+    EXPECT_EQ(complaints.Lines(), std::vector<std::string>());
+    SaveScreenshot(&window, "battleroom_first_size_ready");
+}
 
 TEST_F(BattleRoomTest, TheOptionListShowsEveryTextWholeAtTheWindowsFirstSizeAndAWideOne)
 {

@@ -618,3 +618,60 @@ TEST_F(PlacementTest, TheFoundersDropGoesToTheServerAndTheBoxesChangesDoNot)
 }
 
 } // namespace
+
+TEST_F(PlacementTest, TheInfoBoxTextsFitInsideItBeforeTheArrows)
+{
+    SinglePlayerBattle& battle = Battle(kSteppe);
+    MapCtrl& map = Show(battle);
+    User& bot = Bot(1);
+    const wxFont rows(9, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+    const wxFont bonus(6, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_LIGHT);
+    struct Case
+    {
+        int ally;
+        int handicap;
+    };
+    for (const Case c : {Case{0, 0}, Case{15, 100}}) {
+        UserBattleStatus& status = bot.GetBattleStatus();
+        status.ally = c.ally;
+        status.handicap = c.handicap;
+        Hover(map, bot);
+        const wxRect box = map.GetUserRect(bot, true);
+        // The leftmost column of the box's arrows, as the pointer finds them.
+        const auto arrows_left = [&](int y) {
+            for (int x = box.x; x <= box.GetRight(); ++x)
+                if (map.GetUserBoxArea(box, x, box.y + y) != MapCtrl::HA_None)
+                    return x;
+            return box.GetRight() + 1;
+        };
+        struct Text
+        {
+            wxString text;
+            const wxFont* font;
+            int top;
+            int arrows_row; // a row of the arrows beside it, -1 for none
+        };
+        const Text texts[] = {
+            {"side:", &rows, 19, -1},
+            {wxString::Format("ally:   %d", c.ally + 1), &rows, 35, 38},
+            {wxString::Format("bonus: %d%%", c.handicap), &bonus, 54, 56},
+        };
+        for (const Text& t : texts) {
+            int w = 0;
+            int h = 0;
+            map.GetTextExtent(t.text, &w, &h, nullptr, nullptr, t.font);
+            // Drawn 3 pixels in, with an outline of 2 to the right and below.
+            const wxRect drawn(box.x + 3, box.y + t.top, w + 2, h + 2);
+            EXPECT_TRUE(box.Contains(drawn)) << t.text << " " << drawn.GetRight() << "," << drawn.GetBottom();
+            if (t.arrows_row != -1) {
+                EXPECT_LT(drawn.GetRight(), arrows_left(t.arrows_row)) << t.text;
+            }
+        }
+        // The side picture starts after its text.
+        int side = 0;
+        map.GetTextExtent("side:", &side, nullptr, nullptr, nullptr, &rows);
+        EXPECT_EQ(map.GetUserBoxArea(box, box.x + 3 + side + 2, box.y + 27), MapCtrl::HA_None);
+        PumpFor(100);
+        SaveScreenshot(m_frame, wxString::Format("minimap-infobox-ally%d-bonus%d", c.ally + 1, c.handicap));
+    }
+}

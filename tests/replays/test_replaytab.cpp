@@ -223,7 +223,8 @@ TEST_F(ReplayTabTest, SelectingShowsTheReplaysDetails)
     const long team = RowOf([](const Replay& r) { return r.battle.GetNumUsers() >= 4; });
     Select(team);
     const Replay& replay = *Ctrl().GetRow(team);
-    EXPECT_TRUE(log.HasContaining("m_battle == 0"));
+    // The first selection finds no battle shown yet, which is no fault.
+    EXPECT_FALSE(log.HasContaining("runtime assertion"));
     EXPECT_TRUE(log.Has(wxString::Format("Selected replay %d ", replay.id)));
     EXPECT_EQ(Page().GetMapText().GetLabel(), replay.battle.GetHostMapName());
     EXPECT_EQ(Page().GetModText().GetLabel(), replay.battle.GetHostModName());
@@ -547,8 +548,10 @@ TEST_F(ReplayTabTest, SelectingReplaysLogsNoError)
     LogCapture log;
     for (long row = 0; row < 4; ++row)
         Select(row);
-    for (const LogLine& line : log.Lines())
+    for (const LogLine& line : log.Lines()) {
         EXPECT_GT(line.level, wxLOG_Error) << line.text;
+        EXPECT_FALSE(line.text.Contains("runtime assertion")) << line.text;
+    }
     EXPECT_EQ(Page().GetPlayers().GetItemCount(), Ctrl().GetSelectedData()->battle.GetNumUsers());
 }
 

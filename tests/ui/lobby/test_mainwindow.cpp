@@ -22,6 +22,7 @@
 #include "support/faketorrent/faketorrent.h"
 #include "support/logcapture.h"
 #include "support/screenshot.h"
+#include "support/toolkitcomplaints.h"
 #include "ui/auimanagercontainer.h"
 #include "ui/custommessagebox.h"
 #include "ui/customdialogs.h"
@@ -371,27 +372,6 @@ TEST_F(MainWindowTest, TheAutojoinDialogEditsTheStoredChannelsAsText)
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(store.GetChannelsJoin().size(), 3u);
 }
-
-// GTK's complaints about how the program uses it, counted while the object lives.
-class ToolkitComplaintCount
-{
-public:
-    ToolkitComplaintCount()
-        : m_handler(g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), Count, this))
-    {
-    }
-    ~ToolkitComplaintCount() { g_log_remove_handler("Gtk", m_handler); }
-    const std::vector<std::string>& Lines() const { return m_lines; }
-
-private:
-    static void Count(const gchar*, GLogLevelFlags, const gchar* message, gpointer self)
-    {
-        static_cast<ToolkitComplaintCount*>(self)->m_lines.push_back(message);
-    }
-
-    guint m_handler;
-    std::vector<std::string> m_lines;
-};
 
 // Every box and dialog of the lobby opens over the main window, wherever that is, and
 // whole (GTK finds nothing squeezed): the channel lists, the agreement, the message boxes
