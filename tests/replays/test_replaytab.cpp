@@ -160,8 +160,15 @@ protected:
         if (wxTipWindow* tip = Ctrl().GetTipWindow())
             tip->Close();
         ASSERT_TRUE(PumpUntil([this] { return Ctrl().GetTipWindow() == nullptr; }));
+        // While the list still loads in steps, rows sorted in above move the selection on
+        // with its replay: either place shows the click was taken.
+        const wxString file = Ctrl().GetRow(row)->filename;
         sim.MouseClick();
-        ASSERT_TRUE(PumpUntil([&] { return Ctrl().GetSelectedIndex() == row && Page().GetWatchButton().IsEnabled(); }));
+        ASSERT_TRUE(PumpUntil([&] {
+            const long selected = Ctrl().GetSelectedIndex();
+            const bool taken = selected == row || (selected >= 0 && Ctrl().GetRow(selected)->filename == file);
+            return taken && Page().GetWatchButton().IsEnabled();
+        }));
     }
 
     static void Press(wxButton& button)
